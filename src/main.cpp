@@ -1,0 +1,3 @@
+#include "flow/main_loop.h"
+
+int main() { RunProgram(); }

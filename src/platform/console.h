@@ -1,0 +1,51 @@
+// The console: the 80x25 colour text screen, the keyboard with its key queue,
+// the millisecond clock and the speaker, plus the typed-number syntax.
+// Columns and rows count from 1. Texts are code page 866 bytes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/real.h"
+
+void ClrScr();                      // all cells blank, cursor at (1, 1)
+void TextColor(int colour);         // 0-15, for later text and echo
+void GotoXY(int col, int row);
+void Delay(uint32_t ms);            // keys typed meanwhile stay queued
+void Sound(unsigned hz);            // below 19 Hz nothing happens
+void NoSound();
+void Beep();                        // 1000 Hz for 300 ms
+
+// Writes text at the cursor in the current colour: wraps at the right edge,
+// scrolls at the bottom. WriteLn adds a line end.
+void Write(std::string_view text);
+void WriteLn(std::string_view text = {});
+
+// Waits for one key without echo. Enter 13, Esc 27, Backspace 8; a two-byte
+// key gives 0 and leaves its scan code pending for the next call.
+uint8_t ReadKey();
+
+// Reads a real from the typed lines; a malformed number is fault 106 at the
+// caller. The rest of the number's line is discarded.
+[[gnu::noinline]] Real ReadReal();
+
+// Reads one line and discards it.
+void WaitForEnter();
+
+// Ctrl-Break: empties the key queue, writes "^C" and a line end, exit 255.
+[[noreturn]] void BreakProgram();
+
+// Text mode is restored (by the graphics surface closing): a blank screen in
+// colour 7 with the cursor home.
+void ResetTextScreen();
+
+// The number syntax on its own: parses one run of characters (no blanks).
+// Returns false on a malformed run or a value beyond the limits.
+bool ParseReal(std::string_view run, Real& value);
+
+// The current text colour.
+int CurrentTextColor();
+
+// Writes a report line (fault report, graphics message, "^C") on the console
+// without the Ctrl-Break check, and the same bytes on the standard output.
+void WriteReport(std::string_view text);

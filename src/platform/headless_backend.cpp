@@ -1,0 +1,113 @@
+// The headless display: keys from standard input (or a test's string),
+// virtual time, no window. Snapshots and the trace make its screens visible.
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/cp866.h"
+#include "platform/screen.h"
+
+namespace {
+
+class HeadlessBackend final : public DisplayBackend {
+ public:
+  HeadlessBackend(bool graphics, const std::string* input) : graphics_(graphics) {
+    if (input != nullptr) {
+      buffer_ = *input;
+      fromStdin_ = false;
+    }
+  }
+
+  int WaitKey() override {
+    for (;;) {
+      int b = NextByte();
+      if (b < 0) return kKeyBreak;  // end of input
+      if (rawNext_) {                // the scan code after a 0
+        rawNext_ = false;
+        return b;
+      }
+      if (afterCr_) {
+        afterCr_ = false;
+        if (b == '\n') continue;  // CR LF counts once
+      }
+      switch (b) {
+        case 0: rawNext_ = true; return 0;
+        case 3: return kKeyBreak;
+        case '\r': afterCr_ = true; return 13;
+        case '\n': return 13;
+        case 127: return 8;
+        default: break;
+      }
+      if (b < 0x80) return b;
+      return DecodeUtf8(b);
+    }
+  }
+
+  bool TakeBreak() override { return false; }  // Ctrl-Break comes in the key stream
+  void Pause(uint32_t ms) override { clock_ += ms; }
+  uint64_t NowMs() override { return clock_; }
+  void Tone(unsigned) override {}
+  void NoTone() override {}
+  void Refresh() override {}
+  void PageShown() override {}
+  bool GraphicsAvailable() override { return graphics_; }
+  void Shutdown() override {}
+
+ private:
+  // The next input byte, or -1 at the end of input.
+  int NextByte() {
+    if (pos_ == buffer_.size()) {
+      if (!fromStdin_ || eof_) return -1;
+      buffer_.clear();
+      pos_ = 0;
+      char chunk[4096];
+      ssize_t n;
+      do {
+        n = read(STDIN_FILENO, chunk, sizeof chunk);
+      } while (n < 0 && errno == EINTR);
+      if (n <= 0) {
+        eof_ = true;
+        return -1;
+      }
+      buffer_.assign(chunk, static_cast<size_t>(n));
+    }
+    return static_cast<uint8_t>(buffer_[pos_++]);
+  }
+
+  // A character from its UTF-8 lead byte; '?' when malformed or without a
+  // code page 866 form.
+  int DecodeUtf8(int lead) {
+    int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0) return '?';
+    char32_t cp = static_cast<char32_t>(lead & (0x3F >> extra));
+    for (int i = 0; i < extra; ++i) {
+      int b = NextByte();
+      if (b < 0) return '?';
+      if ((b & 0xC0) != 0x80) return '?';
+      cp = (cp << 6) | static_cast<char32_t>(b & 0x3F);
+    }
+    uint8_t byte;
+    return UnicodeToCp866(cp, byte) ? byte : '?';
+  }
+
+  bool graphics_;
+  bool fromStdin_ = true;
+  bool eof_ = false;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool rawNext_ = false;
+  bool afterCr_ = false;
+  uint64_t clock_ = 0;
+};
+
+}  // namespace
+
+DisplayBackend* MakeHeadlessBackend(bool graphics) { return new HeadlessBackend(graphics, nullptr); }
+
+void StartHeadlessForTest(std::string_view input) {
+  std::string keys(input);
+  InstallBackend(new HeadlessBackend(true, &keys));
+  gScreen = ScreenState{};
+}

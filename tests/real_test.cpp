@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <random>
+
+#include "platform/real.h"
+
+namespace {
+
+__extension__ typedef unsigned __int128 U128;
+
+// The real for m * 2^e with a 40-bit m, built without Real arithmetic.
+Real Make(uint64_t m, int e) { return Real::FromExact(std::ldexp(static_cast<double>(m), e)); }
+
+// Rounds the exact value v * 2^e (v of any width) to 40 bits, ties away from
+// zero, and returns it as a double: the reference for the operators.
+double RoundReference(U128 v, int e) {
+  int width = 0;
+  for (U128 t = v; t != 0; t >>= 1) ++width;
+  if (width <= 40) return std::ldexp(static_cast<double>(static_cast<uint64_t>(v)), e);
+  int drop = width - 40;
+  U128 kept = v >> drop;
+  U128 rest = v - (kept << drop);
+  U128 half = U128{1} << (drop - 1);
+  if (rest >= half) ++kept;  // ties away from zero on the magnitude
+  return std::ldexp(static_cast<double>(static_cast<uint64_t>(kept)), e + drop);
+}
+
+TEST(RealRounding, TiesGoAwayFromZeroAndNearTiesFollowTheExactValue) {
+  const Real one = 1;
+  // 1 + 2^-40 is exactly halfway between 1 and 1 + 2^-39.
+  EXPECT_EQ((one + Make(1, -40)).ToDouble(), 1 + std::ldexp(1.0, -39));
+  EXPECT_EQ((-one - Make(1, -40)).ToDouble(), -1 - std::ldexp(1.0, -39));
+  // Just below that tie: the double sum lands on the tie, the exact one does not.
+  Real belowTie = Make((uint64_t{1} << 40) - 1, -80);  // 2^-40 - 2^-80
+  EXPECT_EQ((one + belowTie).ToDouble(), 1.0);
+  // (1 + 2^-39)(1 - 2^-40) = 1 + 2^-40 - 2^-79: below the tie as well.
+  Real a = Make((uint64_t{1} << 39) + 1, -39);
+  Real b = Make((uint64_t{1} << 40) - 1, -40);
+  EXPECT_EQ((a * b).ToDouble(), 1.0);
+  // An exact product on a tie rounds up: (1 + 2^-20)^2 = 1 + 2^-19 + 2^-40.
+  Real c = Make((uint64_t{1} << 20) + 1, -20);
+  EXPECT_EQ((c * c).ToDouble(), 1 + std::ldexp(1.0, -19) + std::ldexp(1.0, -39));
+}
+
+TEST(RealRounding, ProductsQuotientsAndSumsMatchAnExactReference) {
+  std::mt19937_64 rng(12345);
+  auto mantissa = [&] { return (uint64_t{1} << 39) | (rng() & ((uint64_t{1} << 39) - 1)); };
+  for (int i = 0; i < 300000; ++i) {
+    uint64_t ma = mantissa(), mb = mantissa();
+    Real a = Make(ma, -39), b = Make(mb, -39);
+    ASSERT_EQ((a * b).ToDouble(), RoundReference(U128{ma} * mb, -78)) << ma << " * " << mb;
+    // a / b = (ma << 80) / mb * 2^-80, with a sticky bit for the remainder.
+    U128 num = U128{ma} << 80;
+    U128 q = num / mb;
+    U128 r = num % mb;
+    U128 sticky = (q << 1) | (r != 0 ? 1 : 0);
+    ASSERT_EQ((a / b).ToDouble(), RoundReference(sticky, -81)) << ma << " / " << mb;
+    int shift = static_cast<int>(rng() % 60);
+    Real small = Make(mb, -39 - shift);
+    ASSERT_EQ((a + small).ToDouble(), RoundReference((U128{ma} << shift) + mb, -39 - shift))
+        << ma << " + " << mb << " >> " << shift;
+  }
+}
+
+TEST(RealRounding, SqrtSinCosGiveFortyBitResults) {
+  EXPECT_EQ(Sqrt(Real(4)).ToDouble(), 2.0);
+  for (double x : {0.3, 1.7, 2.0, 1e10, 12345.678}) {
+    Real r = Real::FromDouble(x);
+    for (Real v : {Sqrt(r), Sin(r), Cos(r)}) {
+      double d = v.ToDouble();
+      EXPECT_EQ(d, Real::FromDouble(d).ToDouble()) << x;  // already on the 40-bit grid
+    }
+    EXPECT_NEAR(Sqrt(r).ToDouble(), std::sqrt(Real::FromDouble(x).ToDouble()), std::sqrt(x) * 1e-11);
+  }
+}
+
+TEST(RealRange, SmallResultsBecomeZeroAndZeroHasNoSign) {
+  Real tiny = Real::FromDouble(std::ldexp(1.0, -128));
+  EXPECT_EQ(tiny.ToDouble(), std::ldexp(1.0, -128));
+  EXPECT_EQ((tiny * Real::FromDouble(0.5)).ToDouble(), 0.0);
+  EXPECT_EQ(Real::FromDouble(std::ldexp(1.0, -129)).ToDouble(), 0.0);
+  for (Real z : {-Real(0), Real(0) * Real(-3), Real(-2) + Real(2), tiny * Real::FromDouble(-0.5)}) {
+    EXPECT_EQ(z.ToDouble(), 0.0);
+    EXPECT_FALSE(std::signbit(z.ToDouble()));
+  }
+  Real largest = Real::FromDouble(kRealMax);
+  EXPECT_EQ(largest.ToDouble(), std::ldexp(std::ldexp(1.0, 40) - 1, 87));
+}
+
+TEST(RealRange, RoundingToWholeNumbers) {
+  struct Case {
+    double in;
+    int32_t whole;
+    int16_t pixel;
+  };
+  for (Case c : {Case{2.5, 3, 3}, Case{-2.5, -3, -3}, Case{2.4999, 2, 2}, Case{-0.5, -1, -1},
+                 Case{70000, 70000, 4464}, Case{-70000, -70000, -4464}, Case{2147483647.25, 2147483647, -1}}) {
+    Real r = Real::FromDouble(c.in);
+    EXPECT_EQ(RoundToInt(r), c.whole) << c.in;
+    EXPECT_EQ(RoundToPixel(r), c.pixel) << c.in;
+  }
+}
+
+// The fault report goes to standard output; the death tests read it on stderr.
+#define EXPECT_FAULT(statement, code)                                                     \
+  EXPECT_EXIT(                                                                           \
+      {                                                                                  \
+        dup2(2, 1);                                                                      \
+        statement;                                                                       \
+      },                                                                                 \
+      testing::ExitedWithCode(code), "^Runtime error " #code " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$")
+
+TEST(RealFaultsDeathTest, EndTheProgramWithTheirCodes) {
+  volatile double big = kRealMax;
+  EXPECT_FAULT(Real::FromDouble(big) * Real(2), 205);
+  EXPECT_FAULT(Real::FromDouble(big) + Real::FromDouble(big), 205);
+  EXPECT_FAULT(Real(1) / Real(0), 200);
+  EXPECT_FAULT(Real(0) / Real(0), 200);
+  EXPECT_FAULT(Sqrt(Real(-1)), 207);
+  EXPECT_FAULT(RoundToInt(Real::FromDouble(2147483647.5)), 207);
+  EXPECT_FAULT(RoundToInt(Real::FromDouble(-2147483647.5)), 207);
+}
+
+}  // namespace
