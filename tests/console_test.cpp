@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/screen.h"
+
+namespace {
+
+std::string Row(int row) {  // 1-based, trailing blanks cut
+  std::string s;
+  for (const auto& cell : gScreen.cells[row - 1]) s += static_cast<char>(cell.ch);
+  return s.erase(s.find_last_not_of(' ') + 1);
+}
+
+TEST(ParseReal, TypedRunsAndTheirValues) {
+  struct Case {
+    const char* run;
+    double value;
+  };
+  const Case cases[] = {
+      {"12.5", 12.5}, {"+12.5", 12.5}, {"12.50", 12.5}, {"1.25e1", 12.5}, {"1.25E+01", 12.5}, {"125e-1", 12.5},
+      {"7.", 7},      {".5", 0.5},     {"0.5", 0.5},    {"5e-1", 0.5},    {"-.5", -0.5},       {"-0", 0},
+      {".", 0},       {"1e$A", 1e10},  {"1e38", 1e38},  {"1e-40", 0},     {"-1e-40", 0},       {"1e$a", 1e10},
+      {"1.00000000000000000000000000000000000000", 1},  // 38 zeros
+      {"170141183460000000000000000000000000000", 1.7014118346e38},
+  };
+  for (const Case& c : cases) {
+    Real v = Real(99);
+    ASSERT_TRUE(ParseReal(c.run, v)) << c.run;
+    EXPECT_NEAR(v.ToDouble(), c.value, std::fabs(c.value) * 4e-12) << c.run;
+    EXPECT_EQ(v.ToDouble(), Real::FromDouble(v.ToDouble()).ToDouble()) << c.run;  // a 40-bit real
+    EXPECT_FALSE(v.ToDouble() == 0 && std::signbit(v.ToDouble())) << c.run;
+  }
+}
+
+TEST(ParseReal, MalformedOrOutOfRangeRunsAreRefused) {
+  for (const char* run : {"1,5", "5abc", "0x10", "1.2.3", "--5", "-", "+", "e5", "1e", "1e+", "1e$", "1e$G",
+                          "1e64", "2e38", "1e39", "1e-64", ".1e-74", "1.000000000000000000000000000000000000000",
+                          "1000000000000000000000000000000000000000", "1e5.", "$5", ""}) {
+    Real v;
+    EXPECT_FALSE(ParseReal(run, v)) << run;
+  }
+}
+
+TEST(ReadReal, SkipsBlankLinesAndDiscardsTheRestOfTheLine) {
+  StartHeadlessForTest("\n   \n\t12 34\n" + std::string(64, '0') + ".5\n7\n");
+  EXPECT_EQ(ReadReal().ToDouble(), 12);
+  EXPECT_EQ(ReadReal().ToDouble(), 0);  // only the first 64 characters of a run count
+  EXPECT_EQ(ReadReal().ToDouble(), 7);
+  EXPECT_EQ(gScreen.cursorRow, 5);  // five line ends echoed
+}
+
+TEST(ReadRealDeathTest, MalformedNumberIsFault106) {
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        StartHeadlessForTest("1,5\n");
+        ReadReal();
+      },
+      testing::ExitedWithCode(106), "^Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$");
+}
+
+TEST(LineRead, EditingKeysAndEcho) {
+  // Backspace (8 and 127) takes one character back, Esc the whole line;
+  // a two-byte key and other control keys are ignored.
+  StartHeadlessForTest(std::string("12x\b\x7f") + "3\x1b" "4" + std::string("\0\x3b", 2) + "5\x1a\r\n");
+  TextColor(14);
+  EXPECT_EQ(ReadReal().ToDouble(), 45);
+  EXPECT_EQ(Row(1), "45");
+  EXPECT_EQ(gScreen.cells[0][0].colour, 14);
+  EXPECT_EQ(gScreen.cursorRow, 1);
+  EXPECT_EQ(gScreen.cursorCol, 0);
+}
+
+TEST(LineRead, TakesAtMost126Characters) {
+  StartHeadlessForTest(std::string(130, '7') + "\n");
+  WaitForEnter();
+  EXPECT_EQ(Row(1), std::string(80, '7'));
+  EXPECT_EQ(Row(2), std::string(46, '7'));
+}
+
+TEST(ReadKey, TwoByteKeyLeavesItsScanCodePending) {
+  StartHeadlessForTest(std::string("\0\x48", 2) + "a" + std::string("\0\x50", 2) + "\nb\r\nc\x1b");
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), 0x48);
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(ReadKey(), 0);
+  WaitForEnter();  // a line read empties the pending code and takes the line end
+  EXPECT_EQ(ReadKey(), 'b');
+  EXPECT_EQ(ReadKey(), 13);  // CR LF counts once
+  EXPECT_EQ(ReadKey(), 'c');
+  EXPECT_EQ(ReadKey(), 27);
+}
+
+TEST(ReadKey, Utf8InputBecomesCodePage866) {
+  StartHeadlessForTest("Жё€");
+  EXPECT_EQ(ReadKey(), 0x86);
+  EXPECT_EQ(ReadKey(), 0xF1);
+  EXPECT_EQ(ReadKey(), '?');
+}
+
+TEST(TextScreen, WritesWrapAndScroll) {
+  StartHeadlessForTest("");
+  ClrScr();
+  TextColor(12);
+  GotoXY(79, 1);
+  Write("abc");
+  EXPECT_EQ(Row(1).substr(78), "ab");
+  EXPECT_EQ(Row(2), "c");
+  GotoXY(1, 25);
+  WriteLn("last");
+  EXPECT_EQ(Row(24), "last");
+  EXPECT_EQ(Row(25), "");
+  EXPECT_EQ(Row(1), "c");  // scrolled up by one
+  EXPECT_EQ(gScreen.cursorRow, 24);
+  EXPECT_EQ(gScreen.cells[23][0].colour, 12);
+  ClrScr();
+  EXPECT_EQ(Row(1), "");
+  EXPECT_EQ(gScreen.cursorRow, 0);
+}
+
+TEST(CtrlBreakDeathTest, AtKeyReadLineReadAndEndOfInput) {
+  for (const char* input : {"\x03", "12\x03", ""}) {
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);
+          StartHeadlessForTest(input);
+          ReadReal();
+        },
+        testing::ExitedWithCode(255), "^\\^C\r\n$")
+        << input;
+  }
+}
+
+}  // namespace
