@@ -1,0 +1,34 @@
+# Font tables generated at build time from the Debian console fonts
+# (console-setup-linux) by the project's own converter, tools/psf2c.cpp.
+# Sets SC_GENERATED_SOURCES; the headers go to ${CMAKE_BINARY_DIR}/generated.
+
+set(SC_CONSOLE_FONTS_DIR /usr/share/consolefonts CACHE PATH "Directory of the PSF console fonts")
+set(SC_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${SC_GENERATED_DIR})
+
+add_executable(psf2c ${CMAKE_SOURCE_DIR}/tools/psf2c.cpp ${CMAKE_SOURCE_DIR}/src/platform/cp866.cpp)
+target_include_directories(psf2c PRIVATE ${CMAKE_SOURCE_DIR}/src)
+
+set(SC_GENERATED_SOURCES)
+
+# sc_font(<psf.gz file> <table name> <rows> <output base name>)
+function(sc_font file name rows base)
+  set(font ${SC_CONSOLE_FONTS_DIR}/${file})
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "${font} not found: install the console-setup-linux package")
+  endif()
+  set(psf ${SC_GENERATED_DIR}/${base}.psf)
+  set(header ${SC_GENERATED_DIR}/${base}.h)
+  set(source ${SC_GENERATED_DIR}/${base}.cpp)
+  add_custom_command(
+    OUTPUT ${header} ${source}
+    COMMAND sh -c "gzip -dc '${font}' > '${psf}'"
+    COMMAND psf2c ${psf} ${name} ${rows} ${header} ${source}
+    DEPENDS ${font} psf2c
+    COMMENT "Converting ${file} to ${base}.cpp"
+    VERBATIM)
+  set(SC_GENERATED_SOURCES ${SC_GENERATED_SOURCES} ${header} ${source} PARENT_SCOPE)
+endfunction()
+
+sc_font(CyrSlav-VGA8.psf.gz kFont8x8 8 font8x8)
+sc_font(CyrSlav-VGA14.psf.gz kFont8x14 14 font8x14)
