@@ -17,14 +17,16 @@ function(sc_font file name rows base)
   if(NOT EXISTS ${font})
     message(FATAL_ERROR "${font} not found: install the console-setup-linux package")
   endif()
-  set(psf ${SC_GENERATED_DIR}/${base}.psf)
+  string(REGEX REPLACE "\\.gz$" "" psf_name ${file})
+  set(psf ${SC_GENERATED_DIR}/${psf_name})
   set(header ${SC_GENERATED_DIR}/${base}.h)
   set(source ${SC_GENERATED_DIR}/${base}.cpp)
   add_custom_command(
     OUTPUT ${header} ${source}
     COMMAND sh -c "gzip -dc '${font}' > '${psf}'"
-    COMMAND psf2c ${psf} ${name} ${rows} ${header} ${source}
+    COMMAND psf2c ${psf_name} ${name} ${rows} ${header} ${source}
     DEPENDS ${font} psf2c
+    WORKING_DIRECTORY ${SC_GENERATED_DIR}
     COMMENT "Converting ${file} to ${base}.cpp"
     VERBATIM)
   set(SC_GENERATED_SOURCES ${SC_GENERATED_SOURCES} ${header} ${source} PARENT_SCOPE)

@@ -1,0 +1,43 @@
+#include "display/animation.h"
+
+#include <string>
+
+#include "display/scene.h"
+#include "kinematics/time_march.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/graph.h"
+
+bool RunAnimation(const MechanismParams& params) {
+  const Real dt = params.dt / Real(4);
+
+  int driver = 0, mode = 0;
+  InitGraph(driver, mode, "");
+  GraphResult();  // read and dropped
+
+  scene::activePage = 1;
+  scene::visualPage = 0;
+  SetActivePage(1);
+  scene::x0 = RoundToPixel(Real(GetMaxX()) / Real(2));
+  scene::y0 = RoundToPixel(Real(GetMaxY()) / Real(2));
+
+  const Real cx(scene::x0), cy(scene::y0);
+  RunTimeMarch(params, dt, MarchVariant::Animation, [&](Real t, Real step, const KinematicState& s) {
+    DrawMechanism(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, params.R, params.OA, cx, cy, t, step, s.Vb, s.Vm, s.Wb, s.Wm,
+                  s.Cx, s.Cy, s.Wmn, s.Wmt);
+  });
+
+  SetColor(14);
+  Beep();
+  scene::activePage = scene::activePage != 0 ? 0 : 1;
+  SetActivePage(scene::activePage);
+  OutTextXY(20, 40, Cp866("Будете печатать результаты"));
+  OutTextXY(20, 55, Cp866("Вычислений на принтере ?"));
+  OutTextXY(20, 70, Cp866("ДА-<ENTER> , НЕТ-<ESC>"));
+
+  const uint8_t key = ReadKey();
+  CloseGraph();
+  if (key == 13) return true;
+  ClrScr();
+  return false;
+}

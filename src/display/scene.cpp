@@ -1,0 +1,125 @@
+#include "display/scene.h"
+
+#include <string>
+
+#include "platform/cp866.h"
+#include "platform/graph.h"
+#include "report/format_fixed.h"
+
+namespace scene {
+int16_t x0 = 0, y0 = 0;
+int16_t activePage = 0, visualPage = 0;
+int16_t groundX = 0, groundY = 0;
+}  // namespace scene
+
+namespace {
+
+// Pixel arithmetic is 16-bit: a sum out of range keeps its low 16 bits.
+inline int16_t P(int v) { return static_cast<int16_t>(v); }
+
+// A world position to a pixel number: [centre + 100 v] across, [centre - 100 v] down.
+inline int16_t PixelX(Real centre, Real v) { return RoundToPixel(centre + Real(kPixelsPerUnit) * v); }
+inline int16_t PixelY(Real centre, Real v) { return RoundToPixel(centre - Real(kPixelsPerUnit) * v); }
+
+const std::string& Title() {
+  static const std::string text = Cp866("Кривошипно-шатунный механизм");
+  return text;
+}
+
+// A strip value: width 2, 2 decimals, at most 7 characters.
+std::string StripText(Real v) { return FormatFixed(v, 2, 2, 7); }
+
+}  // namespace
+
+void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R, Real OA, Real x0, Real y0,
+                   Real t, Real dt, Real Vb, Real Vm, Real Wb, Real Wm, Real Cx, Real Cy, Real Wmn, Real Wmt) {
+  const std::string vb = StripText(Vb), wb = StripText(Wb), vm = StripText(Vm), wm = StripText(Wm);
+  const std::string wmt = StripText(Wmt), wmn = StripText(Wmn);
+
+  const int16_t xO = RoundToPixel(x0), yO = RoundToPixel(y0);
+  const int16_t xA = PixelX(x0, Ax), yA = PixelY(y0, Ay);
+  const int16_t xB = PixelX(x0, Bx), yB = PixelY(y0, By);
+  const int16_t xM = PixelX(x0, Xm), yM = PixelY(y0, Ym);
+  const int16_t xC = PixelX(x0, Cx), yC = PixelY(y0, Cy);
+  const int16_t r = RoundToPixel(Real(kPixelsPerUnit) * R);
+  const int16_t a = RoundToPixel(Real(kPixelsPerUnit) * OA);
+  uint16_t xasp, yasp;
+  GetAspectRatio(xasp, yasp);
+  const int32_t rx = int32_t{r} * int32_t{xasp};  // exact in 32 bits
+  const int16_t g = RoundToPixel(Real(rx) / Real(int{yasp}));
+
+  SetFillStyle(kSolidFill, 0);
+  Bar(0, 0, GetMaxX(), GetMaxY());
+  DrawAxes(xO, yO);
+
+  if (t == Real(2) * dt) {
+    scene::groundX = xB;
+    scene::groundY = yB;
+  }
+
+  SetTextStyle(0, 0, 2);
+  SetColor(10);
+  OutTextXY(100, 5, Title());
+
+  SetTextStyle(0, 0, 1);
+  SetColor(7);
+  SetFillStyle(kLtSlashFill, 7);
+  const int16_t gx = scene::groundX, gy = scene::groundY;
+  Bar(P(gx - a - 50), P(gy + g), P(gx + a + 50), P(gy + g + 5));
+  Line(P(gx - a - 52), P(gy + g), P(gx + a + 52), P(gy + g));
+
+  SetColor(2);
+  Line(xO, yO, xA, yA);
+  Line(xA, yA, xB, yB);
+
+  SetColor(12);
+  OutTextXY(P(xO + 8), yO, "o");
+  OutTextXY(P(xA - 8), yA, "a");
+  OutTextXY(P(xB + 8), yB, "b");
+  OutTextXY(P(xM + 8), yM, "m");
+  SetColor(13);
+  OutTextXY(P(xC + 8), yC, "c");
+
+  SetColor(12);
+  Circle(xM, yM, 3);
+  Circle(xO, yO, 3);
+  Circle(xB, yB, 3);
+  Circle(xA, yA, 3);
+  SetColor(13);
+  Circle(xC, yC, 3);
+
+  SetColor(14);
+  Circle(xB, yB, r);
+
+  SetColor(2);
+  OutTextXY(10, 340, "Vb= ");
+  OutTextXY(34, 340, vb);
+  OutTextXY(82, 340, " Wb=");
+  OutTextXY(114, 340, wb);
+  OutTextXY(162, 340, " Vm=");
+  OutTextXY(194, 340, vm);
+  OutTextXY(242, 340, " Wm=");
+  OutTextXY(274, 340, wm);
+  OutTextXY(322, 340, " Wmt=");
+  OutTextXY(362, 340, wmt);
+  OutTextXY(402, 340, "  Wmn=");
+  OutTextXY(450, 340, wmn);
+
+  FlipPages();
+}
+
+void DrawAxes(int16_t x0, int16_t y0) {
+  SetColor(1);
+  Line(50, y0, 589, y0);
+  Line(x0, 30, x0, 299);
+  SetColor(3);
+  OutTextXY(585, P(y0 + 3), "x");
+  OutTextXY(P(x0 - 10), 30, "y");
+}
+
+void FlipPages() {
+  scene::activePage = scene::activePage != 0 ? 0 : 1;
+  SetActivePage(scene::activePage);
+  scene::visualPage = scene::visualPage != 0 ? 0 : 1;
+  SetVisualPage(scene::visualPage);
+}
