@@ -1,0 +1,14 @@
+// Reals as fixed-point text: no exponent form, at most 11 significant digits.
+#pragma once
+
+#include <string>
+
+#include "platform/real.h"
+
+// The value rounded half away from zero to `decimals` places (0 to 11; more
+// act as 11), or at its 11th significant digit when the integer part is
+// longer than 11 - decimals digits, the later positions written as "0".
+// A minus sign for every value below zero, blanks in front up to `width`.
+// With maxLength >= 0 the text is cut to that many characters and then made
+// up with blanks to the smaller of width and maxLength.
+std::string FormatFixed(Real value, int width, int decimals, int maxLength = -1);
