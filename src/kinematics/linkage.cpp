@@ -1,0 +1,48 @@
+#include "kinematics/linkage.h"
+
+void ComputeLinkage(const MechanismParams& p, Real t, Real fi2, KinematicState& s) {
+  const Real two(2);
+  s.fi1 = p.fi1o + p.E * (t * t) / two;
+  s.w1 = p.E * t;
+  s.fi2 = fi2;
+
+  const Real c1 = Cos(s.fi1);
+  const Real s1 = Sin(s.fi1);
+  const Real c2 = Cos(s.fi2);
+  const Real s2 = Sin(s.fi2);
+  const Real w1 = s.w1;
+
+  // Rod rates from the guide condition OA*w1*c1 + AB*w2*c2 = 0 and its derivative.
+  s.w2 = -(p.OA / p.AB) * c1 * w1 / c2;
+  const Real w2 = s.w2;
+  s.E2 = (p.OA / p.AB) * (w1 * w1 * s1 - p.E * c1) / c2 + w2 * w2 * s2 / c2;
+  const Real E2 = s.E2;
+
+  s.Xm = p.OA * c1 + p.AM * c2;
+  s.Ym = p.OA * s1 + p.AM * s2;
+  s.Ax = p.OA * c1;
+  s.Ay = p.OA * s1;
+  s.Bx = p.OA * c1 + p.AB * c2;
+  s.By = p.OA * s1 + p.AB * s2;
+
+  s.Vb = -p.OA * w1 * s1 - p.AB * w2 * s2;
+  s.Vmx = -p.OA * w1 * s1 - p.AM * w2 * s2;
+  s.Vmy = p.OA * w1 * c1 + p.AM * w2 * c2;
+  s.Vm = Sqrt(s.Vmx * s.Vmx + s.Vmy * s.Vmy);
+
+  s.Wb = -p.OA * (w1 * w1 * c1 + p.E * s1) - p.AB * (w2 * w2 * c2 + E2 * s2);
+  s.Wmx = -p.OA * (w1 * w1) * c1 - p.AM * (w2 * w2) * c2 - p.OA * p.E * s1 - p.AM * E2 * s2;
+  s.Wmy = -p.OA * (w1 * w1) * s1 - p.AM * (w2 * w2) * s2 + p.OA * p.E * c1 + p.AM * E2 * c2;
+  s.Wm = Sqrt(s.Wmx * s.Wmx + s.Wmy * s.Wmy);
+}
+
+void ComputeCurvature(KinematicState& s) {
+  s.Wmt = (s.Vmx * s.Wmx + s.Vmy * s.Wmy) / s.Vm;
+  // Wm^2 >= Wmt^2 in exact arithmetic; rounding can push the difference
+  // below zero when the acceleration is parallel to the velocity.
+  Real normal2 = s.Wm * s.Wm - s.Wmt * s.Wmt;
+  if (normal2 < Real(0)) normal2 = Real(0);
+  s.Wmn = Sqrt(normal2);
+  // A straight path: its radius of curvature is unbounded.
+  s.ROm = s.Wmn == Real(0) ? Real::FromExact(kRealMax) : s.Vm * s.Vm / s.Wmn;
+}
