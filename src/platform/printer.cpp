@@ -1,0 +1,124 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "platform/runtime.h"
+#include "platform/settings.h"
+#include "platform/trace.h"
+
+namespace {
+
+constexpr size_t kBufferSize = 128;
+
+int gFd = -1;
+char gBuffer[kBufferSize];
+size_t gHeld = 0;            // bytes waiting in gBuffer
+size_t gStatementBytes = 0;  // bytes given in the current statement
+int gFault = 0;              // fault code of a refused write in this statement
+
+int FaultOfError(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+      return 159;  // out of paper
+    case EIO:
+      return 160;  // write fault
+    case ENXIO:
+    case ENODEV:
+    case EBUSY:
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+      return 152;  // not ready
+    default:
+      return 162;  // general failure
+  }
+}
+
+// Writes until the device has taken every byte; 0 or the error number.
+int WriteAll(const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(gFd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Hands the held bytes to the device. After a refusal the rest of the
+// statement is dropped.
+void HandOver() {
+  if (gHeld > 0 && gFault == 0) {
+    if (gFd < 0) {
+      gFault = 152;
+    } else if (int err = WriteAll(gBuffer, gHeld); err != 0) {
+      gFault = FaultOfError(err);
+    }
+  }
+  gHeld = 0;
+}
+
+// A terminal line as printer port: no translation of any byte.
+void SetRawMode(int fd) {
+  termios tio{};
+  if (tcgetattr(fd, &tio) != 0) return;
+  cfmakeraw(&tio);
+  tcsetattr(fd, TCSANOW, &tio);
+}
+
+}  // namespace
+
+void OpenPrinter() {
+  // A reader that goes away must come back as a refused write, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string path = gSettings.printer.empty() ? std::string("LPT1.PRN") : gSettings.printer;
+  // Opened without waiting (a FIFO without reader, a line without carrier
+  // fails at once); hand-overs then wait for the device.
+  gFd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (gFd >= 0) {
+    int flags = fcntl(gFd, F_GETFL);
+    if (flags >= 0) fcntl(gFd, F_SETFL, flags & ~O_NONBLOCK);
+    if (isatty(gFd)) SetRawMode(gFd);
+  }
+  gHeld = 0;
+  gStatementBytes = 0;
+  gFault = 0;
+}
+
+void PrinterWrite(std::string_view bytes) {
+  gStatementBytes += bytes.size();
+  while (!bytes.empty()) {
+    size_t n = std::min(kBufferSize - gHeld, bytes.size());
+    std::memcpy(gBuffer + gHeld, bytes.data(), n);
+    gHeld += n;
+    bytes.remove_prefix(n);
+    if (gHeld == kBufferSize) HandOver();
+  }
+}
+
+void PrinterEndStatement() {
+  HandOver();
+  if (gFd < 0) gFault = 152;  // the opening failed at start-up
+  const size_t bytes = gStatementBytes;
+  gStatementBytes = 0;
+  if (gFault != 0) {
+    int code = gFault;
+    gFault = 0;
+    FatalRuntimeError(code, CALLER_LOCATION());
+  }
+  TraceEvent("print %zu", bytes);
+}

@@ -1,0 +1,21 @@
+// The printed report: a block for every step the time march hands on, with
+// the entered time step, then the legend. Sent to the printer channel.
+#pragma once
+
+#include <string>
+
+#include "kinematics/kinematic_state.h"
+#include "kinematics/mechanism_params.h"
+
+// The whole report run: text colour 15, the march's report variant with
+// PrintStepBlock as its consumer, then the legend.
+void RunReport(const MechanismParams& p);
+
+// The six lines of one step, in seven print statements.
+void PrintStepBlock(Real t, const KinematicState& s);
+
+// The six legend lines, one print statement each.
+void PrintLegend();
+
+// The bytes of one step's block, as PrintStepBlock sends them, appended to out.
+void AppendStepBlock(Real t, const KinematicState& s, std::string& out);
