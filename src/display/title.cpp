@@ -13,15 +13,6 @@ namespace {
 // A small generator of its own (xorshift64*), seeded from the clock.
 uint64_t gRandomState = 1;
 
-void Randomize(uint64_t seed) {
-  // Spread the seed over the state (splitmix64); the state must not be 0.
-  uint64_t z = seed + 0x9E3779B97F4A7C15ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  gRandomState = z != 0 ? z : 1;
-}
-
 // Uniform in 0 .. n - 1 (n >= 1).
 int Random(int n) {
   gRandomState ^= gRandomState >> 12;
@@ -31,7 +22,18 @@ int Random(int n) {
   return static_cast<int>((uint64_t{bits} * static_cast<uint32_t>(n)) >> 32);
 }
 
-void RandomPixels(int count, int maxX, int maxY, int colours) {
+}  // namespace
+
+void SeedTitleRandom(uint64_t seed) {
+  // Spread the seed over the state (splitmix64); the state must not be 0.
+  uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  gRandomState = z != 0 ? z : 1;
+}
+
+void ScatterPixels(int count, int maxX, int maxY, int colours) {
   for (int i = 0; i < count; ++i) {
     const int x = Random(maxX);
     const int y = Random(maxY);
@@ -39,8 +41,6 @@ void RandomPixels(int count, int maxX, int maxY, int colours) {
     PutPixel(x, y, c);
   }
 }
-
-}  // namespace
 
 void ShowTitleScreen() {
   const int16_t maxX = static_cast<int16_t>(GetMaxX()), maxY = static_cast<int16_t>(GetMaxY());
@@ -50,7 +50,7 @@ void ShowTitleScreen() {
   GetPalette(palette);
   const int n = palette.size;
 
-  Randomize(Display().NowMs());
+  SeedTitleRandom(Display().NowMs());
 
   SetBkColor(0);
   SetColor(15);
@@ -59,9 +59,9 @@ void ShowTitleScreen() {
 
   for (int pass = 0; pass < 20; ++pass) {
     Delay(90);
-    RandomPixels(50, maxX, maxY, n);
+    ScatterPixels(50, maxX, maxY, n);
     Delay(50);
-    RandomPixels(50, maxX, maxY, n);
+    ScatterPixels(50, maxX, maxY, n);
   }
 
   Rectangle(0, 0, maxX, maxY);
