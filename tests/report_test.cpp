@@ -184,4 +184,41 @@ TEST(ReportProgram, TwoPassesAppendTwoReports) {
   EXPECT_FALSE(FileExists(dir + "/LPT1.PRN"));
 }
 
+TEST(ReportProgram, ArithmeticFaultsEndTheProgramWithTheirCodes) {
+  struct Fault {
+    std::vector<std::string> values;
+    int code;
+  };
+  std::vector<std::string> rodOfLengthZero = kShortRun, hugeAcceleration = kShortRun;
+  rodOfLengthZero[0] = "-1";  // OA < AB = 0
+  rodOfLengthZero[1] = "0";
+  rodOfLengthZero[5] = "0";
+  hugeAcceleration[7] = "1e30";
+  for (const Fault& f : {Fault{rodOfLengthZero, 200}, Fault{hugeAcceleration, 205}}) {
+    ProgramResult r = RunSlidercrank({"\n" + WholePass(f.values) + "\x1b", {}, ""});
+    EXPECT_EQ(r.status, f.code);
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("Runtime error " + std::to_string(f.code) +
+                                                   " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+        << r.out;
+  }
+}
+
+TEST(ReportProgram, SliderPointRunsThroughAnimationAndReport) {
+  std::string dir = MakeTempDir();
+  std::vector<std::string> slider = kShortRun;
+  slider[5] = "2";  // AM = AB
+  slider[8] = "20";
+  slider[9] = "0.01";
+  ProgramResult r = RunSlidercrank({"\n" + WholePass(slider) + "\x1b", {}, dir});
+  EXPECT_EQ(r.status, 1);
+  std::string text = ReadFile(dir + "/LPT1.PRN");
+  std::regex wmn(" Wmn=([-0-9.]+) ");
+  int blocks = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), wmn); it != std::sregex_iterator(); ++it) {
+    ++blocks;
+    EXPECT_EQ((*it)[1].str(), "0.00");
+  }
+  EXPECT_EQ(blocks, 2000);
+}
+
 }  // namespace
