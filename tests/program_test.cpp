@@ -27,9 +27,11 @@ TEST(Program, DialogScreenAndItsPlatformEvents) {
   // The snapshot at the confirmation key read: the ten line reads come first.
   std::string trace = ReadFile(dir + "/trace");
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(trace, m, std::regex("\n(\\d+) pause 2000\n\\1 clear\n\\1 tone 1000\n\\1 pause 300\n(\\d+) notone\n")))
+  ASSERT_TRUE(std::regex_search(trace, m, std::regex("\n(\\d+) pause 2000\n(\\d+) clear\n\\2 tone 1000\n\\2 pause 300\n(\\d+) notone\n")))
       << trace;
-  EXPECT_EQ(std::stoi(m[2]), std::stoi(m[1]) + 300);  // virtual time moves by the pauses alone
+  // Virtual time moves by the pauses alone.
+  EXPECT_EQ(std::stoi(m[2]), std::stoi(m[1]) + 2000);
+  EXPECT_EQ(std::stoi(m[3]), std::stoi(m[2]) + 300);
   EXPECT_NE(trace.find(" line 1.5\n"), std::string::npos);
   EXPECT_NE(trace.find(" key 13\n"), std::string::npos);
   EXPECT_TRUE(trace.ends_with(" exit 255\n")) << trace;

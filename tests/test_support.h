@@ -9,7 +9,7 @@
 struct ProgramRun {
   std::string input;  // bytes on standard input
   std::vector<std::pair<std::string, std::string>> env;  // added to SLIDERCRANK_VIDEO=headless
-  std::string workDir;  // current directory of the program; a fresh temporary one when empty
+  std::string workDir = {};  // current directory of the program; a fresh temporary one when empty
 };
 
 struct ProgramResult {
