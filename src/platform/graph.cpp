@@ -1,6 +1,8 @@
 #include "platform/graph.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "platform/screen.h"
 #include "platform/snapshot.h"
 #include "platform/trace.h"
+
+static_assert(std::endian::native == std::endian::little, "glyph row masks assume little-endian bytes");
 
 namespace {
 
@@ -104,6 +108,16 @@ void DrawLine(int x1, int y1, int x2, int y2, uint8_t c) {
     Plot(x1, y1, c);
     return;
   }
+  if (dv == 0) {  // along a row or a column
+    const int from = std::max(u1, 0), to = std::min(u2, uLimit - 1);
+    uint8_t* page = Page();
+    if (xMajor) {
+      std::memset(page + v1 * kW + from, c, size_t(to - from + 1));
+    } else {
+      for (int u = from; u <= to; ++u) page[u * kW + v1] = c;
+    }
+    return;
+  }
   // v(i) = v1 + floor((2 i dv + n) / 2n): the nearest, ties upwards.
   const int iStart = std::max(0, -u1);
   const int iEnd = static_cast<int>(std::min<long long>(n, uLimit - 1 - u1));
@@ -135,24 +149,28 @@ void DrawLine(int x1, int y1, int x2, int y2, uint8_t c) {
 
 // The ellipse's area (see the header): the largest dx >= 0 in row dy, 0 <= dy
 // <= ry, of the pixels with 4 dx^2 B + 4 dy^2 A <= A B, A = (2rx+1)^2,
-// B = (2ry+1)^2.
+// B = (2ry+1)^2. Radii below 2^15 keep every product within 64 bits.
+template <class Int>
+int HalfWidthOf(Int a, Int b, int dy) {
+  const Int limit = a * (b - Int(4) * Int(dy) * Int(dy));  // 4 dx^2 B <= limit
+  auto fits = [&](long long x) { return Int(4) * Int(x) * Int(x) * b <= limit; };
+  long long x = static_cast<long long>(std::sqrt(static_cast<double>(limit) / (4.0 * static_cast<double>(b))));
+  while (x > 0 && !fits(x)) --x;
+  while (fits(x + 1)) ++x;
+  return static_cast<int>(x);
+}
+
 struct EllipseArea {
-  Wide a, b;
-  int ry;
+  int rx, ry;
   int HalfWidth(int dy) const {
-    const Wide limit = a * (b - Wide(4) * dy * dy);  // 4 dx^2 B <= limit
-    long long x = static_cast<long long>(std::sqrt(static_cast<double>(limit) / (4.0 * static_cast<double>(b))));
-    while (x > 0 && Wide(4) * x * x * b > limit) --x;
-    while (Wide(4) * (x + 1) * (x + 1) * b <= limit) ++x;
-    return static_cast<int>(x);
+    const uint64_t a = uint64_t(2 * rx + 1) * uint64_t(2 * rx + 1);
+    const uint64_t b = uint64_t(2 * ry + 1) * uint64_t(2 * ry + 1);
+    if (rx < (1 << 15) && ry < (1 << 15)) return HalfWidthOf<uint64_t>(a, b, dy);
+    return HalfWidthOf<Wide>(a, b, dy);
   }
 };
 
-EllipseArea AreaOf(int rx, int ry) {
-  const Wide a = Wide(2 * rx + 1) * (2 * rx + 1);
-  const Wide b = Wide(2 * ry + 1) * (2 * ry + 1);
-  return {a, b, ry};
-}
+EllipseArea AreaOf(int rx, int ry) { return {rx, ry}; }
 
 bool InArc(int dx, int dy, int start, int end) {
   if (end - start >= 360) return true;
@@ -170,11 +188,18 @@ void DrawEllipseOutline(int cx, int cy, int rx, int ry, uint8_t c, int start = 0
   if (cx + rx < 0 || cx - rx >= kW || cy + ry < 0 || cy - ry >= kH) return;
   const EllipseArea area = AreaOf(rx, ry);
   const bool full = end - start >= 360;
+  // Half-widths by row, each worked out once: row dy needs its own and the next.
+  int cachedDy = -2, cachedW = 0;
+  auto halfWidth = [&](int dy) {
+    if (dy > ry) return -1;
+    if (dy != cachedDy) cachedDy = dy, cachedW = area.HalfWidth(dy);
+    return cachedW;
+  };
   auto row = [&](int dy) {
     const bool upOn = cy - dy >= 0 && cy - dy < kH;
     const bool downOn = cy + dy >= 0 && cy + dy < kH;
-    const int w = area.HalfWidth(dy);
-    const int wNext = dy == ry ? -1 : area.HalfWidth(dy + 1);
+    const int w = halfWidth(dy);
+    const int wNext = halfWidth(dy + 1);
     const int from = std::min(wNext + 1, w);
     // Pixels dx = from..w on both sides, clipped to the screen's columns.
     for (int side = -1; side <= 1; side += 2) {
@@ -205,6 +230,32 @@ void FillEllipseArea(int cx, int cy, int rx, int ry) {
     const int w = area.HalfWidth(std::abs(y - cy));
     FillSpan(y, cx - w, cx + w);
   }
+}
+
+// Glyph row masks: kDotMask[bits] has byte k set to 0xFF when dot k (from
+// the left, the high bit first) is set, in memory order; kDoubled[bits] is the
+// 16-dot row of size 2, each dot twice.
+constexpr auto kDotMask = [] {
+  std::array<uint64_t, 256> m{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (int k = 0; k < 8; ++k)
+      if (bits & (0x80u >> k)) m[bits] |= uint64_t{0xFF} << (8 * k);  // little-endian byte k
+  return m;
+}();
+constexpr auto kDoubled = [] {
+  std::array<uint16_t, 256> d{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (int k = 0; k < 8; ++k)
+      if (bits & (0x80u >> k)) d[bits] |= static_cast<uint16_t>(0xC000u >> (2 * k));
+  return d;
+}();
+
+// Sets the 8 pixels at dst whose mask bytes are 0xFF to the colour.
+inline void Blend8(uint8_t* dst, uint64_t mask, uint64_t colour8) {
+  uint64_t old;
+  std::memcpy(&old, dst, 8);
+  old = (old & ~mask) | (colour8 & mask);
+  std::memcpy(dst, &old, 8);
 }
 
 int Radius(int r) { return static_cast<uint16_t>(r); }
@@ -311,24 +362,42 @@ void OutTextXY(int x, int y, std::string_view text) {
   int left, top;
   TextOrigin(x, y, text, left, top);
   const int n = gSurface.textSize;
+  const int cell = 8 * n;
   const uint8_t c = static_cast<uint8_t>(gSurface.colour);
+  const uint64_t colour8 = 0x0101010101010101ull * c;
   uint8_t* page = Page();
+  if (top >= kH || top + cell <= 0) return;
   for (size_t i = 0; i < text.size(); ++i) {
-    const int cellX = left + static_cast<int>(i) * 8 * n;
+    const int cellX = left + static_cast<int>(i) * cell;
     if (cellX >= kW) break;
-    if (cellX + 8 * n <= 0 || top >= kH || top + 8 * n <= 0) continue;
+    if (cellX + cell <= 0) continue;
     const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(text[i])];
-    const bool inside = cellX >= 0 && cellX + 8 * n <= kW && top >= 0 && top + 8 * n <= kH;
+    const bool inside = cellX >= 0 && cellX + cell <= kW && top >= 0 && top + cell <= kH;
+    if (inside && n == 1) {
+      // Whole glyph rows at once: each row's dots as a byte mask, blended in.
+      uint8_t* dst = page + top * kW + cellX;
+      for (int row = 0; row < 8; ++row, dst += kW)
+        if (const unsigned bits = glyph[row]) Blend8(dst, kDotMask[bits], colour8);
+      continue;
+    }
+    if (inside && n == 2) {
+      uint8_t* dst = page + top * kW + cellX;
+      for (int row = 0; row < 8; ++row, dst += 2 * kW) {
+        const unsigned bits = glyph[row];
+        if (!bits) continue;
+        const uint64_t leftDots = kDotMask[kDoubled[bits] >> 8], rightDots = kDotMask[kDoubled[bits] & 0xFF];
+        Blend8(dst, leftDots, colour8);
+        Blend8(dst + 8, rightDots, colour8);
+        Blend8(dst + kW, leftDots, colour8);
+        Blend8(dst + kW + 8, rightDots, colour8);
+      }
+      continue;
+    }
     for (int row = 0; row < 8; ++row) {
       const unsigned bits = glyph[row];
-      if (!bits) continue;
       for (int col = 0; col < 8; ++col) {
         if (!(bits & (0x80u >> col))) continue;
         const int px = cellX + col * n, py = top + row * n;
-        if (n == 1 && inside) {
-          page[py * kW + px] = c;
-          continue;
-        }
         for (int dy = 0; dy < n; ++dy)
           for (int dx = 0; dx < n; ++dx) Plot(px + dx, py + dy, c);
       }
@@ -354,7 +423,14 @@ void Bar(int x1, int y1, int x2, int y2) {
   NeedSurface();
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  for (int y = std::max(y1, 0); y <= std::min(y2, kH - 1); ++y) FillSpan(y, x1, x2);
+  const int top = std::max(y1, 0), bottom = std::min(y2, kH - 1);
+  if (top > bottom) return;
+  if (x1 <= 0 && x2 >= kW - 1 && gSurface.fillPattern != kLtSlashFill) {
+    // Whole rows of one colour lie end to end: one block.
+    std::memset(Page() + top * kW, FillAt(0, top), size_t(bottom - top + 1) * kW);
+    return;
+  }
+  for (int y = top; y <= bottom; ++y) FillSpan(y, x1, x2);
 }
 
 void Circle(int x, int y, int radius) {
