@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 
 namespace {
@@ -88,6 +91,49 @@ TEST(FormatFixed, WidthDecimalsAndMaximumLength) {
   for (const Shaped& c : cases) {
     EXPECT_EQ(FormatFixed(Real::FromDouble(c.value), c.width, c.decimals, c.maxLength), c.text)
         << c.value << " " << c.width << " " << c.decimals << " " << c.maxLength;
+  }
+}
+
+// A reference built on the exact decimal expansion of the value: rounds the
+// digit string by hand, half away from zero, at the decimals or at the 11th
+// significant digit.
+std::string Reference(double v, int decimals) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.300f", std::fabs(v));
+  std::string text(buf);
+  size_t point = text.find('.');
+  std::string digits = text.substr(0, point) + text.substr(point + 1);
+  int intLen = static_cast<int>(point);
+  if (text.substr(0, point) == "0") intLen = 0, digits.erase(0, 1);
+  int keep = intLen + std::min(decimals, 11 - intLen);  // digits kept from the front
+  std::string kept = keep > 0 ? digits.substr(0, static_cast<size_t>(keep)) : "";
+  bool up = keep >= 0 && digits[static_cast<size_t>(keep)] >= '5';
+  if (up) {
+    int i = static_cast<int>(kept.size()) - 1;
+    while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
+    if (i >= 0) {
+      kept[static_cast<size_t>(i)]++;
+    } else {
+      kept.insert(0, "1");
+      ++intLen;
+    }
+  }
+  kept.resize(static_cast<size_t>(intLen + decimals), '0');
+  std::string whole = intLen > 0 ? kept.substr(0, static_cast<size_t>(intLen)) : "0";
+  std::string out = (v < 0 ? "-" : "") + whole;
+  if (decimals > 0) out += "." + kept.substr(static_cast<size_t>(intLen));
+  return out;
+}
+
+TEST(FormatFixed, AgreesWithTheExactDecimalExpansion) {
+  std::mt19937_64 random(866);
+  std::uniform_real_distribution<double> exponent(-8, 30);
+  for (int i = 0; i < 20000; ++i) {
+    double v = std::pow(10.0, exponent(random)) * ((random() & 1) ? -1 : 1);
+    Real r = Real::FromDouble(v);
+    for (int decimals : {0, 2, 3, 7, 11}) {
+      ASSERT_EQ(FormatFixed(r, 0, decimals), Reference(r.ToDouble(), decimals)) << r.ToDouble() << " " << decimals;
+    }
   }
 }
 

@@ -18,21 +18,33 @@ void ComputeLinkage(const MechanismParams& p, Real t, Real fi2, KinematicState& 
   s.E2 = (p.OA / p.AB) * (w1 * w1 * s1 - p.E * c1) / c2 + w2 * w2 * s2 / c2;
   const Real E2 = s.E2;
 
-  s.Xm = p.OA * c1 + p.AM * c2;
-  s.Ym = p.OA * s1 + p.AM * s2;
-  s.Ax = p.OA * c1;
-  s.Ay = p.OA * s1;
-  s.Bx = p.OA * c1 + p.AB * c2;
-  s.By = p.OA * s1 + p.AB * s2;
+  // Products that several formulas share are formed once; the same operation
+  // on the same operands gives the same real.
+  const Real OAc1 = p.OA * c1;
+  const Real OAs1 = p.OA * s1;
+  s.Xm = OAc1 + p.AM * c2;
+  s.Ym = OAs1 + p.AM * s2;
+  s.Ax = OAc1;
+  s.Ay = OAs1;
+  s.Bx = OAc1 + p.AB * c2;
+  s.By = OAs1 + p.AB * s2;
 
-  s.Vb = -p.OA * w1 * s1 - p.AB * w2 * s2;
-  s.Vmx = -p.OA * w1 * s1 - p.AM * w2 * s2;
-  s.Vmy = p.OA * w1 * c1 + p.AM * w2 * c2;
+  const Real OAw1 = p.OA * w1;
+  const Real VAx = -OAw1 * s1;  // velocity of A, x
+  s.Vb = VAx - p.AB * w2 * s2;
+  s.Vmx = VAx - p.AM * w2 * s2;
+  s.Vmy = OAw1 * c1 + p.AM * w2 * c2;
   s.Vm = Sqrt(s.Vmx * s.Vmx + s.Vmy * s.Vmy);
 
-  s.Wb = -p.OA * (w1 * w1 * c1 + p.E * s1) - p.AB * (w2 * w2 * c2 + E2 * s2);
-  s.Wmx = -p.OA * (w1 * w1) * c1 - p.AM * (w2 * w2) * c2 - p.OA * p.E * s1 - p.AM * E2 * s2;
-  s.Wmy = -p.OA * (w1 * w1) * s1 - p.AM * (w2 * w2) * s2 + p.OA * p.E * c1 + p.AM * E2 * c2;
+  const Real w1w1 = w1 * w1;
+  const Real w2w2 = w2 * w2;
+  const Real minusOAw1w1 = -p.OA * w1w1;
+  const Real AMw2w2 = p.AM * w2w2;
+  const Real OAE = p.OA * p.E;
+  const Real AME2 = p.AM * E2;
+  s.Wb = -p.OA * (w1w1 * c1 + p.E * s1) - p.AB * (w2w2 * c2 + E2 * s2);
+  s.Wmx = minusOAw1w1 * c1 - AMw2w2 * c2 - OAE * s1 - AME2 * s2;
+  s.Wmy = minusOAw1w1 * s1 - AMw2w2 * s2 + OAE * c1 + AME2 * c2;
   s.Wm = Sqrt(s.Wmx * s.Wmx + s.Wmy * s.Wmy);
 }
 

@@ -23,10 +23,16 @@ void ComputePointCMotion(const MechanismParams& p, Real t, KinematicState& s) {
   const Real Src = s.Src;
 
   // Transport motion: the rod point that C occupies.
-  s.Wcx1 = -p.OA * (w1 * w1) * c1 - Src * (w2 * w2) * c2 - p.OA * p.E * s1 - Src * E2 * s2;
-  s.Wcy1 = -p.OA * (w1 * w1) * s1 - Src * (w2 * w2) * s2 + p.OA * p.E * c1 + Src * E2 * c2;
-  s.Vcx1 = -p.OA * w1 * s1 - Src * w2 * s2;
-  s.Vcy1 = p.OA * w1 * c1 + Src * w2 * c2;
+  const Real minusOAw1w1 = -p.OA * (w1 * w1);
+  const Real Srcw2w2 = Src * (w2 * w2);
+  const Real OAE = p.OA * p.E;
+  const Real SrcE2 = Src * E2;
+  s.Wcx1 = minusOAw1w1 * c1 - Srcw2w2 * c2 - OAE * s1 - SrcE2 * s2;
+  s.Wcy1 = minusOAw1w1 * s1 - Srcw2w2 * s2 + OAE * c1 + SrcE2 * c2;
+  const Real OAw1 = p.OA * w1;
+  const Real Srcw2 = Src * w2;
+  s.Vcx1 = -OAw1 * s1 - Srcw2 * s2;
+  s.Vcy1 = OAw1 * c1 + Srcw2 * c2;
 
   // Absolute velocity: transport plus relative.
   s.Vcx = s.Vcx1 + s.Vrc * c2;

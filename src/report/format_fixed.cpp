@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -23,29 +24,45 @@ constexpr Pow10Table kPow10;
 
 int DigitCount(U128 x) {
   int n = 0;
+  if ((x >> 64) == 0) {
+    const auto small = static_cast<uint64_t>(x);
+    while (n < 20 && small >= static_cast<uint64_t>(kPow10.v[n])) ++n;
+    return n;
+  }
   while (n < 39 && x >= kPow10.v[n]) ++n;
   return n;
 }
 
-// Writes x in decimal, at least minDigits digits; returns the count.
-int WriteDigits(uint64_t x, int minDigits, char* out) {
-  char tmp[24];
-  int n = 0;
-  do {
-    tmp[n++] = static_cast<char>('0' + x % 10);
-    x /= 10;
-  } while (x != 0);
-  while (n < minDigits) tmp[n++] = '0';
-  for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
-  return n;
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes x in decimal, at least minDigits digits, ending just before end;
+// returns the first character.
+char* WriteDigitsBackwards(uint64_t x, int minDigits, char* end) {
+  char* p = end;
+  while (x >= 100) {
+    const auto pair = static_cast<unsigned>(x % 100);
+    x /= 100;
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * pair, 2);
+  }
+  if (x >= 10) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * x, 2);
+  } else {
+    *--p = static_cast<char>('0' + x);
+  }
+  while (end - p < minDigits) *--p = '0';
+  return p;
 }
 
 }  // namespace
 
-std::string FormatFixed(Real value, int width, int decimals, int maxLength) {
+int FormatFixedTo(Real value, int decimals, char* out) {
   const int d = std::clamp(decimals, 0, kMaxDecimals);
   const double v = value.ToDouble();
-  const bool negative = v < 0;
 
   // |v| = m * 2^e exactly.
   const uint64_t bits = std::bit_cast<uint64_t>(std::fabs(v));
@@ -72,7 +89,13 @@ std::string FormatFixed(Real value, int width, int decimals, int maxLength) {
   // q = |v| * 10^places, rounded half away from zero.
   uint64_t q = 0;
   if (m != 0) {
-    if (places >= 0) {
+    if (places >= 0 && places <= 3 && e < 0 && e > -64) {
+      // The common case in 64 bits: m * 10^places < 2^63.
+      const uint64_t num = m * static_cast<uint64_t>(kPow10.v[places]);
+      const int sh = -e;
+      q = num >> sh;
+      if (((num >> (sh - 1)) & 1) != 0) ++q;
+    } else if (places >= 0) {
       const U128 num = U128{m} * kPow10.v[places];
       if (e >= 0) {
         q = static_cast<uint64_t>(num << e);
@@ -96,43 +119,47 @@ std::string FormatFixed(Real value, int width, int decimals, int maxLength) {
     }
   }
 
-  char buf[64];
-  int n = 0;
-  if (negative) buf[n++] = '-';
+  char* p = out;
+  if (v < 0) *p++ = '-';
   char digits[24];
+  char* const end = digits + sizeof digits;
+  const char* first = WriteDigitsBackwards(q, places >= 0 ? places + 1 : 1, end);
+  const auto len = static_cast<int>(end - first);
   if (places >= 0) {
-    const int len = WriteDigits(q, places + 1, digits);
     const int intLen = len - places;
-    std::copy(digits, digits + intLen, buf + n);
-    n += intLen;
+    std::memcpy(p, first, static_cast<size_t>(intLen));
+    p += intLen;
     if (d > 0) {
-      buf[n++] = '.';
-      std::copy(digits + intLen, digits + len, buf + n);
-      n += places;
-      std::fill(buf + n, buf + n + (d - places), '0');
-      n += d - places;
+      *p++ = '.';
+      std::memcpy(p, first + intLen, static_cast<size_t>(places));
+      p += places;
+      std::memset(p, '0', static_cast<size_t>(d - places));
+      p += d - places;
     }
   } else {
-    const int len = WriteDigits(q, 1, digits);
-    std::copy(digits, digits + len, buf + n);
-    n += len;
-    std::fill(buf + n, buf + n + (-places), '0');
-    n += -places;
+    std::memcpy(p, first, static_cast<size_t>(len));
+    p += len;
+    std::memset(p, '0', static_cast<size_t>(-places));
+    p += -places;
     if (d > 0) {
-      buf[n++] = '.';
-      std::fill(buf + n, buf + n + d, '0');
-      n += d;
+      *p++ = '.';
+      std::memset(p, '0', static_cast<size_t>(d));
+      p += d;
     }
   }
+  return static_cast<int>(p - out);
+}
 
-  std::string text(buf, static_cast<size_t>(n));
+std::string FormatFixed(Real value, int width, int decimals, int maxLength) {
+  char buf[kFixedTextMax];
+  int n = FormatFixedTo(value, decimals, buf);
   int padTo = width;
   if (maxLength >= 0) {
-    if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<size_t>(maxLength));
+    n = std::min(n, maxLength);
     padTo = std::min(width, maxLength);
   }
-  if (static_cast<int>(text.size()) < padTo) {
-    text.insert(0, static_cast<size_t>(padTo - static_cast<int>(text.size())), ' ');
-  }
+  std::string text;
+  if (n < padTo) text.assign(static_cast<size_t>(padTo - n), ' ');
+  text.append(buf, static_cast<size_t>(n));
   return text;
 }

@@ -12,3 +12,10 @@
 // With maxLength >= 0 the text is cut to that many characters and then made
 // up with blanks to the smaller of width and maxLength.
 std::string FormatFixed(Real value, int width, int decimals, int maxLength = -1);
+
+// The longest text FormatFixedTo writes, with 11 decimals.
+inline constexpr int kFixedTextMax = 52;
+
+// The same text without blanks and cut: written to out, which holds at least
+// kFixedTextMax characters; returns the number of characters.
+int FormatFixedTo(Real value, int decimals, char* out);

@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "kinematics/time_march.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 
 struct Item {
-  const char* label;
+  std::string_view label;
   Real KinematicState::*field;
 };
 
@@ -33,67 +34,66 @@ constexpr Item kLine5[] = {{"Src=", &K::Src}, {" Vrc=", &K::Vrc}, {" Wrc=", &K::
 constexpr Item kLine6[] = {{"Wcor=", &K::Wcor}, {" Wcx=", &K::Wcx},   {" Wcy=", &K::Wcy},
                            {" Wc=", &K::Wc},    {" Wcx1=", &K::Wcx1}, {" Wcy1=", &K::Wcy1}};
 
-void AppendValue(Real v, std::string& out) { out += FormatFixed(v, 2, 2); }
-
-// One print statement's text: the labelled values of items, then the line end
-// when asked for.
-template <size_t N>
-const std::string& Statement(const KinematicState& s, const Item (&items)[N], bool lineEnd,
-                             std::string& out) {
-  out.clear();
-  for (const Item& item : items) {
-    out += item.label;
-    AppendValue(s.*item.field, out);
+// The text of one print statement, built in place: at most seven labelled
+// values of kFixedTextMax characters and a line end.
+class Statement {
+ public:
+  Statement& Add(std::string_view text) {
+    std::memcpy(text_ + size_, text.data(), text.size());
+    size_ += text.size();
+    return *this;
   }
-  if (lineEnd) out += kLineEnd;
-  return out;
-}
+  Statement& Add(Real value) {
+    size_ += static_cast<size_t>(FormatFixedTo(value, 2, text_ + size_));
+    return *this;
+  }
+  template <size_t N>
+  Statement& Add(const KinematicState& s, const Item (&items)[N]) {
+    static_assert(N <= 7);
+    for (const Item& item : items) Add(item.label).Add(s.*item.field);
+    return *this;
+  }
+  Statement& Dashes(size_t count) {
+    std::memset(text_ + size_, '-', count);
+    size_ += count;
+    return *this;
+  }
+  std::string_view View() const { return {text_, size_}; }
 
-const std::string& Separator(size_t dashes, std::string& out) {
-  out.assign(dashes, '-');
-  out += kLineEnd;
-  return out;
-}
-
-const std::string& TimeAndAngles(Real t, const KinematicState& s, std::string& out) {
-  std::string rest;
-  out = "t=";
-  AppendValue(t, out);
-  out += Statement(s, kLine2a, false, rest);
-  return out;
-}
+ private:
+  char text_[7 * (8 + kFixedTextMax) + 2];
+  size_t size_ = 0;
+};
 
 }  // namespace
 
 // Each statement has its own call of PrinterEndStatement, so that a refused
 // write is reported at the statement during which it happened.
 void PrintStepBlock(Real t, const KinematicState& s) {
-  std::string text;
-  PrinterWrite(Separator(70, text));
+  PrinterWrite(Statement().Dashes(70).Add(kLineEnd).View());
   PrinterEndStatement();
-  PrinterWrite(TimeAndAngles(t, s, text));
+  PrinterWrite(Statement().Add("t=").Add(t).Add(s, kLine2a).View());
   PrinterEndStatement();
-  PrinterWrite(Statement(s, kLine2b, true, text));
+  PrinterWrite(Statement().Add(s, kLine2b).Add(kLineEnd).View());
   PrinterEndStatement();
-  PrinterWrite(Statement(s, kLine3, true, text));
+  PrinterWrite(Statement().Add(s, kLine3).Add(kLineEnd).View());
   PrinterEndStatement();
-  PrinterWrite(Statement(s, kLine4, true, text));
+  PrinterWrite(Statement().Add(s, kLine4).Add(kLineEnd).View());
   PrinterEndStatement();
-  PrinterWrite(Statement(s, kLine5, true, text));
+  PrinterWrite(Statement().Add(s, kLine5).Add(kLineEnd).View());
   PrinterEndStatement();
-  PrinterWrite(Statement(s, kLine6, true, text));
+  PrinterWrite(Statement().Add(s, kLine6).Add(kLineEnd).View());
   PrinterEndStatement();
 }
 
 void AppendStepBlock(Real t, const KinematicState& s, std::string& out) {
-  std::string text;
-  out += Separator(70, text);
-  out += TimeAndAngles(t, s, text);
-  out += Statement(s, kLine2b, true, text);
-  out += Statement(s, kLine3, true, text);
-  out += Statement(s, kLine4, true, text);
-  out += Statement(s, kLine5, true, text);
-  out += Statement(s, kLine6, true, text);
+  out += Statement().Dashes(70).Add(kLineEnd).View();
+  out += Statement().Add("t=").Add(t).Add(s, kLine2a).View();
+  out += Statement().Add(s, kLine2b).Add(kLineEnd).View();
+  out += Statement().Add(s, kLine3).Add(kLineEnd).View();
+  out += Statement().Add(s, kLine4).Add(kLineEnd).View();
+  out += Statement().Add(s, kLine5).Add(kLineEnd).View();
+  out += Statement().Add(s, kLine6).Add(kLineEnd).View();
 }
 
 void PrintLegend() {
@@ -103,8 +103,7 @@ void PrintLegend() {
   static const std::string kLine3 = Cp866("w2-угловая скорость шатуна АВ; E2-Угловое ускорение шатуна АВ;");
   static const std::string kLine4 = Cp866("Src-путь пройденый точкой С за время t, Wcor-ускорение Кориолиса");
   static const std::string kLine5 = Cp866("Vcx1,Vcy1- проекции вектора скорости Ve");
-  std::string text;
-  PrinterWrite(Separator(77, text));
+  PrinterWrite(Statement().Dashes(77).Add(kLineEnd).View());
   PrinterEndStatement();
   PrinterWrite(kLine2);
   PrinterWrite(kLineEnd);
@@ -118,7 +117,7 @@ void PrintLegend() {
   PrinterWrite(kLine5);
   PrinterWrite(kLineEnd);
   PrinterEndStatement();
-  PrinterWrite(Separator(78, text));
+  PrinterWrite(Statement().Dashes(78).Add(kLineEnd).View());
   PrinterEndStatement();
 }
 

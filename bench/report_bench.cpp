@@ -1,0 +1,31 @@
+// A whole printed report of 100,000 steps written to /dev/null.
+#include <benchmark/benchmark.h>
+
+#include "platform/backend.h"
+#include "platform/printer.h"
+#include "platform/settings.h"
+#include "report/report.h"
+
+namespace {
+
+void BM_Report100kStepsToDevNull(benchmark::State& state) {
+  StartHeadlessForTest("");
+  gSettings.printer = "/dev/null";
+  OpenPrinter();
+  MechanismParams p;
+  p.OA = Real(1);
+  p.AB = Real(3);
+  p.R = Real::FromDouble(0.2);
+  p.fi1o = Real::FromDouble(0.5);
+  p.fi2o = Real::FromDouble(-0.2);
+  p.AM = Real::FromDouble(1.5);
+  p.G = Real::FromDouble(0.4);
+  p.E = Real(2);
+  p.dt = Real::FromDouble(0.001);
+  p.tEnd = Real(100) - p.dt / Real(2);  // steps at dt, 2 dt, ... up to 100: 100,000 blocks
+  for (auto _ : state) RunReport(p);
+  state.counters["blocks"] = 100000;
+}
+BENCHMARK(BM_Report100kStepsToDevNull)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace
