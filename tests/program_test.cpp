@@ -91,3 +91,83 @@ TEST(Program, MalformedSettingsEndWithStatus2BeforeAnythingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Event names of a trace, without their times.
+std::vector<std::string> Events(const std::string& trace) {
+  std::vector<std::string> events;
+  size_t pos = 0;
+  while (pos < trace.size()) {
+    size_t end = trace.find('\n', pos);
+    std::string line = trace.substr(pos, end - pos);
+    events.push_back(line.substr(line.find(' ') + 1));
+    pos = end + 1;
+  }
+  return events;
+}
+
+// The events from the first one starting with `from` up to the first one
+// starting with `to` after it, both included.
+std::vector<std::string> Between(const std::vector<std::string>& events, const std::string& from,
+                                 const std::string& to, size_t start = 0) {
+  std::vector<std::string> out;
+  size_t i = start;
+  while (i < events.size() && !events[i].starts_with(from)) ++i;
+  for (; i < events.size(); ++i) {
+    out.push_back(events[i]);
+    if (out.size() > 1 && events[i].starts_with(to)) break;
+  }
+  return out;
+}
+
+TEST(Program, MainLoopPaths) {
+  const std::string dialog = DialogKeys(kValues);
+  struct Case {
+    const char* name;
+    std::string keys;        // after the title's line
+    int status;
+    int dialogs;             // passes begun (2000 ms pauses)
+    int prints;              // print statements
+    bool finalQuestion;
+  };
+  const Case cases[] = {
+      {"Esc declines the printout", dialog + "\x1b", 255, 2, 0, false},
+      {"a letter declines it", dialog + "n", 255, 2, 0, false},
+      {"a function key at the confirmation answers the print question", dialog.substr(0, dialog.size() - 1) +
+                                                                             std::string("\0\x3b", 2),
+       255, 2, 0, false},
+      {"Enter prints, Esc ends", dialog + "\r\x1b", 1, 1, 7 * 5 + 6, true},
+      {"Enter prints, a letter works again", dialog + "\ry", 255, 2, 7 * 5 + 6, true},
+  };
+  for (const Case& c : cases) {
+    std::string dir = MakeTempDir();
+    ProgramResult r = RunSlidercrank(
+        {"\n" + c.keys, {{"SLIDERCRANK_TRACE", dir + "/trace"}, {"SLIDERCRANK_PRINTER", dir + "/lpt"}}});
+    EXPECT_EQ(r.status, c.status) << c.name;
+    std::vector<std::string> events = Events(ReadFile(dir + "/trace"));
+    int dialogs = 0, prints = 0;
+    for (const auto& e : events) dialogs += e == "pause 2000", prints += e.starts_with("print ");
+    EXPECT_EQ(dialogs, c.dialogs) << c.name;
+    EXPECT_EQ(prints, c.prints) << c.name;
+    EXPECT_EQ(FileExists(dir + "/lpt") && !ReadFile(dir + "/lpt").empty(), c.prints > 0) << c.name;
+    // After the title the blank text screen stays for the dialog's pause.
+    EXPECT_EQ(Between(events, "graph close", "clear"),
+              (std::vector<std::string>{"graph close", "pause 2000", "clear"}))
+        << c.name;
+    // The final question: cleared screen, beep, one key.
+    size_t lastPrint = 0;
+    for (size_t i = 0; i < events.size(); ++i)
+      if (events[i].starts_with("print ")) lastPrint = i;
+    std::vector<std::string> tail = Between(events, "print 80", "key", lastPrint);
+    if (c.finalQuestion) {
+      EXPECT_EQ(tail, (std::vector<std::string>{"print 80", "clear", "tone 1000", "pause 300", "notone",
+                                                 c.status == 1 ? "key 27" : "key 121"}))
+          << c.name;
+    } else {
+      EXPECT_TRUE(tail.empty()) << c.name;
+    }
+  }
+}
+
+}  // namespace
