@@ -85,4 +85,19 @@ TEST(GraphicsPass, TitleAndPrintQuestionSnapshots) {
   EXPECT_EQ(Count(q, kYellow, 0, 101, 639, 339), Count(q, kYellow, xb - 30, 101, xb + 30, 339));
 }
 
+TEST(GraphicsPass, WithoutGraphicsTheTitleStopsWithTheSurfacesMessage) {
+  const std::string dir = MakeTempDir();
+  ProgramRun run;
+  run.input = "\n";
+  // A window that cannot open leaves the display without graphics.
+  run.env = {{"SLIDERCRANK_VIDEO", "window"}, {"SDL_VIDEODRIVER", "no-such-driver"}, {"SLIDERCRANK_TRACE", dir + "/trace"}};
+  const ProgramResult r = RunSlidercrank(run);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "BGI Error: Graphics not initialized (use InitGraph)\r\n");
+  // The opening fails; the title's first pause passes; its first pixel stops it.
+  const std::string trace = ReadFile(dir + "/trace");
+  EXPECT_NE(trace.find("0 graph fail\n0 pause 90\n90 exit 1\n"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("graph open"), std::string::npos) << trace;
+}
+
 }  // namespace
