@@ -292,9 +292,7 @@ void CloseGraph() {
   gSurface.open = false;
   TraceEvent("graph close");
   gScreen.visualPage = nullptr;
-  ResetTextScreen();
-  gScreen.graphics = false;
-  Display().Refresh();
+  ResetTextScreen();  // text mode again: blank, cursor home, shown
 }
 
 int GraphResult() {
