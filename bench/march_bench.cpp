@@ -7,23 +7,11 @@
 
 #include "kinematics/time_march.h"
 #include "report/report.h"
+#include "sample_mechanism.h"
 
 namespace {
 
-MechanismParams BenchParams() {
-  MechanismParams p;
-  p.OA = Real(1);
-  p.AB = Real(3);
-  p.R = Real::FromDouble(0.2);
-  p.fi1o = Real::FromDouble(0.5);
-  p.fi2o = Real::FromDouble(-0.2);
-  p.AM = Real::FromDouble(1.5);
-  p.G = Real::FromDouble(0.4);
-  p.E = Real(2);
-  p.tEnd = Real(10);
-  p.dt = Real::FromDouble(0.001);
-  return p;
-}
+MechanismParams BenchParams() { return SampleMechanism(10, 0.001); }
 
 // The same state in doubles.
 struct DoubleState {

@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "report/report.h"
+#include "sample_mechanism.h"
 
 namespace {
 
@@ -12,16 +13,7 @@ void BM_Report100kStepsToDevNull(benchmark::State& state) {
   StartHeadlessForTest("");
   gSettings.printer = "/dev/null";
   OpenPrinter();
-  MechanismParams p;
-  p.OA = Real(1);
-  p.AB = Real(3);
-  p.R = Real::FromDouble(0.2);
-  p.fi1o = Real::FromDouble(0.5);
-  p.fi2o = Real::FromDouble(-0.2);
-  p.AM = Real::FromDouble(1.5);
-  p.G = Real::FromDouble(0.4);
-  p.E = Real(2);
-  p.dt = Real::FromDouble(0.001);
+  MechanismParams p = SampleMechanism(0, 0.001);
   p.tEnd = Real(100) - p.dt / Real(2);  // steps at dt, 2 dt, ... up to 100: 100,000 blocks
   for (auto _ : state) RunReport(p);
   state.counters["blocks"] = 100000;

@@ -12,7 +12,7 @@
 
 #include "display/animation.h"
 #include "display/scene.h"
-#include "font8x8.h"
+#include "pixels.h"
 #include "kinematics/time_march.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -72,11 +72,7 @@ std::set<std::pair<int, int>> QuestionDots() {
   const std::pair<int, std::string> lines[] = {{40, Cp866("Будете печатать результаты")},
                                               {55, Cp866("Вычислений на принтере ?")},
                                               {70, Cp866("ДА-<ENTER> , НЕТ-<ESC>")}};
-  for (const auto& [y, s] : lines)
-    for (size_t i = 0; i < s.size(); ++i)
-      for (int row = 0; row < 8; ++row)
-        for (int col = 0; col < 8; ++col)
-          if (kFont8x8[static_cast<uint8_t>(s[i])][row] & (0x80 >> col)) out.insert({20 + int(i) * 8 + col, y + row});
+  for (const auto& [y, s] : lines) out.merge(TextDots(s, 20, y));
   return out;
 }
 

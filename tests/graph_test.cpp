@@ -8,14 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "font8x8.h"
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "platform/screen.h"
+#include "pixels.h"
 
 namespace {
-
-using Pixels = std::set<std::pair<int, int>>;
 
 class Graph : public ::testing::Test {
  protected:
@@ -200,22 +198,6 @@ TEST_F(Graph, PatternThreeIsThinLinesRisingRightFixedToTheScreen) {
   EXPECT_EQ(GetPixel(99, 100), 4);  // outside untouched
 }
 
-// Bounding box of a pixel set.
-struct Box {
-  int x1 = 1 << 30, y1 = 1 << 30, x2 = -(1 << 30), y2 = -(1 << 30);
-  bool operator==(const Box&) const = default;
-};
-Box BoxOf(const Pixels& p) {
-  Box b;
-  for (auto [x, y] : p) {
-    b.x1 = std::min(b.x1, x), b.y1 = std::min(b.y1, y);
-    b.x2 = std::max(b.x2, x), b.y2 = std::max(b.y2, y);
-  }
-  return b;
-}
-std::ostream& operator<<(std::ostream& o, const Box& b) {
-  return o << "[" << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2 << "]";
-}
 
 TEST_F(Graph, AspectRatioMakesCirclesRoundOnAFourByThreeDisplay) {
   uint16_t xasp = 0, yasp = 0;
@@ -337,15 +319,7 @@ TEST_F(Graph, PutPixelClipsAndKeepsFourBits) {
 }
 
 // The pixels a glyph sets at size n with its top-left cell corner at (x, y).
-Pixels Glyph(uint8_t ch, int x, int y, int n) {
-  Pixels out;
-  for (int row = 0; row < 8; ++row)
-    for (int col = 0; col < 8; ++col)
-      if (kFont8x8[ch][row] & (0x80 >> col))
-        for (int dy = 0; dy < n; ++dy)
-          for (int dx = 0; dx < n; ++dx) out.insert({x + col * n + dx, y + row * n + dy});
-  return out;
-}
+Pixels Glyph(uint8_t ch, int x, int y, int n) { return TextDots(std::string(1, static_cast<char>(ch)), x, y, n); }
 
 TEST_F(Graph, FontHoldsCodePage866Glyphs) {
   // Cyrillic capitals that look like Latin ones share their glyphs.

@@ -18,6 +18,7 @@
 #include "platform/settings.h"
 #include "report/report.h"
 #include "test_support.h"
+#include "sample_mechanism.h"
 
 namespace {
 
@@ -56,20 +57,7 @@ ChildResult InChild(const std::string& printer, const std::function<void()>& bod
 }
 
 // A long report: far more than a pipe holds.
-MechanismParams LongRun() {
-  MechanismParams p;
-  p.OA = Real(1);
-  p.AB = Real(3);
-  p.R = Real::FromDouble(0.2);
-  p.fi1o = Real::FromDouble(0.5);
-  p.fi2o = Real::FromDouble(-0.2);
-  p.AM = Real::FromDouble(1.5);
-  p.G = Real::FromDouble(0.4);
-  p.E = Real(2);
-  p.tEnd = Real(100);
-  p.dt = Real::FromDouble(0.05);
-  return p;
-}
+MechanismParams LongRun() { return SampleMechanism(100, 0.05); }
 
 TEST(Printer, FullDeviceIsOutOfPaper) {
   ChildResult r = InChild("/dev/full", [] { RunReport(LongRun()); });

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "display/scene.h"
-#include "font8x8.h"
+#include "pixels.h"
 #include "platform/backend.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
@@ -15,7 +15,6 @@
 
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
 
 Real R(double v) { return Real::FromDouble(v); }
 
@@ -59,33 +58,8 @@ class Scene : public ::testing::Test {
   }
 };
 
-// The dots of a text in the 8x8 font at size n, left-top at (x, y).
-Pixels Text(const std::string& s, int x, int y, int n = 1) {
-  Pixels out;
-  for (size_t i = 0; i < s.size(); ++i)
-    for (int row = 0; row < 8; ++row)
-      for (int col = 0; col < 8; ++col)
-        if (kFont8x8[static_cast<uint8_t>(s[i])][row] & (0x80 >> col))
-          for (int dy = 0; dy < n; ++dy)
-            for (int dx = 0; dx < n; ++dx) out.insert({x + (int(i) * 8 + col) * n + dx, y + row * n + dy});
-  return out;
-}
+Pixels Text(const std::string& s, int x, int y, int n = 1) { return TextDots(s, x, y, n); }
 
-struct Box {
-  int x1 = 1 << 30, y1 = 1 << 30, x2 = -(1 << 30), y2 = -(1 << 30);
-  bool operator==(const Box&) const = default;
-};
-Box BoxOf(const Pixels& p) {
-  Box b;
-  for (auto [x, y] : p) {
-    b.x1 = std::min(b.x1, x), b.y1 = std::min(b.y1, y);
-    b.x2 = std::max(b.x2, x), b.y2 = std::max(b.y2, y);
-  }
-  return b;
-}
-std::ostream& operator<<(std::ostream& o, const Box& b) {
-  return o << "[" << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2 << "]";
-}
 
 TEST_F(Scene, DrawsOnTheHiddenPageAndShowsIt) {
   Frame().Draw();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/title.h"
-#include "font8x8.h"
+#include "pixels.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -17,7 +17,6 @@
 
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
 
 int At(int x, int y) { return PagePixels(0)[y * kScreenWidth + x]; }
 
@@ -33,14 +32,7 @@ void ShowTitle(const std::string& keys) {
 Pixels Centred(const std::string& s, int x, int y, int n) {
   const int w = static_cast<int>(s.size()) * 8 * n, h = 8 * n;
   const int left = x - w / 2, top = y - h / 2;
-  Pixels out;
-  for (size_t i = 0; i < s.size(); ++i)
-    for (int row = 0; row < 8; ++row)
-      for (int col = 0; col < 8; ++col)
-        if (kFont8x8[static_cast<uint8_t>(s[i])][row] & (0x80 >> col))
-          for (int dy = 0; dy < n; ++dy)
-            for (int dx = 0; dx < n; ++dx) out.insert({left + (int(i) * 8 + col) * n + dx, top + row * n + dy});
-  return out;
+  return TextDots(s, left, top, n);
 }
 
 bool AllOf(const Pixels& p, int colour) {
