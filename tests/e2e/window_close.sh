@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Closing the window ends the program at once, as Ctrl-Break does: exit
+# status 255 and "^C" on the standard output, both during a long animation
+# and during the pauses of the title screen.
+# Usage: bash window_close.sh PROGRAM
+set -euo pipefail
+
+program=$(realpath "$1")
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+compiler=${CXX:-c++}
+command -v "$compiler" >/dev/null || { echo "FAIL: no C++ compiler for the close helper"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Without a window manager nobody turns a click on the close button into
+# WM_DELETE_WINDOW; this helper sends it the way a window manager does.
+cat >"$work/close_window.cpp" <<'EOF'
+#include <X11/Xlib.h>
+#include <cstdlib>
+int main(int argc, char** argv) {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr || argc != 2) return 2;
+  Window w = std::strtoul(argv[1], nullptr, 0);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XCloseDisplay(d);
+  return 0;
+}
+EOF
+"$compiler" -o "$work/close_window" "$work/close_window.cpp" -lX11 || fail "cannot build the close helper"
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+unset WAYLAND_DISPLAY
+
+# Starts the program in its window; sets program_pid and window.
+start_program() {
+  rm -rf "$work/run" && mkdir "$work/run"
+  (cd "$work/run" && exec env SLIDERCRANK_VIDEO=window SLIDERCRANK_PRINTER=lpt SLIDERCRANK_FRAMES=frames \
+    "$program" >out 2>err) &
+  program_pid=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^slidercrank$' | head -n1) || true
+  [ -n "$window" ] || fail "no window appeared: $(cat "$work/run/err")"
+}
+
+# Closes the window and checks that the program ends at once with 255.
+close_and_check() {
+  local what=$1
+  "$work/close_window" "$window" || fail "cannot send the close request"
+  wait_for 3 bash -c "! kill -0 $program_pid 2>/dev/null" || fail "$what: the program did not end on closing"
+  set +e
+  wait "$program_pid"
+  local status=$?
+  set -e
+  program_pid=
+  [ "$status" -eq 255 ] || fail "$what: exit status $status, not 255: $(cat "$work/run/err")"
+  grep -q '\^C' "$work/run/out" || fail "$what: no ^C on the standard output"
+}
+
+# During the animation: with t up to 100 and a step of 0.1/4 it would run for
+# about a minute.
+start_program
+timeout 5 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+xdotool key Return
+for v in 1 2 0.2 0.5 -0.2 1.5 0.1 1 100 0.1; do
+  xdotool type -- "$v"
+  xdotool key Return
+done
+xdotool key Return
+wait_for 30 test -e "$work/run/frames/frame-00010.png" || fail "the animation did not start"
+close_and_check "animation"
+
+# During the pauses of the title screen, before any key.
+start_program
+sleep 0.5
+close_and_check "title screen"
+echo "PASS: closing the window ends the program with 255"
