@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "slidercrank";
 constexpr int kDefaultScale = 2;  // 1280 x 960
-constexpr double kFallbackRefreshMs = 1000.0 / 60.0;
+constexpr double kRefreshMs = 1000.0 / 60.0;
 constexpr size_t kMaxQueuedKeys = 4096;
 
 // The speaker: a square wave of the current frequency, 0 for silence.
@@ -55,13 +55,40 @@ void FillAudio(void* user, Uint8* stream, int len) {
   }
 }
 
+// Runs f with standard error sent to /dev/null: the display and sound
+// libraries write their complaints about a missing server or device there,
+// and a missing one only means no window or silence here.
+template <typename F>
+void Quietly(F f) {
+  std::fflush(stderr);
+  int savedErr = dup(STDERR_FILENO);
+  int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (savedErr >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+  f();
+  std::fflush(stderr);
+  if (savedErr >= 0) {
+    dup2(savedErr, STDERR_FILENO);
+    close(savedErr);
+  }
+  if (devNull >= 0) close(devNull);
+}
+
+// SDL falls back on drivers that show nothing to anybody; they count as a
+// window only when asked for by name.
+bool RealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return true;
+  for (const char* invisible : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, invisible) == 0) return false;
+  return true;
+}
+
 class WindowBackend final : public DisplayBackend {
  public:
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-      : window_(window), renderer_(renderer), texture_(texture), start_(Clock::now()) {
+  explicit WindowBackend(const WindowParts& parts) : parts_(parts), start_(Clock::now()) {
     shownPage_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
     SDL_StartTextInput();
-    refreshMs_ = MeasureRefresh();
     OpenSpeaker();
     Present();
   }
@@ -125,25 +152,23 @@ class WindowBackend final : public DisplayBackend {
     dirty_ = true;
     Pump();
     if (gScreen.graphics && shownGraphics_ && gScreen.visualPage != shownPagePtr_) return;
-    if (MsSince(lastPresent_) >= refreshMs_ && NeedsPresent()) Present();
+    if (MsSince(lastPresent_) >= kRefreshMs && NeedsPresent()) Present();
   }
 
-  // The page shown before stays up for one refresh at least: with vsync the
-  // present waits for it, otherwise the clock does.
+  // The page shown before stays up for one refresh at least. The window's
+  // framebuffer has no vsync to wait for, so the clock paces at 60 Hz.
   void PageShown() override {
     if (closing_) return;
     Pump();
-    if (!vsync_) {
-      for (;;) {
-        double left = refreshMs_ - MsSince(lastPage_);
-        if (left <= 0) break;
-        if (left >= 2) {
-          SDL_WaitEventTimeout(nullptr, static_cast<int>(left - 1));
-        } else {
-          SDL_Delay(0);
-        }
-        Pump();
+    for (;;) {
+      double left = kRefreshMs - MsSince(lastPage_);
+      if (left <= 0) break;
+      if (left >= 2) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(left - 1));
+      } else {
+        SDL_Delay(0);
       }
+      Pump();
     }
     Present();
     lastPage_ = Clock::now();
@@ -154,9 +179,7 @@ class WindowBackend final : public DisplayBackend {
   void Shutdown() override {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
     audio_ = 0;
-    SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
+    DestroyWindowParts(parts_);
     SDL_Quit();
   }
 
@@ -185,18 +208,7 @@ class WindowBackend final : public DisplayBackend {
   void Present() {
     if (closing_) return;
     const bool cursor = !gScreen.graphics && gScreen.lineInput && CursorOn();
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-      PaintScreen(gScreen, cursor, static_cast<uint32_t*>(pixels), pitch / 4);
-      SDL_UnlockTexture(texture_);
-    }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect dest = PictureRect();
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-    SDL_RenderPresent(renderer_);
-
+    PresentScreen(parts_, gScreen, cursor);
     shownGraphics_ = gScreen.graphics;
     shownCursor_ = cursor;
     shownPagePtr_ = gScreen.graphics ? gScreen.visualPage : nullptr;
@@ -204,21 +216,6 @@ class WindowBackend final : public DisplayBackend {
     dirty_ = false;
     stale_ = false;
     lastPresent_ = Clock::now();
-  }
-
-  // The largest 4:3 rectangle in the middle of the window.
-  SDL_Rect PictureRect() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_Rect r{0, 0, w, h};
-    if (static_cast<int64_t>(w) * 3 > static_cast<int64_t>(h) * 4) {
-      r.w = static_cast<int>(static_cast<int64_t>(h) * 4 / 3);
-      r.x = (w - r.w) / 2;
-    } else {
-      r.h = static_cast<int>(static_cast<int64_t>(w) * 3 / 4);
-      r.y = (h - r.h) / 2;
-    }
-    return r;
   }
 
   void Pump() {
@@ -243,8 +240,8 @@ class WindowBackend final : public DisplayBackend {
           } else if (m.action == KeyAction::Break) {
             break_ = true;
           } else if (m.action == KeyAction::ToggleFullScreen && e.key.repeat == 0) {
-            bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            bool full = (SDL_GetWindowFlags(parts_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(parts_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             stale_ = true;
           }
           break;
@@ -269,47 +266,9 @@ class WindowBackend final : public DisplayBackend {
     BreakProgram();
   }
 
-  // The time between two shown pages: the display's refresh when presents
-  // wait for it, else 60 Hz.
-  double MeasureRefresh() {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    vsync_ = false;
-    if ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0) {
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
-      SDL_RenderPresent(renderer_);
-      constexpr int kFrames = 4;
-      Clock::time_point t0 = Clock::now();
-      for (int i = 0; i < kFrames; ++i) {
-        SDL_RenderClear(renderer_);
-        SDL_RenderPresent(renderer_);
-      }
-      double perFrame = MsSince(t0) / kFrames;
-      // Presents that take a refresh of 240 Hz or slower do wait for it.
-      if (perFrame >= 4.0 && perFrame < 50.0) {
-        vsync_ = true;
-        return perFrame;
-      }
-    }
-    return kFallbackRefreshMs;
-  }
-
-  // No sound device means silence. The sound libraries write their
-  // complaints about a missing device on standard error, so it is kept quiet
-  // while the device is looked for.
+  // No sound device means silence.
   void OpenSpeaker() {
-    std::fflush(stderr);
-    int savedErr = dup(STDERR_FILENO);
-    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (savedErr >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
-    OpenAudio();
-    std::fflush(stderr);
-    if (savedErr >= 0) {
-      dup2(savedErr, STDERR_FILENO);
-      close(savedErr);
-    }
-    if (devNull >= 0) close(devNull);
+    Quietly([this] { OpenAudio(); });
   }
 
   void OpenAudio() {
@@ -325,14 +284,10 @@ class WindowBackend final : public DisplayBackend {
     if (audio_ != 0) speaker_.sampleRate = have.freq;
   }
 
-  SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_;
+  WindowParts parts_;
   Clock::time_point start_;
   Clock::time_point lastPresent_{};
   Clock::time_point lastPage_{};
-  double refreshMs_ = kFallbackRefreshMs;
-  bool vsync_ = false;
 
   std::deque<uint8_t> queue_;
   bool break_ = false;
@@ -365,37 +320,18 @@ void DefaultWindowSize(int& w, int& h) {
 
 DisplayBackend* MakeWindowBackend() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // The picture is small: the software renderer scales it fast enough and
-  // keeps the process small, where an OpenGL driver alone can take 80 MiB.
-  // SDL_RENDER_DRIVER in the environment still chooses another renderer.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
-
+  int init = -1;
+  Quietly([&init] { init = SDL_Init(SDL_INIT_VIDEO); });
+  if (init != 0) return nullptr;
   int w, h;
   DefaultWindowSize(w, h);
-  // Hidden until the renderer is made: that may make the window anew.
-  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (window == nullptr) {
+  WindowParts parts;
+  if (!RealDisplay() || !CreateWindowParts(kTitle, w, h, parts)) {
     SDL_Quit();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, 320, 240);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-  SDL_Texture* texture = renderer == nullptr ? nullptr
-                                             : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                                 SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                                                 kScreenHeight);
-  if (texture == nullptr) {
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return nullptr;
-  }
-  SDL_ShowWindow(window);
-  return new WindowBackend(window, renderer, texture);
+  SDL_SetWindowMinimumSize(parts.window, 320, 240);
+  SDL_ShowWindow(parts.window);
+  return new WindowBackend(parts);
 }

@@ -1,0 +1,113 @@
+#include "platform/window_render.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+uint32_t Argb(int colour) {
+  const Rgb& c = kPaletteRgb[colour];
+  return 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
+TEST(WindowRender, PictureKeepsFourToThreeInTheMiddle) {
+  struct Case {
+    int w, h;
+    SDL_Rect expected;
+  };
+  const std::vector<Case> cases = {
+      {1280, 960, {0, 0, 1280, 960}},     // the default window: no bars
+      {1600, 960, {160, 0, 1280, 960}},   // too wide: bars left and right
+      {1280, 1200, {0, 120, 1280, 960}},  // too high: bars above and below
+      {1920, 1080, {240, 0, 1440, 1080}},
+      {641, 481, {0, 0, 641, 480}},       // the odd pixel row left over at the bottom
+  };
+  for (const Case& c : cases) {
+    SDL_Rect r = PictureRect(c.w, c.h);
+    EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h;
+    EXPECT_EQ(r.w, c.expected.w) << c.w << "x" << c.h;
+    EXPECT_EQ(r.h, c.expected.h) << c.w << "x" << c.h;
+  }
+}
+
+// A picture whose every pixel names its own place.
+std::vector<uint32_t> NumberedPicture() {
+  std::vector<uint32_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) picture[y * kScreenWidth + x] = static_cast<uint32_t>(y << 16 | x);
+  return picture;
+}
+
+TEST(WindowRender, ScalingTakesThePixelUnderEachCentreAndBlackAround) {
+  const std::vector<uint32_t> picture = NumberedPicture();
+  const int w = 1600, h = 960, pitch = 1610;
+  std::vector<uint32_t> out(static_cast<size_t>(pitch) * h, 0x12345678u);
+  ScalePicture(picture.data(), out.data(), pitch, w, h);
+  auto at = [&](int x, int y) { return out[static_cast<size_t>(y) * pitch + x]; };
+  auto pic = [](int x, int y) { return static_cast<uint32_t>(y << 16 | x); };
+
+  // Bars of 160 columns on both sides.
+  for (int y : {0, 480, 959}) {
+    EXPECT_EQ(at(0, y), Argb(0));
+    EXPECT_EQ(at(159, y), Argb(0));
+    EXPECT_EQ(at(1440, y), Argb(0));
+    EXPECT_EQ(at(1599, y), Argb(0));
+  }
+  EXPECT_EQ(at(1600, 0), 0x12345678u) << "beyond the row's width nothing is written";
+  // Twice as wide: output columns 160 + 2i and 161 + 2i show picture column i.
+  EXPECT_EQ(at(160, 0), pic(0, 0));
+  EXPECT_EQ(at(161, 0), pic(0, 0));
+  EXPECT_EQ(at(162, 0), pic(1, 0));
+  EXPECT_EQ(at(1439, 0), pic(639, 0));
+  // 960 rows for 350: output row y shows picture row (y + 1/2) * 350 / 960.
+  EXPECT_EQ(at(160, 2), pic(0, 0));    // 0.91
+  EXPECT_EQ(at(160, 3), pic(0, 1));    // 1.28
+  EXPECT_EQ(at(160, 5), pic(0, 2));    // 2.01
+  EXPECT_EQ(at(160, 480), pic(0, 175));  // 175.18
+  EXPECT_EQ(at(700, 959), pic(270, 349));  // 349.82
+}
+
+TEST(WindowRender, TextCellsUseTheFontAndTheCursorShowsOnlyDuringLineInput) {
+  ScreenState screen;
+  screen.cells[2][3] = {0xDB, 14};  // a full block in yellow
+  screen.cells[0][0] = {' ', 12};
+  screen.cursorCol = 0;
+  screen.cursorRow = 0;
+  std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kScreenWidth + x]; };
+
+  PaintScreen(screen, true, pixels.data(), kScreenWidth);
+  for (int y = 28; y < 42; ++y)
+    for (int x = 24; x < 32; ++x) ASSERT_EQ(at(x, y), Argb(14)) << x << "," << y;
+  EXPECT_EQ(at(23, 30), Argb(0));
+  EXPECT_EQ(at(32, 30), Argb(0));
+  EXPECT_EQ(at(3, 12), Argb(0)) << "no cursor outside a line read";
+
+  screen.lineInput = true;
+  PaintScreen(screen, true, pixels.data(), kScreenWidth);
+  // An underline in the cell's colour near the bottom of the 14 rows.
+  EXPECT_EQ(at(0, 12), Argb(12));
+  EXPECT_EQ(at(7, 12), Argb(12));
+  EXPECT_EQ(at(3, 5), Argb(0));
+  EXPECT_EQ(at(3, 13), Argb(0));
+
+  PaintScreen(screen, false, pixels.data(), kScreenWidth);
+  EXPECT_EQ(at(3, 12), Argb(0)) << "the blink's dark half";
+}
+
+TEST(WindowRender, GraphicsShowTheVisualPageInThePalette) {
+  std::vector<uint8_t> page(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  for (int c = 0; c < 16; ++c) page[static_cast<size_t>(c) * kScreenWidth + 100 + c] = static_cast<uint8_t>(c);
+  ScreenState screen;
+  screen.cells[0][0] = {0xDB, 15};  // the text screen is not shown
+  screen.graphics = true;
+  screen.visualPage = page.data();
+  std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  PaintScreen(screen, true, pixels.data(), kScreenWidth);
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(pixels[static_cast<size_t>(c) * kScreenWidth + 100 + c], Argb(c)) << c;
+  EXPECT_EQ(pixels[0], Argb(0));
+}
+
+}  // namespace
