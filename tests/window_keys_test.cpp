@@ -14,6 +14,7 @@ struct KeyCase {
   uint16_t mod;
   KeyAction action;
   std::string bytes;
+  bool swallowText = false;  // the letter SDL also sends as text is not typed
 };
 
 std::string Two(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
@@ -60,12 +61,12 @@ const std::vector<KeyCase> kKeyCases = {
     {"keypad 7 without Num Lock", SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NONE, KeyAction::Bytes, Two(71)},
     {"keypad . without Num Lock", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NONE, KeyAction::Bytes, Two(83)},
     {"keypad 7 with Num Lock: text", SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, KeyAction::None, ""},
-    {"Alt+Q", SDLK_q, SDL_SCANCODE_Q, KMOD_LALT, KeyAction::Bytes, Two(16)},
-    {"Alt+A", SDLK_a, SDL_SCANCODE_A, KMOD_LALT, KeyAction::Bytes, Two(30)},
-    {"Alt+M", SDLK_m, SDL_SCANCODE_M, KMOD_RALT, KeyAction::Bytes, Two(50)},
-    {"Alt+Z", SDLK_z, SDL_SCANCODE_Z, KMOD_LALT, KeyAction::Bytes, Two(44)},
-    {"Alt+1", SDLK_1, SDL_SCANCODE_1, KMOD_LALT, KeyAction::Bytes, Two(120)},
-    {"Alt+0", SDLK_0, SDL_SCANCODE_0, KMOD_LALT, KeyAction::Bytes, Two(129)},
+    {"Alt+Q", SDLK_q, SDL_SCANCODE_Q, KMOD_LALT, KeyAction::Bytes, Two(16), true},
+    {"Alt+A", SDLK_a, SDL_SCANCODE_A, KMOD_LALT, KeyAction::Bytes, Two(30), true},
+    {"Alt+M", SDLK_m, SDL_SCANCODE_M, KMOD_RALT, KeyAction::Bytes, Two(50), true},
+    {"Alt+Z", SDLK_z, SDL_SCANCODE_Z, KMOD_LALT, KeyAction::Bytes, Two(44), true},
+    {"Alt+1", SDLK_1, SDL_SCANCODE_1, KMOD_LALT, KeyAction::Bytes, Two(120), true},
+    {"Alt+0", SDLK_0, SDL_SCANCODE_0, KMOD_LALT, KeyAction::Bytes, Two(129), true},
     {"AltGr+Q: text", SDLK_q, SDL_SCANCODE_Q, KMOD_RALT | KMOD_MODE, KeyAction::None, ""},
     {"Alt+Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, KeyAction::ToggleFullScreen, ""},
     {"Alt+keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT, KeyAction::ToggleFullScreen, ""},
@@ -80,8 +81,7 @@ TEST(WindowKeys, KeyPressesGiveThePcKeyCodes) {
     MappedKey m = MapKeyDown({c.sym, c.scancode, c.mod});
     EXPECT_EQ(m.action, c.action) << c.what;
     EXPECT_EQ(m.bytes, c.bytes) << c.what;
-    // A key that is taken as a key of its own does not also type its text.
-    EXPECT_EQ(m.swallowText, c.action != KeyAction::None) << c.what;
+    EXPECT_EQ(m.swallowText, c.swallowText) << c.what;
   }
 }
 

@@ -248,6 +248,7 @@ class WindowBackend final : public DisplayBackend {
         }
         case SDL_TEXTINPUT:
           if (!swallowText_) Queue(MapTextInput(e.text.text));
+          swallowText_ = false;
           break;
         default:
           break;

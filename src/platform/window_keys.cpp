@@ -76,7 +76,7 @@ char Letter(const KeyPress& key) {
   return 0;
 }
 
-MappedKey Bytes(std::string bytes) { return {KeyAction::Bytes, std::move(bytes), true}; }
+MappedKey Bytes(std::string bytes) { return {KeyAction::Bytes, std::move(bytes), false}; }
 MappedKey OneByte(uint8_t b) { return Bytes(std::string(1, static_cast<char>(b))); }
 MappedKey TwoByte(uint8_t scan) { return Bytes(std::string{'\0', static_cast<char>(scan)}); }
 
@@ -88,7 +88,7 @@ MappedKey MapKeyDown(const KeyPress& key) {
   // AltGr is a shift of the layout, not Alt.
   const bool alt = (key.mod & KMOD_ALT) != 0 && (key.mod & KMOD_MODE) == 0;
 
-  if (ctrl && (key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL)) return {KeyAction::Break, {}, true};
+  if (ctrl && (key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL)) return {KeyAction::Break, {}, false};
 
   SDL_Keycode sym = key.sym;
   if ((key.mod & KMOD_NUM) == 0) {
@@ -104,7 +104,7 @@ MappedKey MapKeyDown(const KeyPress& key) {
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      if (alt) return {KeyAction::ToggleFullScreen, {}, true};
+      if (alt) return {KeyAction::ToggleFullScreen, {}, false};
       return OneByte(ctrl ? 10 : 13);
     case SDLK_ESCAPE: return OneByte(27);
     case SDLK_BACKSPACE: return OneByte(ctrl ? 127 : 8);
@@ -117,12 +117,16 @@ MappedKey MapKeyDown(const KeyPress& key) {
 
   if (ctrl && !alt) {
     if (char letter = Letter(key); letter != 0) {
-      if (letter == 'c') return {KeyAction::Break, {}, true};
+      if (letter == 'c') return {KeyAction::Break, {}, false};
       return OneByte(static_cast<uint8_t>(letter - 'a' + 1));
     }
   }
   if (alt && !ctrl) {
-    if (uint8_t scan = AltScanCode(key.scancode); scan != 0) return TwoByte(scan);
+    if (uint8_t scan = AltScanCode(key.scancode); scan != 0) {
+      MappedKey m = TwoByte(scan);
+      m.swallowText = true;
+      return m;
+    }
   }
   return {};
 }

@@ -25,8 +25,8 @@ enum class KeyAction {
 struct MappedKey {
   KeyAction action = KeyAction::None;
   std::string bytes;  // for Bytes: one byte, or 0 and a PC scan code
-  // The text input that SDL sends for this same key is no character of its
-  // own (Alt+letter gives both a key press and the letter as text).
+  // The text input that SDL sends right after this key press is no
+  // character of its own: Alt+letter gives both the key and the letter.
   bool swallowText = false;
 };
 
