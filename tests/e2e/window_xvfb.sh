@@ -82,7 +82,10 @@ xdotool key Return
 wait_for 30 test -e "$work/window/shots/$question" || fail "the print question never came"
 peak_kib=$(awk '/^VmHWM:/ {print $2}' "/proc/$program_pid/status")
 echo "peak resident size after the animation: $peak_kib KiB"
-[ "$peak_kib" -lt 65536 ] || fail "peak resident size $peak_kib KiB is not under 64 MiB"
+# A build with the address sanitizer keeps shadow memory of its own.
+if ! grep -qa __asan_init "$program"; then
+  [ "$peak_kib" -lt 65536 ] || fail "peak resident size $peak_kib KiB is not under 64 MiB"
+fi
 
 # The window, sampled at the middle of each scaled pixel, against the
 # snapshot: the whole picture, which holds every decisive region (the
