@@ -170,8 +170,8 @@ class WindowBackend final : public DisplayBackend {
       }
       Pump();
     }
+    lastPage_ = Clock::now();  // the pace counts from the start of each present
     Present();
-    lastPage_ = Clock::now();
   }
 
   bool GraphicsAvailable() override { return true; }
