@@ -297,9 +297,11 @@ class WindowBackend final : public DisplayBackend {
 
   bool dirty_ = true;   // the text screen may have changed since the last present
   bool stale_ = true;   // the window needs a present whatever gScreen holds
+  // What was presented last: the mode, the cursor, the visual page and its
+  // pixels.
   bool shownGraphics_ = false;
-  const uint8_t* shownPagePtr_ = nullptr;  // the visual page presented last, and its pixels:
   bool shownCursor_ = false;
+  const uint8_t* shownPagePtr_ = nullptr;
   std::vector<uint8_t> shownPage_;
 
   Speaker speaker_;
