@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/trace.h"
@@ -23,6 +24,16 @@ char gBuffer[kBufferSize];
 size_t gHeld = 0;            // bytes waiting in gBuffer
 size_t gStatementBytes = 0;  // bytes given in the current statement
 int gFault = 0;              // fault code of a refused write in this statement
+uint64_t gLastPump = 0;      // display time of the last event pump
+
+// A long printout writes nothing on the screen: let the display take its
+// events (a closed window) now and then. Typed keys stay queued.
+void PumpDisplay() {
+  const uint64_t now = Display().NowMs();
+  if (now - gLastPump < 20) return;
+  gLastPump = now;
+  Display().Pause(0);
+}
 
 int FaultOfError(int err) {
   switch (err) {
@@ -112,6 +123,7 @@ void PrinterWrite(std::string_view bytes) {
 
 void PrinterEndStatement() {
   HandOver();
+  PumpDisplay();
   if (gFd < 0) gFault = 152;  // the opening failed at start-up
   const size_t bytes = gStatementBytes;
   gStatementBytes = 0;
