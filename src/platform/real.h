@@ -83,11 +83,10 @@ inline constexpr uint64_t kHalf = uint64_t{1} << 12;
 [[gnu::always_inline]] inline double Round40(double v, double err) {
   uint64_t bits = std::bit_cast<uint64_t>(v);
   const uint64_t low = bits & kDropMask;
-  if (low == 0) return v;
   if (low == kHalf && err != 0 && std::signbit(err) != std::signbit(v)) {
     bits &= ~kDropMask;  // exact value lies below the tie: round down
   } else {
-    bits = (bits + kHalf) & ~kDropMask;  // nearest, ties away from zero
+    bits = (bits + kHalf) & ~kDropMask;  // nearest, ties away from zero; no branch on exact values
   }
   return std::bit_cast<double>(bits);
 }
