@@ -15,6 +15,7 @@
 #include "platform/graph.h"
 #include "platform/screen.h"
 #include "platform/window_render.h"
+#include "scene_support.h"
 
 namespace {
 
@@ -27,16 +28,7 @@ void DrawSampleFrame() {
                 R(1.25), R(-2.5), R(3.75), R(0.62), R(0.22), R(1.5), R(-0.125));
 }
 
-void OpenSurface() {
-  StartHeadlessForTest("");
-  int driver = 0, mode = 0;
-  InitGraph(driver, mode, "");
-  scene::activePage = 1;
-  scene::visualPage = 0;
-  SetActivePage(1);
-  scene::groundX = 520;
-  scene::groundY = 175;
-}
+void OpenSurface() { OpenSurfaceForFrames(520, 175); }
 
 // The window at its default size, on the display or else offscreen.
 bool OpenBenchWindow(WindowParts& parts, std::string& driver) {

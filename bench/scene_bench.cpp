@@ -10,21 +10,13 @@
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "platform/screen.h"
+#include "scene_support.h"
 
 namespace {
 
 Real R(double v) { return Real::FromDouble(v); }
 
-void OpenForFrames() {
-  StartHeadlessForTest("");
-  int driver = 0, mode = 0;
-  InitGraph(driver, mode, "");
-  scene::activePage = 1;
-  scene::visualPage = 0;
-  SetActivePage(1);
-  scene::groundX = 520;
-  scene::groundY = 175;
-}
+void OpenForFrames() { OpenSurfaceForFrames(520, 175); }
 
 // One whole frame: clear, axes, title, ground, links, marks, wheel, strip, swap.
 void BM_DrawMechanismFrame(benchmark::State& state) {

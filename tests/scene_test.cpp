@@ -12,6 +12,7 @@
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/screen.h"
+#include "scene_support.h"
 
 namespace {
 
@@ -32,16 +33,7 @@ struct Frame {
 
 class Scene : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartHeadlessForTest("");
-    int driver = 0, mode = 0;
-    InitGraph(driver, mode, "");
-    scene::activePage = 1;
-    scene::visualPage = 0;
-    SetActivePage(1);
-    scene::groundX = 100;
-    scene::groundY = 100;
-  }
+  void SetUp() override { OpenSurfaceForFrames(100, 100); }
   void TearDown() override { CloseGraph(); }
 
   // The frame drawn last: the page now shown.

@@ -6,32 +6,10 @@
 set -euo pipefail
 
 program=$(realpath "$1")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
-done
+source "$(dirname "$0")/lib/xvfb.sh"
+require_tools Xvfb xdotool
 compiler=${CXX:-c++}
-command -v "$compiler" >/dev/null || { echo "FAIL: no C++ compiler for the close helper"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
+command -v "$compiler" >/dev/null || fail "no C++ compiler for the close helper"
 
 # Without a window manager nobody turns a click on the close button into
 # WM_DELETE_WINDOW; this helper sends it the way a window manager does.
@@ -56,12 +34,7 @@ int main(int argc, char** argv) {
 EOF
 "$compiler" -o "$work/close_window" "$work/close_window.cpp" -lX11 || fail "cannot build the close helper"
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY
+start_xvfb
 
 # Starts the program in its window; sets program_pid and window.
 start_program() {

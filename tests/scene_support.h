@@ -1,0 +1,20 @@
+// An open surface ready for the frames of an animation run: page 1 drawn,
+// page 0 shown, the ground anchored where given.
+#pragma once
+
+#include <cstdint>
+
+#include "display/scene.h"
+#include "platform/backend.h"
+#include "platform/graph.h"
+
+inline void OpenSurfaceForFrames(int16_t groundX, int16_t groundY) {
+  StartHeadlessForTest("");
+  int driver = 0, mode = 0;
+  InitGraph(driver, mode, "");
+  scene::activePage = 1;
+  scene::visualPage = 0;
+  SetActivePage(1);
+  scene::groundX = groundX;
+  scene::groundY = groundY;
+}
