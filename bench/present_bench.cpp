@@ -59,10 +59,8 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame);
 
-// Presenting that frame in the 1280x960 window.
-void BM_PresentFrame(benchmark::State& state) {
-  OpenSurface();
-  DrawSampleFrame();
+// Times the presenting of gScreen as it stands in the 1280x960 window.
+void TimePresent(benchmark::State& state, bool cursorOn) {
   WindowParts parts;
   std::string driver;
   if (!OpenBenchWindow(parts, driver)) {
@@ -71,10 +69,17 @@ void BM_PresentFrame(benchmark::State& state) {
   }
   state.SetLabel(driver);
   for (auto _ : state) {
-    PresentScreen(parts, gScreen, false);
+    PresentScreen(parts, gScreen, cursorOn);
     PumpAway();
   }
   DestroyWindowParts(parts);
+}
+
+// Presenting that frame in the 1280x960 window.
+void BM_PresentFrame(benchmark::State& state) {
+  OpenSurface();
+  DrawSampleFrame();
+  TimePresent(state, false);
   CloseGraph();
 }
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
@@ -101,18 +106,7 @@ void BM_PresentTextScreen(benchmark::State& state) {
     Write(Cp866("Длину стержня OA, OA=1.5 Вычислений на принтере ? ДА-<ENTER> , НЕТ-<ESC> 0123456"));
   }
   gScreen.lineInput = true;
-  WindowParts parts;
-  std::string driver;
-  if (!OpenBenchWindow(parts, driver)) {
-    state.SkipWithError("no window");
-    return;
-  }
-  state.SetLabel(driver);
-  for (auto _ : state) {
-    PresentScreen(parts, gScreen, true);
-    PumpAway();
-  }
-  DestroyWindowParts(parts);
+  TimePresent(state, true);
   gScreen.lineInput = false;
 }
 BENCHMARK(BM_PresentTextScreen)->Unit(benchmark::kMicrosecond);
