@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform_support.h"
 #include "display/scene.h"
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/screen.h"
-#include "platform/window_render.h"
+#include "platform/backends/window_render.h"
 #include "scene_support.h"
 
 namespace {

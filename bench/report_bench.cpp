@@ -1,9 +1,10 @@
 // A whole printed report of 100,000 steps written to /dev/null.
 #include <benchmark/benchmark.h>
 
-#include "platform/backend.h"
+#include "platform_support.h"
+#include "platform/backends/backend.h"
 #include "platform/printer.h"
-#include "platform/settings.h"
+#include "platform/scripting/settings.h"
 #include "report/report.h"
 #include "sample_mechanism.h"
 

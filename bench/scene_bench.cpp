@@ -4,10 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform_support.h"
 #include "display/animation.h"
 #include "display/scene.h"
 #include "kinematics/time_march.h"
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/graph.h"
 #include "platform/screen.h"
 #include "scene_support.h"

@@ -10,17 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "platform_support.h"
 #include "display/animation.h"
 #include "display/scene.h"
 #include "pixels.h"
 #include "kinematics/time_march.h"
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
-#include "platform/trace.h"
+#include "platform/scripting/settings.h"
+#include "platform/scripting/trace.h"
 #include "test_support.h"
 
 namespace {

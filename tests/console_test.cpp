@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform_support.h"
+#include "platform/backends/backend.h"
 #include "platform/console.h"
+#include "platform/parse_real.h"
 #include "platform/cp866.h"
 #include "platform/screen.h"
 

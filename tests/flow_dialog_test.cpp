@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform_support.h"
 #include "flow/dialog.h"
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/screen.h"
@@ -25,10 +26,9 @@ class RecordingBackend final : public DisplayBackend {
   uint64_t NowMs() override { return 0; }
   void Tone(unsigned) override {}
   void NoTone() override {}
-  void Refresh() override {}
-  void PageShown() override {}
+  void Present() override {}
   bool GraphicsAvailable() override { return true; }
-  void Shutdown() override {}
+  void Shutdown(int, bool) override {}
 
   struct ShownPause {
     uint32_t ms;

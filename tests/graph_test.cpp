@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform_support.h"
+#include "platform/backends/backend.h"
 #include "platform/graph.h"
 #include "platform/screen.h"
 #include "pixels.h"

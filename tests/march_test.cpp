@@ -6,8 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform_support.h"
 #include "kinematics/time_march.h"
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "sample_mechanism.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The printer channel's hand-overs and its faults: each ends the process with
 // the fault report on standard output, after the bytes sent before it.
+#include "platform_support.h"
 #include "platform/printer.h"
 
 #include <fcntl.h>
@@ -14,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/backend.h"
-#include "platform/settings.h"
+#include "platform/backends/backend.h"
+#include "platform/scripting/settings.h"
 #include "report/report.h"
 #include "test_support.h"
 #include "sample_mechanism.h"

@@ -1,5 +1,6 @@
 // The printed report: its bytes against fixtures written from the layout,
 // the print statements it goes out in, and appending to the printer file.
+#include "platform_support.h"
 #include "report/report.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,11 @@
 #include <regex>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/console.h"
 #include "platform/printer.h"
-#include "platform/settings.h"
-#include "platform/trace.h"
+#include "platform/scripting/settings.h"
+#include "platform/scripting/trace.h"
 #include "test_support.h"
 
 namespace {

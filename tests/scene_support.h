@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
+#include "platform_support.h"
 #include "display/scene.h"
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/graph.h"
 
 inline void OpenSurfaceForFrames(int16_t groundX, int16_t groundY) {

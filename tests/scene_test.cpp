@@ -6,9 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "platform_support.h"
 #include "display/scene.h"
 #include "pixels.h"
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/screen.h"

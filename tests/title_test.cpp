@@ -7,9 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform_support.h"
 #include "display/title.h"
 #include "pixels.h"
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
@@ -50,7 +49,7 @@ void ShowTitleScreen() {
   GetPalette(palette);
   const int n = palette.size;
 
-  SeedTitleRandom(Display().NowMs());
+  SeedTitleRandom(ClockMs());
 
   SetBkColor(0);
   SetColor(15);

@@ -7,7 +7,8 @@
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/printer.h"
-#include "platform/runtime.h"
+#include "platform/exit.h"
+#include "platform/start.h"
 #include "report/report.h"
 
 namespace {

@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/cp866.h"
-#include "platform/runtime.h"
+#include "platform/exit.h"
+#include "platform/parse_real.h"
 #include "platform/screen.h"
-#include "platform/snapshot.h"
-#include "platform/trace.h"
+#include "platform/scripting/snapshot.h"
+#include "platform/scripting/trace.h"
 
 ScreenState gScreen;
 
@@ -19,7 +20,6 @@ namespace {
 constexpr size_t kMaxLine = 126;   // characters a line read takes
 constexpr size_t kMaxRun = 64;     // characters of a number run that count
 
-int gColour = 7;
 uint8_t gPending = 0;              // scan code of a two-byte key
 
 // The typed line that ReadReal takes its characters from.
@@ -27,9 +27,15 @@ std::string gLine;
 size_t gLinePos = 0;
 bool gLineOpen = false;            // gLine holds a line not yet used up
 
+// What the screen shows has changed.
+void Shown() {
+  ++gScreen.changes;
+  Display().Present();
+}
+
 void ScrollUp() {
   for (int r = 1; r < kTextRows; ++r) gScreen.cells[r - 1] = gScreen.cells[r];
-  for (auto& cell : gScreen.cells[kTextRows - 1]) cell = {' ', static_cast<uint8_t>(gColour)};
+  for (auto& cell : gScreen.cells[kTextRows - 1]) cell = {' ', static_cast<uint8_t>(gScreen.textColour)};
 }
 
 void NewRow() {
@@ -51,11 +57,11 @@ void PutText(std::string_view text) {
       NewRow();
       gScreen.cursorCol = col;
     } else {
-      gScreen.cells[gScreen.cursorRow][gScreen.cursorCol] = {static_cast<uint8_t>(ch), static_cast<uint8_t>(gColour)};
+      gScreen.cells[gScreen.cursorRow][gScreen.cursorCol] = {static_cast<uint8_t>(ch), static_cast<uint8_t>(gScreen.textColour)};
       if (++gScreen.cursorCol == kTextCols) NewRow();
     }
   }
-  Display().Refresh();
+  Shown();
 }
 
 void CheckBreak() {
@@ -77,8 +83,8 @@ void EraseOne() {
     --gScreen.cursorRow;
     gScreen.cursorCol = kTextCols - 1;
   }
-  gScreen.cells[gScreen.cursorRow][gScreen.cursorCol] = {' ', static_cast<uint8_t>(gColour)};
-  Display().Refresh();
+  gScreen.cells[gScreen.cursorRow][gScreen.cursorCol] = {' ', static_cast<uint8_t>(gScreen.textColour)};
+  Shown();
 }
 
 // Reads one edited line with echo; Enter ends it and moves to the next row.
@@ -87,7 +93,7 @@ std::string ReadLine() {
   TakeSnapshot();
   gPending = 0;
   gScreen.lineInput = true;
-  Display().Refresh();
+  Shown();
   std::string line;
   for (;;) {
     uint8_t k = NextKeyByte();
@@ -115,34 +121,23 @@ std::string ReadLine() {
   return line;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 void ClrScr() {
   for (auto& row : gScreen.cells)
-    for (auto& cell : row) cell = {' ', static_cast<uint8_t>(gColour)};
+    for (auto& cell : row) cell = {' ', static_cast<uint8_t>(gScreen.textColour)};
   gScreen.cursorCol = gScreen.cursorRow = 0;
   TraceEvent("clear");
-  Display().Refresh();
+  Shown();
 }
 
-void TextColor(int colour) { gColour = colour & 15; }
-
-int CurrentTextColor() { return gColour; }
+void TextColor(int colour) { gScreen.textColour = colour & 15; }
 
 void GotoXY(int col, int row) {
   if (col < 1 || col > kTextCols || row < 1 || row > kTextRows) return;
   gScreen.cursorCol = col - 1;
   gScreen.cursorRow = row - 1;
-  Display().Refresh();
+  Shown();
 }
 
 void Delay(uint32_t ms) {
@@ -185,8 +180,19 @@ void WriteReport(std::string_view text) {
 
 void BreakProgram() {
   WriteReport("^C\r\n");
-  ExitProgram(255);
+  ExitProgram(255, /*report=*/true);
 }
+
+void FatalRuntimeError(int code, FaultLocation where) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code, where.segment, where.offset);
+  WriteReport(line);
+  ExitProgram(code, /*report=*/true);
+}
+
+uint64_t ClockMs() { return Display().NowMs(); }
+
+void PollDisplay() { Display().Pause(0); }
 
 void ResetTextScreen() {
   for (auto& row : gScreen.cells)
@@ -194,7 +200,7 @@ void ResetTextScreen() {
   gScreen.cursorCol = gScreen.cursorRow = 0;
   gScreen.lineInput = false;
   gScreen.graphics = false;
-  Display().Refresh();
+  Shown();
 }
 
 uint8_t ReadKey() {
@@ -238,66 +244,3 @@ Real ReadReal() {
   return value;
 }
 
-bool ParseReal(std::string_view s, Real& value) {
-  value = Real();
-  size_t i = 0;
-  const size_t n = s.size();
-  bool negative = false;
-  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-
-  // Mantissa: digits [. digits] or . digits; the digits form one whole number.
-  __extension__ typedef unsigned __int128 U128;
-  const U128 limit = (U128{1} << 127) - (U128{1} << 87);  // the largest real
-  U128 mantissa = 0;
-  std::string digits;
-  bool tooLarge = false;
-  bool any = false;
-  int fraction = 0;
-  auto takeDigit = [&](char c) {
-    if (!tooLarge) {
-      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-      tooLarge = mantissa > limit;
-      if (mantissa != 0) digits += c;
-    }
-  };
-  while (i < n && IsDigit(s[i])) takeDigit(s[i++]), any = true;
-  if (i < n && s[i] == '.') {
-    ++i;
-    any = true;
-    while (i < n && IsDigit(s[i])) takeDigit(s[i++]), ++fraction;
-  }
-  if (!any) return false;
-
-  // Exponent: E or e, optional sign, decimal digits or $ and hex digits.
-  int exponent = 0;
-  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
-    ++i;
-    bool expNegative = false;
-    if (i < n && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
-    int base = 10;
-    if (i < n && s[i] == '$') base = 16, ++i;
-    size_t first = i;
-    while (i < n) {
-      int d = base == 16 ? HexValue(s[i]) : (IsDigit(s[i]) ? s[i] - '0' : -1);
-      if (d < 0) break;
-      if (exponent < 1000) exponent = exponent * base + d;
-      ++i;
-    }
-    if (i == first) return false;
-    if (expNegative) exponent = -exponent;
-  }
-  if (i != n) return false;
-  if (tooLarge || exponent < -63 || exponent > 63) return false;
-  int power = exponent - fraction;
-  if (power < -74 || power > 38) return false;
-  if (mantissa == 0) return true;
-
-  // The nearest long double to mantissa * 10^power, then the real nearest it.
-  digits += 'e' + std::to_string(power);
-  long double exact = std::strtold(digits.c_str(), nullptr);
-  double rounded = real_detail::Round40(static_cast<double>(exact), 0.0);
-  if (rounded > kRealMax) return false;
-  if (rounded < kRealMin) return true;
-  value = Real::FromExact(negative ? -rounded : rounded);
-  return true;
-}

@@ -1,11 +1,13 @@
 // The console: the 80x25 colour text screen, the keyboard with its key queue,
-// the millisecond clock and the speaker, plus the typed-number syntax.
+// the millisecond clock and the speaker, the typed numbers and the fault
+// report.
 // Columns and rows count from 1. Texts are code page 866 bytes.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "platform/exit.h"
 #include "platform/real.h"
 
 void ClrScr();                      // all cells blank, cursor at (1, 1)
@@ -39,12 +41,16 @@ void WaitForEnter();
 // colour 7 with the cursor home.
 void ResetTextScreen();
 
-// The number syntax on its own: parses one run of characters (no blanks).
-// Returns false on a malformed run or a value beyond the limits.
-bool ParseReal(std::string_view run, Real& value);
+// Milliseconds since start.
+uint64_t ClockMs();
 
-// The current text colour.
-int CurrentTextColor();
+// Lets the display take its events (a closed window, typed keys) during long
+// work that shows nothing; typed keys stay queued.
+void PollDisplay();
+
+// Writes "Runtime error NNN at SSSS:OOOO." and a line end on the console and
+// the standard output, then ends the process with the code as its status.
+[[noreturn]] void FatalRuntimeError(int code, FaultLocation where);
 
 // Writes a report line (fault report, graphics message, "^C") on the console
 // without the Ctrl-Break check, and the same bytes on the standard output.

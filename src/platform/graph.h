@@ -33,6 +33,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/screen.h"
+
 inline constexpr int grOk = 0;
 inline constexpr int grNoInitGraph = -1;
 inline constexpr int grNotDetected = -2;
@@ -99,13 +101,26 @@ void FillEllipse(int x, int y, int rx, int ry);
 void FloodFill(int x, int y, int border);
 void PutPixel(int x, int y, int colour);
 
-// For the display and tests, never ending the program: a pixel of the active
-// page (0 off the screen or with no surface open) and a page's pixels
-// (kScreenWidth * kScreenHeight palette numbers, row by row).
-int GetPixel(int x, int y);
-const uint8_t* PagePixels(int page);
-bool GraphOpen();
-int ActivePageNumber();
-int VisualPageNumber();
 int TextWidth(std::string_view text);   // in pixels, at the current size
 int TextHeight(std::string_view text);
+
+// The surface's state: its settings, and its two pages of kScreenWidth *
+// kScreenHeight palette numbers, row by row.
+struct GraphState {
+  bool open = false;
+  int result = grOk;
+  int active = 0;
+  int visual = 0;
+  int colour = 15;
+  int bkColour = 0;
+  int fillPattern = kSolidFill;
+  int fillColour = 15;
+  int lineStyle = 0;
+  int thickness = 1;
+  int textSize = 1;
+  int justifyH = kLeftText;
+  int justifyV = kTopText;
+};
+
+extern GraphState gGraph;
+extern uint8_t gGraphPages[2][kScreenWidth * kScreenHeight];

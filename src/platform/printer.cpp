@@ -10,10 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/runtime.h"
-#include "platform/settings.h"
-#include "platform/trace.h"
+#include "platform/console.h"
+#include "platform/scripting/settings.h"
+#include "platform/scripting/trace.h"
 
 namespace {
 
@@ -29,10 +28,10 @@ uint64_t gLastPump = 0;      // display time of the last event pump
 // A long printout writes nothing on the screen: let the display take its
 // events (a closed window) now and then. Typed keys stay queued.
 void PumpDisplay() {
-  const uint64_t now = Display().NowMs();
+  const uint64_t now = ClockMs();
   if (now - gLastPump < 20) return;
   gLastPump = now;
-  Display().Pause(0);
+  PollDisplay();
 }
 
 int FaultOfError(int err) {

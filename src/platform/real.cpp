@@ -1,6 +1,6 @@
 #include "platform/real.h"
 
-#include "platform/runtime.h"
+#include "platform/console.h"
 
 Real Real::FromDouble(double d) { return RoundResult(d, 0.0); }
 

@@ -1,6 +1,7 @@
 // The picture that the display shows: the 80x25 text screen and, while
 // graphics are on, the visual page of the graphics surface. The console and
-// the graphics surface write it; the display backends only read it.
+// the graphics surface write it and count their changes; the display
+// backends only read it.
 #pragma once
 
 #include <array>
@@ -23,6 +24,10 @@ struct ScreenState {
   bool lineInput = false;     // a line read is under way: the cursor is shown
   bool graphics = false;      // the graphics surface is shown instead of text
   const uint8_t* visualPage = nullptr;  // kScreenWidth * kScreenHeight palette numbers
+  int textColour = 7;         // colour of later text and echo
+  // Bumped at every change of what is shown, and at every new visual page.
+  uint32_t changes = 0;
+  uint32_t pagesShown = 0;
 };
 
 extern ScreenState gScreen;

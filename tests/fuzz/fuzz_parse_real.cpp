@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/parse_real.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view run(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double d = value.ToDouble();
     if (!std::isfinite(d) || std::fabs(d) > kRealMax || (d != 0 && std::fabs(d) < kRealMin)) std::abort();
     if (d == 0 && std::signbit(d)) std::abort();
-    if (Real::FromDouble(d).ToDouble() != d) std::abort();
+    if (real_detail::Round40(d, 0.0) != d) std::abort();
   }
   return 0;
 }

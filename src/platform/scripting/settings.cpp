@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "platform/scripting/settings.h"
 
 #include <sys/stat.h>
 

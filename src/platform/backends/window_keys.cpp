@@ -1,4 +1,4 @@
-#include "platform/window_keys.h"
+#include "platform/backends/window_keys.h"
 
 #include "platform/cp866.h"
 

@@ -1,4 +1,4 @@
-#include "platform/trace.h"
+#include "platform/scripting/trace.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/settings.h"
+#include "platform/backends/backend.h"
+#include "platform/scripting/settings.h"
 
 namespace {
 FILE* gTrace = nullptr;

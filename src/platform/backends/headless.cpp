@@ -3,19 +3,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/cp866.h"
-#include "platform/screen.h"
 
 namespace {
 
 class HeadlessBackend final : public DisplayBackend {
  public:
-  HeadlessBackend(bool graphics, const std::string* input) : graphics_(graphics) {
-    if (input != nullptr) {
-      buffer_ = *input;
+  HeadlessBackend(bool graphics, std::optional<std::string> input) : graphics_(graphics) {
+    if (input) {
+      buffer_ = std::move(*input);
       fromStdin_ = false;
     }
   }
@@ -50,10 +51,9 @@ class HeadlessBackend final : public DisplayBackend {
   uint64_t NowMs() override { return clock_; }
   void Tone(unsigned) override {}
   void NoTone() override {}
-  void Refresh() override {}
-  void PageShown() override {}
+  void Present() override {}
   bool GraphicsAvailable() override { return graphics_; }
-  void Shutdown() override {}
+  void Shutdown(int, bool) override {}
 
  private:
   // The next input byte, or -1 at the end of input.
@@ -104,10 +104,6 @@ class HeadlessBackend final : public DisplayBackend {
 
 }  // namespace
 
-DisplayBackend* MakeHeadlessBackend(bool graphics) { return new HeadlessBackend(graphics, nullptr); }
-
-void StartHeadlessForTest(std::string_view input) {
-  std::string keys(input);
-  InstallBackend(new HeadlessBackend(true, &keys));
-  gScreen = ScreenState{};
+DisplayBackend* MakeHeadlessBackend(bool graphics, std::optional<std::string> input) {
+  return new HeadlessBackend(graphics, std::move(input));
 }

@@ -14,11 +14,11 @@
 #include <deque>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/console.h"
 #include "platform/screen.h"
-#include "platform/window_keys.h"
-#include "platform/window_render.h"
+#include "platform/backends/window_keys.h"
+#include "platform/backends/window_render.h"
 
 namespace {
 
@@ -87,10 +87,9 @@ bool RealDisplay() {
 class WindowBackend final : public DisplayBackend {
  public:
   explicit WindowBackend(const WindowParts& parts) : parts_(parts), start_(Clock::now()) {
-    shownPage_.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
     SDL_StartTextInput();
     OpenSpeaker();
-    Present();
+    PresentNow();
   }
 
   int WaitKey() override {
@@ -105,7 +104,7 @@ class WindowBackend final : public DisplayBackend {
         queue_.pop_front();
         return k;
       }
-      if (NeedsPresent()) Present();
+      if (NeedsPresent()) PresentNow();
       SDL_WaitEventTimeout(nullptr, static_cast<int>(MsToNextBlink()));
     }
   }
@@ -121,7 +120,7 @@ class WindowBackend final : public DisplayBackend {
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       Pump();
-      if (NeedsPresent()) Present();
+      if (NeedsPresent()) PresentNow();
       auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
       if (left <= 0) return;
       SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(left, MsToNextBlink())));
@@ -144,22 +143,17 @@ class WindowBackend final : public DisplayBackend {
     SDL_PauseAudioDevice(audio_, 1);
   }
 
-  // Text changes are presented at most once a refresh; what is left over is
-  // drawn by the next call that waits. A new visual page is left to
-  // PageShown, which follows.
-  void Refresh() override {
-    if (closing_) return;
-    dirty_ = true;
-    Pump();
-    if (gScreen.graphics && shownGraphics_ && gScreen.visualPage != shownPagePtr_) return;
-    if (MsSince(lastPresent_) >= kRefreshMs && NeedsPresent()) Present();
-  }
-
-  // The page shown before stays up for one refresh at least. The window's
-  // framebuffer has no vsync to wait for, so the clock paces at 60 Hz.
-  void PageShown() override {
+  // A new visual page waits until the one before has been up for one
+  // refresh: the window's framebuffer has no vsync to wait for, so the clock
+  // paces at 60 Hz. Other changes are presented at most once a refresh; what
+  // is left over is drawn by the next call that waits.
+  void Present() override {
     if (closing_) return;
     Pump();
+    if (gScreen.pagesShown == shownPages_) {
+      if (MsSince(lastPresent_) >= kRefreshMs && NeedsPresent()) PresentNow();
+      return;
+    }
     for (;;) {
       double left = kRefreshMs - MsSince(lastPage_);
       if (left <= 0) break;
@@ -171,12 +165,12 @@ class WindowBackend final : public DisplayBackend {
       Pump();
     }
     lastPage_ = Clock::now();  // the pace counts from the start of each present
-    Present();
+    PresentNow();
   }
 
   bool GraphicsAvailable() override { return true; }
 
-  void Shutdown() override {
+  void Shutdown(int, bool) override {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
     audio_ = 0;
     DestroyWindowParts(parts_);
@@ -191,13 +185,10 @@ class WindowBackend final : public DisplayBackend {
   bool CursorOn() { return (NowMs() / kCursorBlinkMs) % 2 == 0; }
 
   // The picture on screen is out of date: a change, an exposed window, or
-  // the cursor's blink. The graphics surface draws without telling, so in
-  // graphics mode the visible pixels are compared with those presented.
+  // the cursor's blink.
   bool NeedsPresent() {
-    if (stale_ || gScreen.graphics != shownGraphics_) return true;
-    if (!gScreen.graphics) return dirty_ || (gScreen.lineInput && CursorOn()) != shownCursor_;
-    if (gScreen.visualPage != shownPagePtr_) return true;
-    return gScreen.visualPage != nullptr && std::memcmp(gScreen.visualPage, shownPage_.data(), shownPage_.size()) != 0;
+    if (stale_ || gScreen.changes != shownChanges_ || gScreen.pagesShown != shownPages_) return true;
+    return !gScreen.graphics && (gScreen.lineInput && CursorOn()) != shownCursor_;
   }
 
   int64_t MsToNextBlink() {
@@ -205,15 +196,13 @@ class WindowBackend final : public DisplayBackend {
     return static_cast<int64_t>(kCursorBlinkMs - NowMs() % kCursorBlinkMs) + 1;
   }
 
-  void Present() {
+  void PresentNow() {
     if (closing_) return;
     const bool cursor = !gScreen.graphics && gScreen.lineInput && CursorOn();
     PresentScreen(parts_, gScreen, cursor);
-    shownGraphics_ = gScreen.graphics;
     shownCursor_ = cursor;
-    shownPagePtr_ = gScreen.graphics ? gScreen.visualPage : nullptr;
-    if (shownPagePtr_ != nullptr) std::memcpy(shownPage_.data(), gScreen.visualPage, shownPage_.size());
-    dirty_ = false;
+    shownChanges_ = gScreen.changes;
+    shownPages_ = gScreen.pagesShown;
     stale_ = false;
     lastPresent_ = Clock::now();
   }
@@ -295,14 +284,11 @@ class WindowBackend final : public DisplayBackend {
   bool swallowText_ = false;
   bool closing_ = false;
 
-  bool dirty_ = true;   // the text screen may have changed since the last present
-  bool stale_ = true;   // the window needs a present whatever gScreen holds
-  // What was presented last: the mode, the cursor, the visual page and its
-  // pixels.
-  bool shownGraphics_ = false;
+  bool stale_ = true;  // the window needs a present whatever gScreen holds
+  // What was presented last.
   bool shownCursor_ = false;
-  const uint8_t* shownPagePtr_ = nullptr;
-  std::vector<uint8_t> shownPage_;
+  uint32_t shownChanges_ = 0;
+  uint32_t shownPages_ = 0;
 
   Speaker speaker_;
   SDL_AudioDeviceID audio_ = 0;

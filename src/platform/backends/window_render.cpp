@@ -1,4 +1,4 @@
-#include "platform/window_render.h"
+#include "platform/backends/window_render.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/snapshot.h"
+#include "platform/scripting/snapshot.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/cp866.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
+#include "platform/scripting/settings.h"
 
 namespace {
 

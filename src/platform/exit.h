@@ -1,5 +1,4 @@
-// Process-wide runtime: start-up of the platform, the fault report and the
-// one way out of the process.
+// The one way out of the process, and where a fault was found.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +16,6 @@ FaultLocation LocationOfAddress(const void* address);
 // The call site of the current (non-inlined) function.
 #define CALLER_LOCATION() LocationOfAddress(__builtin_return_address(0))
 
-// Writes "Runtime error NNN at SSSS:OOOO." and a line end on the console and
-// the standard output, then ends the process with the code as its status.
-[[noreturn]] void FatalRuntimeError(int code, FaultLocation where);
-
-// Reads the settings, starts the display and the console. Called once, first.
-// A malformed setting ends the process with status 2 before anything else.
-void StartPlatform();
-
 // Ends the process: records the exit in the trace, shuts the display down.
-[[noreturn]] void ExitProgram(int code);
+// `report` tells the display that the screen holds a report to be read.
+[[noreturn]] void ExitProgram(int code, bool report = false);

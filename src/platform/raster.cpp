@@ -1,0 +1,327 @@
+#include "platform/raster.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "font8x8.h"
+#include "platform/graph.h"
+
+static_assert(std::endian::native == std::endian::little, "glyph row masks assume little-endian bytes");
+
+namespace {
+
+constexpr int kW = kScreenWidth;
+constexpr int kH = kScreenHeight;
+constexpr int kPageSize = kW * kH;
+
+__extension__ typedef __int128 Wide;
+
+inline void Plot(uint8_t* page, int x, int y, uint8_t c) {
+  if (static_cast<unsigned>(x) < unsigned(kW) && static_cast<unsigned>(y) < unsigned(kH)) page[y * kW + x] = c;
+}
+
+// The fill style's colour for a pixel.
+inline uint8_t FillAt(FillStyle fill, int x, int y) {
+  switch (fill.pattern) {
+    case kEmptyFill: return 0;
+    case kLtSlashFill: return ((x + y) & 7) == 0 ? fill.colour : 0;
+    default: return fill.colour;
+  }
+}
+
+// Fills x1..x2 of row y (x1 <= x2) in the fill style, clipped.
+}  // namespace
+
+void RasterSpan(uint8_t* page, int y, int x1, int x2, FillStyle fill) {
+  if (y < 0 || y >= kH) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, kW - 1);
+  if (x1 > x2) return;
+  uint8_t* row = page + y * kW;
+  if (fill.pattern == kLtSlashFill) {
+    const uint8_t c = fill.colour;
+    std::memset(row + x1, 0, size_t(x2 - x1 + 1));
+    // First x >= x1 with (x + y) mod 8 = 0.
+    for (int x = x1 + ((8 - ((x1 + y) & 7)) & 7); x <= x2; x += 8) row[x] = c;
+  } else {
+    std::memset(row + x1, FillAt(fill, x1, y), size_t(x2 - x1 + 1));
+  }
+}
+
+namespace {
+
+int FloorDiv(long long a, long long b) {  // b > 0
+  long long q = a / b;
+  if ((a % b) != 0 && a < 0) --q;
+  return static_cast<int>(q);
+}
+
+}  // namespace
+
+void RasterLine(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t c) {
+  const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  // Walk along the major axis from the smaller end: u is major, v minor.
+  int u1 = xMajor ? x1 : y1, v1 = xMajor ? y1 : x1;
+  int u2 = xMajor ? x2 : y2, v2 = xMajor ? y2 : x2;
+  if (u1 > u2) {
+    std::swap(u1, u2);
+    std::swap(v1, v2);
+  }
+  const int uLimit = xMajor ? kW : kH;
+  const int vLimit = xMajor ? kH : kW;
+  if (u2 < 0 || u1 >= uLimit || std::max(v1, v2) < 0 || std::min(v1, v2) >= vLimit) return;
+  const long long n = u2 - u1;
+  const long long dv = v2 - v1;
+  if (n == 0) {
+    Plot(page, x1, y1, c);
+    return;
+  }
+  if (dv == 0) {  // along a row or a column
+    const int from = std::max(u1, 0), to = std::min(u2, uLimit - 1);
+    if (xMajor) {
+      std::memset(page + v1 * kW + from, c, size_t(to - from + 1));
+    } else {
+      for (int u = from; u <= to; ++u) page[u * kW + v1] = c;
+    }
+    return;
+  }
+  // v(i) = v1 + floor((2 i dv + n) / 2n): the nearest, ties upwards.
+  const int iStart = std::max(0, -u1);
+  const int iEnd = static_cast<int>(std::min<long long>(n, uLimit - 1 - u1));
+  const long long twoN = 2 * n;
+  long long num = 2 * iStart * dv + n;
+  int v = v1 + FloorDiv(num, twoN);
+  long long rem = num - static_cast<long long>(FloorDiv(num, twoN)) * twoN;  // 0 <= rem < 2n
+  const long long step = 2 * dv;
+  for (int i = iStart; i <= iEnd; ++i) {
+    const int u = u1 + i;
+    if (static_cast<unsigned>(v) < unsigned(vLimit)) {
+      if (xMajor)
+        page[v * kW + u] = c;
+      else
+        page[u * kW + v] = c;
+    }
+    rem += step;
+    while (rem >= twoN) {
+      rem -= twoN;
+      ++v;
+    }
+    while (rem < 0) {
+      rem += twoN;
+      --v;
+    }
+  }
+}
+
+// The ellipse's area (see the header): the largest dx >= 0 in row dy, 0 <= dy
+// <= ry, of the pixels with 4 dx^2 B + 4 dy^2 A <= A B, A = (2rx+1)^2,
+// B = (2ry+1)^2. Radii below 2^15 keep every product within 64 bits.
+namespace {
+
+template <class Int>
+int HalfWidthOf(Int a, Int b, int dy) {
+  const Int limit = a * (b - Int(4) * Int(dy) * Int(dy));  // 4 dx^2 B <= limit
+  auto fits = [&](long long x) { return Int(4) * Int(x) * Int(x) * b <= limit; };
+  long long x = static_cast<long long>(std::sqrt(static_cast<double>(limit) / (4.0 * static_cast<double>(b))));
+  while (x > 0 && !fits(x)) --x;
+  while (fits(x + 1)) ++x;
+  return static_cast<int>(x);
+}
+
+struct EllipseArea {
+  int rx, ry;
+  int HalfWidth(int dy) const {
+    const uint64_t a = uint64_t(2 * rx + 1) * uint64_t(2 * rx + 1);
+    const uint64_t b = uint64_t(2 * ry + 1) * uint64_t(2 * ry + 1);
+    if (rx < (1 << 15) && ry < (1 << 15)) return HalfWidthOf<uint64_t>(a, b, dy);
+    return HalfWidthOf<Wide>(a, b, dy);
+  }
+};
+
+EllipseArea AreaOf(int rx, int ry) { return {rx, ry}; }
+
+bool InArc(int dx, int dy, int start, int end) {
+  if (end - start >= 360) return true;
+  double deg = std::atan2(-double(dy), double(dx)) * 180.0 / M_PI;
+  if (deg < 0) deg += 360.0;
+  double s = std::fmod(double(start), 360.0);
+  if (s < 0) s += 360.0;
+  double e = s + (end - start);
+  return (deg >= s && deg <= e) || (deg + 360.0 >= s && deg + 360.0 <= e);
+}
+
+}  // namespace
+
+void RasterEllipseOutline(uint8_t* page, int cx, int cy, int rx, int ry, uint8_t c, int start, int end) {
+  if (cx + rx < 0 || cx - rx >= kW || cy + ry < 0 || cy - ry >= kH) return;
+  const EllipseArea area = AreaOf(rx, ry);
+  const bool full = end - start >= 360;
+  // Half-widths by row, each worked out once: row dy needs its own and the next.
+  int cachedDy = -2, cachedW = 0;
+  auto halfWidth = [&](int dy) {
+    if (dy > ry) return -1;
+    if (dy != cachedDy) cachedDy = dy, cachedW = area.HalfWidth(dy);
+    return cachedW;
+  };
+  auto row = [&](int dy) {
+    const bool upOn = cy - dy >= 0 && cy - dy < kH;
+    const bool downOn = cy + dy >= 0 && cy + dy < kH;
+    const int w = halfWidth(dy);
+    const int wNext = halfWidth(dy + 1);
+    const int from = std::min(wNext + 1, w);
+    // Pixels dx = from..w on both sides, clipped to the screen's columns.
+    for (int side = -1; side <= 1; side += 2) {
+      const int lo = std::max(side > 0 ? cx + from : cx - w, 0);
+      const int hi = std::min(side > 0 ? cx + w : cx - from, kW - 1);
+      for (int x = lo; x <= hi; ++x) {
+        const int dx = x - cx;
+        if (upOn && (full || InArc(dx, -dy, start, end))) page[(cy - dy) * kW + x] = c;
+        if (downOn && (full || InArc(dx, dy, start, end))) page[(cy + dy) * kW + x] = c;
+      }
+    }
+  };
+  // Only the rows dy whose upper (cy - dy) or lower (cy + dy) copy is on the
+  // screen are worked out.
+  const int upFrom = std::max(0, cy - (kH - 1)), upTo = std::min(ry, cy);
+  const int downFrom = std::max(0, -cy), downTo = std::min(ry, kH - 1 - cy);
+  for (int dy = upFrom; dy <= upTo; ++dy) row(dy);
+  for (int dy = downFrom; dy <= downTo; ++dy)
+    if (dy < upFrom || dy > upTo) row(dy);
+}
+
+void RasterEllipseArea(uint8_t* page, int cx, int cy, int rx, int ry, FillStyle fill) {
+  if (cx + rx < 0 || cx - rx >= kW || cy + ry < 0 || cy - ry >= kH) return;
+  const EllipseArea area = AreaOf(rx, ry);
+  const int yFrom = std::max(cy - ry, 0);
+  const int yTo = std::min(cy + ry, kH - 1);
+  for (int y = yFrom; y <= yTo; ++y) {
+    const int w = area.HalfWidth(std::abs(y - cy));
+    RasterSpan(page, y, cx - w, cx + w, fill);
+  }
+}
+
+namespace {
+
+// Glyph row masks: kDotMask[bits] has byte k set to 0xFF when dot k (from
+// the left, the high bit first) is set, in memory order; kDoubled[bits] is the
+// 16-dot row of size 2, each dot twice.
+constexpr auto kDotMask = [] {
+  std::array<uint64_t, 256> m{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (int k = 0; k < 8; ++k)
+      if (bits & (0x80u >> k)) m[bits] |= uint64_t{0xFF} << (8 * k);  // little-endian byte k
+  return m;
+}();
+constexpr auto kDoubled = [] {
+  std::array<uint16_t, 256> d{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (int k = 0; k < 8; ++k)
+      if (bits & (0x80u >> k)) d[bits] |= static_cast<uint16_t>(0xC000u >> (2 * k));
+  return d;
+}();
+
+// Sets the 8 pixels at dst whose mask bytes are 0xFF to the colour.
+inline void Blend8(uint8_t* dst, uint64_t mask, uint64_t colour8) {
+  uint64_t old;
+  std::memcpy(&old, dst, 8);
+  old = (old & ~mask) | (colour8 & mask);
+  std::memcpy(dst, &old, 8);
+}
+
+}  // namespace
+
+void RasterBar(uint8_t* page, int x1, int y1, int x2, int y2, FillStyle fill) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int top = std::max(y1, 0), bottom = std::min(y2, kH - 1);
+  if (top > bottom) return;
+  if (x1 <= 0 && x2 >= kW - 1 && fill.pattern != kLtSlashFill) {
+    // Whole rows of one colour lie end to end: one block.
+    std::memset(page + top * kW, FillAt(fill, 0, top), size_t(bottom - top + 1) * kW);
+    return;
+  }
+  for (int y = top; y <= bottom; ++y) RasterSpan(page, y, x1, x2, fill);
+}
+
+void RasterPixel(uint8_t* page, int x, int y, uint8_t c) { Plot(page, x, y, c); }
+
+void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, uint8_t c) {
+  const int cell = 8 * n;
+  const uint64_t colour8 = 0x0101010101010101ull * c;
+  if (top >= kH || top + cell <= 0) return;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int cellX = left + static_cast<int>(i) * cell;
+    if (cellX >= kW) break;
+    if (cellX + cell <= 0) continue;
+    const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(text[i])];
+    const bool inside = cellX >= 0 && cellX + cell <= kW && top >= 0 && top + cell <= kH;
+    if (inside && n == 1) {
+      // Whole glyph rows at once: each row's dots as a byte mask, blended in.
+      uint8_t* dst = page + top * kW + cellX;
+      for (int row = 0; row < 8; ++row, dst += kW)
+        if (const unsigned bits = glyph[row]) Blend8(dst, kDotMask[bits], colour8);
+      continue;
+    }
+    if (inside && n == 2) {
+      uint8_t* dst = page + top * kW + cellX;
+      for (int row = 0; row < 8; ++row, dst += 2 * kW) {
+        const unsigned bits = glyph[row];
+        if (!bits) continue;
+        const uint64_t leftDots = kDotMask[kDoubled[bits] >> 8], rightDots = kDotMask[kDoubled[bits] & 0xFF];
+        Blend8(dst, leftDots, colour8);
+        Blend8(dst + 8, rightDots, colour8);
+        Blend8(dst + kW, leftDots, colour8);
+        Blend8(dst + kW + 8, rightDots, colour8);
+      }
+      continue;
+    }
+    for (int row = 0; row < 8; ++row) {
+      const unsigned bits = glyph[row];
+      for (int col = 0; col < 8; ++col) {
+        if (!(bits & (0x80u >> col))) continue;
+        const int px = cellX + col * n, py = top + row * n;
+        for (int dy = 0; dy < n; ++dy)
+          for (int dx = 0; dx < n; ++dx) Plot(page, px + dx, py + dy, c);
+      }
+    }
+  }
+}
+
+void RasterFloodFill(uint8_t* page, int x, int y, uint8_t b, FillStyle fill) {
+  if (static_cast<unsigned>(x) >= unsigned(kW) || static_cast<unsigned>(y) >= unsigned(kH)) return;
+  if (page[y * kW + x] == b) return;
+  // Scan-line fill over a mark of the region; the pattern is painted only
+  // after the region is known, so painted pixels cannot stop the search.
+  std::vector<uint8_t> in(kPageSize, 0);
+  std::vector<std::pair<int, int>> todo{{x, y}};
+  while (!todo.empty()) {
+    auto [sx, sy] = todo.back();
+    todo.pop_back();
+    const uint8_t* row = page + sy * kW;
+    uint8_t* mark = in.data() + sy * kW;
+    if (mark[sx] || row[sx] == b) continue;
+    int lo = sx, hi = sx;
+    while (lo > 0 && row[lo - 1] != b && !mark[lo - 1]) --lo;
+    while (hi < kW - 1 && row[hi + 1] != b && !mark[hi + 1]) ++hi;
+    std::memset(mark + lo, 1, size_t(hi - lo + 1));
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= kH) continue;
+      const uint8_t* nrow = page + ny * kW;
+      const uint8_t* nmark = in.data() + ny * kW;
+      bool run = false;
+      for (int i = lo; i <= hi; ++i) {
+        const bool open = nrow[i] != b && !nmark[i];
+        if (open && !run) todo.emplace_back(i, ny);
+        run = open;
+      }
+    }
+  }
+  for (int py = 0; py < kH; ++py)
+    for (int px = 0; px < kW; ++px)
+      if (in[py * kW + px]) page[py * kW + px] = FillAt(fill, px, py);
+}
+

@@ -1,0 +1,32 @@
+// The pixel routines of the graphics surface, over a plain page of
+// kScreenWidth x kScreenHeight palette numbers, row by row. Every routine
+// clips at the page edge; the pixel rules are those of graph.h.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/screen.h"
+
+// A fill pattern (kEmptyFill, kSolidFill, kLtSlashFill of graph.h; any other
+// fills solid) and its colour.
+struct FillStyle {
+  int pattern = 1;
+  uint8_t colour = 15;
+};
+
+void RasterPixel(uint8_t* page, int x, int y, uint8_t c);
+void RasterLine(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t c);
+// Fills x1..x2 of row y (x1 <= x2) in the fill style.
+void RasterSpan(uint8_t* page, int y, int x1, int x2, FillStyle fill);
+// Fills x1..x2 by y1..y2, corners included, in either order.
+void RasterBar(uint8_t* page, int x1, int y1, int x2, int y2, FillStyle fill);
+// The outline of the ellipse about (cx, cy), limited to the arc from start to
+// end degrees, counter-clockwise.
+void RasterEllipseOutline(uint8_t* page, int cx, int cy, int rx, int ry, uint8_t c, int start = 0, int end = 360);
+void RasterEllipseArea(uint8_t* page, int cx, int cy, int rx, int ry, FillStyle fill);
+// Text in the 8x8 font, each dot n x n pixels, the first cell's top-left
+// corner at (left, top); only set dots are drawn.
+void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, uint8_t c);
+// Fills the 4-connected region around (x, y) of pixels not of colour b.
+void RasterFloodFill(uint8_t* page, int x, int y, uint8_t b, FillStyle fill);

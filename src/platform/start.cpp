@@ -1,0 +1,27 @@
+#include "platform/start.h"
+
+#include <cstdio>
+
+#include "platform/backends/backend.h"
+#include "platform/console.h"
+#include "platform/scripting/settings.h"
+#include "platform/scripting/trace.h"
+
+void StartPlatform() {
+  ReadSettings();
+  DisplayBackend* backend = nullptr;
+  if (gSettings.video == VideoKind::Headless) {
+    backend = MakeHeadlessBackend();
+  } else {
+    backend = MakeWindowBackend();
+    if (backend == nullptr) {
+      std::fprintf(stderr,
+                   "slidercrank: no window can be opened here; set SLIDERCRANK_VIDEO=headless "
+                   "to run without a display\n");
+      backend = MakeHeadlessBackend(/*graphics=*/false);
+    }
+  }
+  InstallBackend(backend);
+  OpenTrace();
+  ResetTextScreen();
+}
