@@ -16,6 +16,7 @@
 
 #include "platform/backends/backend.h"
 #include "platform/console.h"
+#include "platform/pace.h"
 #include "platform/screen.h"
 #include "platform/backends/window_keys.h"
 #include "platform/backends/window_render.h"
@@ -26,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "slidercrank";
 constexpr int kDefaultScale = 2;  // 1280 x 960
-constexpr double kRefreshMs = 1000.0 / 60.0;
+
 constexpr size_t kMaxQueuedKeys = 4096;
 
 // The speaker: a square wave of the current frequency, 0 for silence.
