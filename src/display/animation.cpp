@@ -31,9 +31,9 @@ bool RunAnimation(const MechanismParams& params) {
   Beep();
   scene::activePage = scene::activePage != 0 ? 0 : 1;
   SetActivePage(scene::activePage);
-  OutTextXY(20, 40, Cp866("Будете печатать результаты"));
-  OutTextXY(20, 55, Cp866("Вычислений на принтере ?"));
-  OutTextXY(20, 70, Cp866("ДА-<ENTER> , НЕТ-<ESC>"));
+  OutTextXY(20, 40, "Будете печатать результаты"_cp866);
+  OutTextXY(20, 55, "Вычислений на принтере ?"_cp866);
+  OutTextXY(20, 70, "ДА-<ENTER> , НЕТ-<ESC>"_cp866);
 
   const uint8_t key = ReadKey();
   CloseGraph();

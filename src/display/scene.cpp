@@ -21,10 +21,7 @@ inline int16_t P(int v) { return static_cast<int16_t>(v); }
 inline int16_t PixelX(Real centre, Real v) { return RoundToPixel(centre + Real(kPixelsPerUnit) * v); }
 inline int16_t PixelY(Real centre, Real v) { return RoundToPixel(centre - Real(kPixelsPerUnit) * v); }
 
-const std::string& Title() {
-  static const std::string text = Cp866("Кривошипно-шатунный механизм");
-  return text;
-}
+constexpr auto kTitle = "Кривошипно-шатунный механизм"_cp866;
 
 // A strip value: width 2, 2 decimals, at most 7 characters.
 std::string StripText(Real v) { return FormatFixed(v, 2, 2, 7); }
@@ -59,7 +56,7 @@ void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R,
 
   SetTextStyle(0, 0, 2);
   SetColor(10);
-  OutTextXY(100, 5, Title());
+  OutTextXY(100, 5, kTitle.View());
 
   SetTextStyle(0, 0, 1);
   SetColor(7);

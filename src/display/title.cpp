@@ -80,15 +80,15 @@ void ShowTitleScreen() {
   OutTextXY(cx, cy - 98, "ist am Besten");
   SetColor(15);
   SetTextStyle(0, 0, 2);
-  OutTextXY(cx, cy - 45, Cp866("\"МЕРАЛИС\""));
+  OutTextXY(cx, cy - 45, "\"МЕРАЛИС\""_cp866);
   SetTextStyle(0, 0, 1);
-  OutTextXY(cx, cy - 23, Cp866("програма"));
-  OutTextXY(cx, cy - 13, Cp866("расчета кривошипно шатунного"));
-  OutTextXY(cx, cy - 3, Cp866("механизма"));
+  OutTextXY(cx, cy - 23, "програма"_cp866);
+  OutTextXY(cx, cy - 13, "расчета кривошипно шатунного"_cp866);
+  OutTextXY(cx, cy - 3, "механизма"_cp866);
   OutTextXY(cx, cy + 15, "Quorvel Gmbh");
   OutTextXY(cx, cy + 25, "Die Gruppe 5K7m");
   OutTextXY(cx, cy + 35, "\"TORVIKAN\"");
-  OutTextXY(cx, cy + 45, Cp866("\"ЗЕЛВИКА\""));
+  OutTextXY(cx, cy + 45, "\"ЗЕЛВИКА\""_cp866);
   OutTextXY(cx, cy + 55, "1993");
 
   WaitForEnter();

@@ -8,23 +8,27 @@
 namespace {
 
 struct Prompt {
-  const char* description;
-  const char* label;
+  std::string_view description;
+  std::string_view label;
   Real MechanismParams::*field;
 };
 
+// A text converted at compile time, with static storage.
+template <auto text>
+constexpr std::string_view Text = text.View();
+
 // The Latin "e" closing "следующиe" and the Latin symbols are intended.
 constexpr Prompt kPrompts[] = {
-    {"Длину стержня OA,", " OA=", &MechanismParams::OA},
-    {"Длину стержня AB,", " AB=", &MechanismParams::AB},
-    {"Радиус колеса R,", " R=", &MechanismParams::R},
-    {"Начальный угол ФИ1o,", " ФИ1o=", &MechanismParams::fi1o},
-    {"Значение угла ФИ2,", " ФИ2=", &MechanismParams::fi2o},
-    {"Длину АМ,", " AM=", &MechanismParams::AM},
-    {"Коэффициент перед уравнением Sr=Sr(t),", " G=", &MechanismParams::G},
-    {"Угловое ускорение E(эпсилон),", " E=", &MechanismParams::E},
-    {"Конечное значение времени t,", " t=", &MechanismParams::tEnd},
-    {"Шаг изменения времени дельтаt,", " dt=", &MechanismParams::dt},
+    {Text<"Длину стержня OA,"_cp866>, Text<" OA="_cp866>, &MechanismParams::OA},
+    {Text<"Длину стержня AB,"_cp866>, Text<" AB="_cp866>, &MechanismParams::AB},
+    {Text<"Радиус колеса R,"_cp866>, Text<" R="_cp866>, &MechanismParams::R},
+    {Text<"Начальный угол ФИ1o,"_cp866>, Text<" ФИ1o="_cp866>, &MechanismParams::fi1o},
+    {Text<"Значение угла ФИ2,"_cp866>, Text<" ФИ2="_cp866>, &MechanismParams::fi2o},
+    {Text<"Длину АМ,"_cp866>, Text<" AM="_cp866>, &MechanismParams::AM},
+    {Text<"Коэффициент перед уравнением Sr=Sr(t),"_cp866>, Text<" G="_cp866>, &MechanismParams::G},
+    {Text<"Угловое ускорение E(эпсилон),"_cp866>, Text<" E="_cp866>, &MechanismParams::E},
+    {Text<"Конечное значение времени t,"_cp866>, Text<" t="_cp866>, &MechanismParams::tEnd},
+    {Text<"Шаг изменения времени дельтаt,"_cp866>, Text<" dt="_cp866>, &MechanismParams::dt},
 };
 
 // One attempt; false when a rule is broken or the values are refused.
@@ -34,30 +38,30 @@ bool TryReadParameters(MechanismParams& p) {
   Beep();
   TextColor(13);
   GotoXY(7, 1);
-  WriteLn(Cp866("ПРОГРАММА ДЛЯ РАСЧЕТА ХАРАКТЕРИСТИК КРИВОШИПНО-ШАТУННОГО МЕХАНИЗМА."));
+  WriteLn("ПРОГРАММА ДЛЯ РАСЧЕТА ХАРАКТЕРИСТИК КРИВОШИПНО-ШАТУННОГО МЕХАНИЗМА."_cp866);
   WriteLn();
   TextColor(12);
-  WriteLn(Cp866("Введите с клавиатуры следующиe значения:"));
+  WriteLn("Введите с клавиатуры следующиe значения:"_cp866);
   WriteLn();
   for (const Prompt& prompt : kPrompts) {
     TextColor(10);
-    Write(Cp866(prompt.description));
+    Write(prompt.description);
     TextColor(13);
-    Write(Cp866(prompt.label));
+    Write(prompt.label);
     TextColor(14);
     p.*prompt.field = ReadReal();
     if (prompt.field == &MechanismParams::AB && !(p.AB > p.OA)) {
-      WriteLn(Cp866("ОШИБКА, ОА должно бать < АВ"));
+      WriteLn("ОШИБКА, ОА должно бать < АВ"_cp866);
       return false;
     }
     if (prompt.field == &MechanismParams::AM && !(p.AM <= p.AB)) {
-      WriteLn(Cp866("ОШИБКА, AM не может быть > АВ"));
+      WriteLn("ОШИБКА, AM не может быть > АВ"_cp866);
       return false;
     }
   }
   TextColor(13);
   WriteLn();
-  WriteLn(Cp866("ВСЕ ВЕРНО ? , ДА-<ENTER>,НЕТ-<ESC>"));
+  WriteLn("ВСЕ ВЕРНО ? , ДА-<ENTER>,НЕТ-<ESC>"_cp866);
   return ReadKey() != 27;
 }
 

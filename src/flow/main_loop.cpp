@@ -22,7 +22,7 @@ bool AskWorkAgain() {
   TextColor(12);
   GotoXY(15, 5);
   Beep();
-  Write(Cp866("Будете работать еще ?. ДА <ENTER>, НЕТ <ESC>"));
+  Write("Будете работать еще ?. ДА <ENTER>, НЕТ <ESC>"_cp866);
   return ReadKey() != 27;
 }
 

@@ -98,23 +98,23 @@ void AppendStepBlock(Real t, const KinematicState& s, std::string& out) {
 
 void PrintLegend() {
   // The C of "Точка С" and "точкой С", and the АВ and ОА, are Cyrillic letters.
-  static const std::string kLine2 =
-      Cp866("Краткая справка: Точка С движется по шатуну АВ; w1 угловая скорость шатуна ОА;");
-  static const std::string kLine3 = Cp866("w2-угловая скорость шатуна АВ; E2-Угловое ускорение шатуна АВ;");
-  static const std::string kLine4 = Cp866("Src-путь пройденый точкой С за время t, Wcor-ускорение Кориолиса");
-  static const std::string kLine5 = Cp866("Vcx1,Vcy1- проекции вектора скорости Ve");
+  static constexpr auto kLegend2 =
+      "Краткая справка: Точка С движется по шатуну АВ; w1 угловая скорость шатуна ОА;"_cp866;
+  static constexpr auto kLegend3 = "w2-угловая скорость шатуна АВ; E2-Угловое ускорение шатуна АВ;"_cp866;
+  static constexpr auto kLegend4 = "Src-путь пройденый точкой С за время t, Wcor-ускорение Кориолиса"_cp866;
+  static constexpr auto kLegend5 = "Vcx1,Vcy1- проекции вектора скорости Ve"_cp866;
   PrinterWrite(Statement().Dashes(77).Add(kLineEnd).View());
   PrinterEndStatement();
-  PrinterWrite(kLine2);
+  PrinterWrite(kLegend2);
   PrinterWrite(kLineEnd);
   PrinterEndStatement();
-  PrinterWrite(kLine3);
+  PrinterWrite(kLegend3);
   PrinterWrite(kLineEnd);
   PrinterEndStatement();
-  PrinterWrite(kLine4);
+  PrinterWrite(kLegend4);
   PrinterWrite(kLineEnd);
   PrinterEndStatement();
-  PrinterWrite(kLine5);
+  PrinterWrite(kLegend5);
   PrinterWrite(kLineEnd);
   PrinterEndStatement();
   PrinterWrite(Statement().Dashes(78).Add(kLineEnd).View());
