@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/exit.h"
+#include "platform/fault.h"
 #include "platform/real.h"
 
 void ClrScr();                      // all cells blank, cursor at (1, 1)
@@ -47,10 +47,6 @@ uint64_t ClockMs();
 // Lets the display take its events (a closed window, typed keys) during long
 // work that shows nothing; typed keys stay queued.
 void PollDisplay();
-
-// Writes "Runtime error NNN at SSSS:OOOO." and a line end on the console and
-// the standard output, then ends the process with the code as its status.
-[[noreturn]] void FatalRuntimeError(int code, FaultLocation where);
 
 // Writes a report line (fault report, graphics message, "^C") on the console
 // without the Ctrl-Break check, and the same bytes on the standard output.

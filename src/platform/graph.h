@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/raster.h"
 #include "platform/screen.h"
 
 inline constexpr int grOk = 0;
@@ -54,11 +55,6 @@ inline constexpr int kCenterText = 1;
 inline constexpr int kRightText = 2;
 inline constexpr int kBottomText = 0;
 inline constexpr int kTopText = 2;
-
-// SetFillStyle patterns.
-inline constexpr int kEmptyFill = 0;
-inline constexpr int kSolidFill = 1;
-inline constexpr int kLtSlashFill = 3;
 
 struct PaletteType {
   uint8_t size = 0;

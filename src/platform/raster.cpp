@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "font8x8.h"
-#include "platform/graph.h"
 
 static_assert(std::endian::native == std::endian::little, "glyph row masks assume little-endian bytes");
 

@@ -8,10 +8,14 @@
 
 #include "platform/screen.h"
 
-// A fill pattern (kEmptyFill, kSolidFill, kLtSlashFill of graph.h; any other
-// fills solid) and its colour.
+// Fill patterns (SetFillStyle); any other fills solid.
+inline constexpr int kEmptyFill = 0;
+inline constexpr int kSolidFill = 1;
+inline constexpr int kLtSlashFill = 3;
+
+// A fill pattern and its colour.
 struct FillStyle {
-  int pattern = 1;
+  int pattern = kSolidFill;
   uint8_t colour = 15;
 };
 

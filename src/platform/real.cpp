@@ -1,6 +1,6 @@
 #include "platform/real.h"
 
-#include "platform/console.h"
+#include "platform/fault.h"
 
 Real Real::FromDouble(double d) { return RoundResult(d, 0.0); }
 
