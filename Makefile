@@ -1,6 +1,8 @@
 # Thin wrapper over the CMake presets.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
+# The nested makes of cmake --build need not announce their folders.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: run check deps configure build asan fuzz bench package clean
 
