@@ -89,15 +89,15 @@ Picture Scale(const uint8_t* page, int cropX, int cropY, int cropW, int size) {
   Picture out(static_cast<size_t>(size) * size);
   for (int j = 0; j < size; ++j) {
     for (int i = 0; i < size; ++i) {
-      const double x0 = cropX + i * sx, x1 = x0 + sx, y0 = cropY + j * sy, y1 = y0 + sy;
+      const double xa = cropX + i * sx, xb = xa + sx, ya = cropY + j * sy, yb = ya + sy;
       double lit = 0, r = 0, g = 0, b = 0;
-      for (int y = static_cast<int>(std::floor(y0)); y < y1; ++y) {
-        const double wy = std::min<double>(y + 1, y1) - std::max<double>(y, y0);
-        for (int x = static_cast<int>(std::floor(x0)); x < x1; ++x) {
+      for (int y = static_cast<int>(std::floor(ya)); y < yb; ++y) {
+        const double wy = std::min<double>(y + 1, yb) - std::max<double>(y, ya);
+        for (int x = static_cast<int>(std::floor(xa)); x < xb; ++x) {
           if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) continue;
           const uint8_t c = page[y * kScreenWidth + x];
           if (c == 0 || (c == 1 && !axes)) continue;
-          const double wt = wy * (std::min<double>(x + 1, x1) - std::max<double>(x, x0));
+          const double wt = wy * (std::min<double>(x + 1, xb) - std::max<double>(x, xa));
           lit += wt;
           r += wt * kPaletteRgb[c].r;
           g += wt * kPaletteRgb[c].g;
