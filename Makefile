@@ -1,22 +1,26 @@
 # Thin wrapper over the CMake presets.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
+# The nested makes of cmake --build need not announce their folders.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: run check deps build asan fuzz bench clean
+.PHONY: run check deps configure build asan fuzz bench package clean
 
-run: build
-	./build/slidercrank
+# Builds only the program and runs it; ARGS are passed on (make run ARGS=--help).
+run: configure
+	cmake --build --preset release -j $(JOBS) --target slidercrank
+	@scripts/run ./build/slidercrank $(ARGS)
 
 check: build asan fuzz
-	ctest --preset release
-	ctest --preset asan
-	./build-fuzz/fuzz_parse_real -max_total_time=$(FUZZ_SECONDS) -max_len=200 build-fuzz/corpus tests/fuzz/corpus
+	@scripts/check $(FUZZ_SECONDS)
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	cmake --preset release >/dev/null
+
+build: configure
 	cmake --build --preset release -j $(JOBS)
 
 asan: deps
@@ -27,6 +31,10 @@ fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_parse_real
 	mkdir -p build-fuzz/corpus
+
+# build/slidercrank_<version>_<arch>.deb
+package: build
+	cmake --build --preset release --target package
 
 bench: build
 	./build/benchmarks

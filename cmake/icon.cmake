@@ -1,0 +1,24 @@
+# The program's icon, drawn at build time by tools/make_icon.cpp with the
+# program's own scene code: hicolor PNGs under ${CMAKE_BINARY_DIR}/icons and
+# the window icon as ${CMAKE_BINARY_DIR}/generated/window_icon.h (kWindowIcon,
+# 64x64 RGBA). Target sc_icon makes both.
+
+set(SC_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
+set(SC_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(SC_WINDOW_ICON_HEADER ${CMAKE_BINARY_DIR}/generated/window_icon.h)
+
+add_executable(make_icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp)
+target_link_libraries(make_icon PRIVATE sc_display)
+
+set(icon_files)
+foreach(size ${SC_ICON_SIZES})
+  list(APPEND icon_files ${SC_ICON_DIR}/${size}x${size}/apps/slidercrank.png)
+endforeach()
+
+add_custom_command(
+  OUTPUT ${icon_files} ${SC_WINDOW_ICON_HEADER}
+  COMMAND make_icon ${SC_ICON_DIR} ${SC_WINDOW_ICON_HEADER}
+  DEPENDS make_icon
+  COMMENT "Drawing the icon"
+  VERBATIM)
+add_custom_target(sc_icon ALL DEPENDS ${icon_files} ${SC_WINDOW_ICON_HEADER})
