@@ -404,6 +404,10 @@ bool WritePrintoutPdf(const Printout& printout, const std::string& path, const s
   cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   cairo_font_face_destroy(face);
+  // Cairo's font caches and fontconfig's configuration go too, so that a leak
+  // checker sees none of the memory they keep for the process.
+  cairo_debug_reset_static_data();
+  FcFini();
   bool closed = file == stdout ? std::fflush(file) == 0 : std::fclose(file) == 0;
   if (status != CAIRO_STATUS_SUCCESS || !closed) {
     error = "cannot write " + path + (status != CAIRO_STATUS_SUCCESS ? std::string(": ") + cairo_status_to_string(status)

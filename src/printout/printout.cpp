@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <tuple>
+#include <utility>
 
 #include "platform/cp866.h"
 
@@ -178,7 +180,8 @@ struct Reader {
   }
 
   // One line without its line end; `ended` when a line end followed it.
-  bool Feed(std::string_view s, bool ended) {
+  // `next` is the line after it (none at the end), which tells two readings of a cut line apart.
+  bool Feed(std::string_view s, bool ended, const std::string_view* next) {
     std::vector<PrintedValue> values;
     Fit fit = FitNext(s, &values);
     if (fit == Fit::kWhole && ended) {
@@ -193,18 +196,25 @@ struct Reader {
       Fit start = FitStart(s);
       if ((start == Fit::kWhole && ended) || (start != Fit::kNo && !ended)) {
         Cut("");
-        return Feed(s, ended);
+        return Feed(s, ended, next);
       }
     }
-    // A new report that starts on the line a fault cut.
-    for (size_t d : {kLegendStartLength, kBlockSeparatorLength}) {
+    // A new report that starts on the line a fault cut: the line ends with
+    // its first line, a block separator or the legend's first line. Where
+    // the cut line itself ends in dashes, the line after tells which.
+    size_t chosen = 0;
+    for (size_t d : {kBlockSeparatorLength, kLegendStartLength}) {
       if (s.size() <= d || s.find_first_not_of('-', s.size() - d) != std::string_view::npos) continue;
-      std::string_view cut = s.substr(0, s.size() - d);
-      if (FitNext(cut, nullptr) != Fit::kPrefix) continue;
-      Cut(cut);
-      return Feed(s.substr(s.size() - d), ended);
+      if (FitNext(s.substr(0, s.size() - d), nullptr) != Fit::kPrefix) continue;
+      bool followed = !ended || next == nullptr ||
+                      (d == kBlockSeparatorLength ? FitValueLine(0, *next, nullptr) : FitLiteral(LegendBytes()[1], *next)) !=
+                          Fit::kNo;
+      if (chosen == 0 || followed) chosen = d;
+      if (followed) break;
     }
-    return false;
+    if (chosen == 0) return false;
+    Cut(s.substr(0, s.size() - chosen));
+    return Feed(s.substr(s.size() - chosen), ended, next);
   }
 
   std::string Expected() const {
@@ -247,21 +257,33 @@ Printout ParsePrintout(std::string_view bytes) {
     reader.result.error = "the file is empty, not a printout";
     return std::move(reader.result);
   }
-  size_t pos = 0;
-  while (pos < bytes.size()) {
+  // Lines without their line ends (LF, or CR LF); the last may lack one.
+  struct Line {
+    std::string_view text;
+    bool ended;
+  };
+  auto lineAt = [bytes](size_t pos) {
     size_t lf = bytes.find('\n', pos);
     bool ended = lf != std::string_view::npos;
-    std::string_view line = bytes.substr(pos, ended ? lf - pos : std::string_view::npos);
-    if (ended && line.ends_with('\r')) line.remove_suffix(1);
+    std::string_view text = bytes.substr(pos, ended ? lf - pos : std::string_view::npos);
+    if (ended && text.ends_with('\r')) text.remove_suffix(1);
+    return std::pair<Line, size_t>{{text, ended}, ended ? lf + 1 : bytes.size()};
+  };
+  auto [line, pos] = lineAt(0);
+  while (true) {
+    std::string_view next;
+    if (pos < bytes.size()) next = lineAt(pos).first.text;
+    const std::string_view* after = pos < bytes.size() ? &next : nullptr;
     ++reader.lineNumber;
     std::string expected = reader.Expected();
-    if (!reader.Feed(line, ended)) {
+    if (!reader.Feed(line.text, line.ended, after)) {
       reader.result.error = "line " + std::to_string(reader.lineNumber) + " is not a printout line (expected " +
                             expected + ")";
       reader.result.errorLine = reader.lineNumber;
       return std::move(reader.result);
     }
-    pos = ended ? lf + 1 : bytes.size();
+    if (pos == bytes.size()) break;
+    std::tie(line, pos) = lineAt(pos);
   }
   return std::move(reader.result);
 }
