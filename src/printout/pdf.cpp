@@ -193,8 +193,10 @@ void DrawPlot(cairo_t* cr, const PlotSpec& spec, const std::vector<const Printed
       vHi = std::max(vHi, b->Value(label));
     }
   }
+  // A little room above and below, so that no curve runs along the frame.
+  double room = (vHi - vLo) * 0.04;
   AxisTicks xt = NiceTicks(tLo, tHi, 8);
-  AxisTicks yt = NiceTicks(vLo, vHi, 5);
+  AxisTicks yt = NiceTicks(vLo - room, vHi + room, 5);
   auto X = [&](double t) { return boxLeft + (t - xt.first) / (xt.last - xt.first) * (boxRight - boxLeft); };
   auto Y = [&](double v) { return boxBottom - (v - yt.first) / (yt.last - yt.first) * (boxBottom - boxTop); };
 
@@ -262,9 +264,11 @@ void DrawPlot(cairo_t* cr, const PlotSpec& spec, const std::vector<const Printed
   ShowText(cr, 0, 0, spec.yLabel);
   cairo_restore(cr);
 
-  // The curves, with a mark at each step when there are few.
+  // The curves, with a mark at each step when there are few; the ticks
+  // enclose every value, so the clip only keeps stray ends of wide lines
+  // in and lets the marks of values on the frame show whole.
   cairo_save(cr);
-  cairo_rectangle(cr, boxLeft, boxTop, boxRight - boxLeft, boxBottom - boxTop);
+  cairo_rectangle(cr, boxLeft - 2.5, boxTop - 2.5, boxRight - boxLeft + 5, boxBottom - boxTop + 5);
   cairo_clip(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (size_t i = 0; i < spec.labels.size(); ++i) {
@@ -281,7 +285,7 @@ void DrawPlot(cairo_t* cr, const PlotSpec& spec, const std::vector<const Printed
     if (blocks.size() <= 40) {
       cairo_set_dash(cr, nullptr, 0, 0);
       for (const PrintedBlock* b : blocks) {
-        cairo_arc(cr, X(b->values[0].value), Y(b->Value(spec.labels[i])), 1.6, 0, 2 * M_PI);
+        cairo_arc(cr, X(b->values[0].value), Y(b->Value(spec.labels[i])), 1.8, 0, 2 * M_PI);
         cairo_fill(cr);
       }
     }
