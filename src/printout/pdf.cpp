@@ -118,19 +118,18 @@ std::vector<Page> LayOut(const Printout& printout, size_t width) {
 
 // --- plots --------------------------------------------------------------------
 
-struct Series {
-  const char* label;
+struct CurveStyle {
   double red, green, blue;
   std::vector<double> dashes;
 };
 
-struct PlotSpec {
+struct PlotContent {
   const char* title;
   const char* yLabel;
   std::vector<const char*> labels;
 };
 
-const std::vector<PlotSpec> kPlots = {
+const std::vector<PlotContent> kPlots = {
     {"Velocity and acceleration of B and M", "V, W", {"Vb", "Vm", "Wb", "Wm"}},
     {"Tangential and normal acceleration of M", "W", {"Wmt", "Wmn"}},
     {"Relative and absolute velocity of C", "V", {"Vrc", "Vc"}},
@@ -138,11 +137,11 @@ const std::vector<PlotSpec> kPlots = {
 };
 
 // Colours and dashes told apart also in grey print.
-const Series kStyles[] = {
-    {"", 0.05, 0.25, 0.80, {}},
-    {"", 0.85, 0.10, 0.10, {6, 3}},
-    {"", 0.00, 0.55, 0.20, {1.2, 2.4}},
-    {"", 0.90, 0.55, 0.00, {7, 2.5, 1.2, 2.5}},
+const CurveStyle kStyles[] = {
+    {0.05, 0.25, 0.80, {}},
+    {0.85, 0.10, 0.10, {6, 3}},
+    {0.00, 0.55, 0.20, {1.2, 2.4}},
+    {0.90, 0.55, 0.00, {7, 2.5, 1.2, 2.5}},
 };
 
 std::string TickLabel(double v, const AxisTicks& ticks) {
@@ -170,13 +169,13 @@ void ShowText(cairo_t* cr, double x, double y, const std::string& text) {
   cairo_show_text(cr, text.c_str());
 }
 
-void SetStyle(cairo_t* cr, const Series& s, double width) {
+void SetStyle(cairo_t* cr, const CurveStyle& s, double width) {
   cairo_set_source_rgb(cr, s.red, s.green, s.blue);
   cairo_set_line_width(cr, width);
   cairo_set_dash(cr, s.dashes.data(), static_cast<int>(s.dashes.size()), 0);
 }
 
-void DrawPlot(cairo_t* cr, const PlotSpec& spec, const std::vector<const PrintedBlock*>& blocks, double top,
+void DrawPlot(cairo_t* cr, const PlotContent& plot, const std::vector<const PrintedBlock*>& blocks, double top,
               double bottom) {
   const double boxLeft = kLeft + 46;
   const double boxRight = kRight - 4;
@@ -184,11 +183,11 @@ void DrawPlot(cairo_t* cr, const PlotSpec& spec, const std::vector<const Printed
   const double boxBottom = bottom - 26;
 
   double tLo = blocks.front()->values[0].value, tHi = tLo;
-  double vLo = blocks.front()->Value(spec.labels[0]), vHi = vLo;
+  double vLo = blocks.front()->Value(plot.labels[0]), vHi = vLo;
   for (const PrintedBlock* b : blocks) {
     tLo = std::min(tLo, b->values[0].value);
     tHi = std::max(tHi, b->values[0].value);
-    for (const char* label : spec.labels) {
+    for (const char* label : plot.labels) {
       vLo = std::min(vLo, b->Value(label));
       vHi = std::max(vHi, b->Value(label));
     }
@@ -203,11 +202,11 @@ void DrawPlot(cairo_t* cr, const PlotSpec& spec, const std::vector<const Printed
   // Title and key.
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_font_size(cr, kFontSize);
-  ShowText(cr, kLeft, top + 8, spec.title);
+  ShowText(cr, kLeft, top + 8, plot.title);
   cairo_set_font_size(cr, kSmallSize);
   double x = boxRight;
-  for (size_t i = spec.labels.size(); i-- > 0;) {
-    std::string name = spec.labels[i];
+  for (size_t i = plot.labels.size(); i-- > 0;) {
+    std::string name = plot.labels[i];
     x -= TextWidth(cr, name);
     cairo_set_source_rgb(cr, 0, 0, 0);
     ShowText(cr, x, top + 8, name);
@@ -259,9 +258,9 @@ void DrawPlot(cairo_t* cr, const PlotSpec& spec, const std::vector<const Printed
   cairo_set_font_size(cr, kFontSize);
   ShowText(cr, (boxLeft + boxRight) / 2 - TextWidth(cr, "t") / 2, boxBottom + 22, "t");
   cairo_save(cr);
-  cairo_translate(cr, kLeft + 6, (boxTop + boxBottom) / 2 + TextWidth(cr, spec.yLabel) / 2);
+  cairo_translate(cr, kLeft + 6, (boxTop + boxBottom) / 2 + TextWidth(cr, plot.yLabel) / 2);
   cairo_rotate(cr, -M_PI / 2);
-  ShowText(cr, 0, 0, spec.yLabel);
+  ShowText(cr, 0, 0, plot.yLabel);
   cairo_restore(cr);
 
   // The curves, with a mark at each step when there are few; the ticks
@@ -271,10 +270,10 @@ void DrawPlot(cairo_t* cr, const PlotSpec& spec, const std::vector<const Printed
   cairo_rectangle(cr, boxLeft - 2.5, boxTop - 2.5, boxRight - boxLeft + 5, boxBottom - boxTop + 5);
   cairo_clip(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (size_t i = 0; i < spec.labels.size(); ++i) {
+  for (size_t i = 0; i < plot.labels.size(); ++i) {
     SetStyle(cr, kStyles[i], 1.2);
     for (size_t k = 0; k < blocks.size(); ++k) {
-      double px = X(blocks[k]->values[0].value), py = Y(blocks[k]->Value(spec.labels[i]));
+      double px = X(blocks[k]->values[0].value), py = Y(blocks[k]->Value(plot.labels[i]));
       if (k == 0) {
         cairo_move_to(cr, px, py);
       } else {
@@ -285,7 +284,7 @@ void DrawPlot(cairo_t* cr, const PlotSpec& spec, const std::vector<const Printed
     if (blocks.size() <= 40) {
       cairo_set_dash(cr, nullptr, 0, 0);
       for (const PrintedBlock* b : blocks) {
-        cairo_arc(cr, X(b->values[0].value), Y(b->Value(spec.labels[i])), 1.8, 0, 2 * M_PI);
+        cairo_arc(cr, X(b->values[0].value), Y(b->Value(plot.labels[i])), 1.8, 0, 2 * M_PI);
         cairo_fill(cr);
       }
     }
