@@ -3,6 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 # The nested makes of cmake --build need not announce their folders.
 MAKEFLAGS += --no-print-directory
+PRINTOUT_FUZZ_SECONDS ?= 10
 
 .PHONY: run check deps configure build asan fuzz bench package clean
 
@@ -12,7 +13,7 @@ run: configure
 	@scripts/run ./build/slidercrank $(ARGS)
 
 check: build asan fuzz
-	@scripts/check $(FUZZ_SECONDS)
+	@scripts/check $(FUZZ_SECONDS) $(PRINTOUT_FUZZ_SECONDS)
 
 deps:
 	@scripts/install-deps
@@ -29,8 +30,8 @@ asan: deps
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS) --target fuzz_parse_real
-	mkdir -p build-fuzz/corpus
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_parse_real fuzz_printout
+	mkdir -p build-fuzz/corpus build-fuzz/corpus_printout
 
 # build/slidercrank_<version>_<arch>.deb
 package: build

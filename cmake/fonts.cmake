@@ -6,8 +6,8 @@ set(SC_CONSOLE_FONTS_DIR /usr/share/consolefonts CACHE PATH "Directory of the PS
 set(SC_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${SC_GENERATED_DIR})
 
-add_executable(psf2c ${CMAKE_SOURCE_DIR}/tools/psf2c.cpp ${CMAKE_SOURCE_DIR}/src/platform/cp866.cpp)
-target_include_directories(psf2c PRIVATE ${CMAKE_SOURCE_DIR}/src)
+add_executable(psf2c ${CMAKE_SOURCE_DIR}/tools/psf2c.cpp)
+target_link_libraries(psf2c PRIVATE sc_text)
 
 set(SC_GENERATED_SOURCES)
 

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# slidercrank-printout on real printouts of the program, run headless: the
+# text equals iconv's, the PDF gives back every block and the legend on the
+# pages expected, a printout cut short converts with a note, and what is not
+# a printout is refused with status 2.
+# Usage: bash printout.sh PROGRAM (slidercrank-printout is beside it)
+set -euo pipefail
+
+program=$(realpath "$1")
+printout=$(dirname "$program")/slidercrank-printout
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in iconv pdftotext pdfinfo; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+[ -x "$printout" ] || fail "no $printout"
+
+# Keys for passes that each print their report: the title's Enter, then per
+# pass the ten values, the confirmation, Enter at the print question, and a
+# key at the final question (Enter: again; Esc after the last pass).
+keys() {
+  printf '\n'
+  local pass n=$#
+  for pass in "$@"; do
+    local v
+    for v in $pass; do printf '%s\n' "$v"; done
+    printf '\n\n'
+    n=$((n - 1))
+    if [ "$n" -gt 0 ]; then printf '\n'; else printf '\033'; fi
+  done
+}
+# Prints the passes' reports into the printer file $1 (appending).
+print_passes() {
+  local prn=$1
+  shift
+  local status=0
+  keys "$@" | (cd "$work" && SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER="$prn" "$program" >/dev/null) || status=$?
+  [ "$status" -eq 1 ] || fail "slidercrank ended with $status, not 1 (Esc at the final question)"
+}
+iconv_lf() { iconv -f CP866 -t UTF-8 "$1" | sed 's/\r$//'; }
+
+five="1 2 0.2 0.5 -0.2 1.5 0.1 1 0.5 0.1"     # steps t = 0.1 .. 0.5
+twenty="1 2 0.2 0.5 -0.2 1.5 0.1 1 2 0.1"     # t = 0.1 .. 2
+none="1 2 0.2 0.5 -0.2 1.5 0.1 0 1 0.1"       # E = 0: every step skipped, the legend alone
+
+# (b) Three passes: the text equals iconv's, to a file and to standard output.
+print_passes "$work/three.prn" "$five" "$none" "$twenty"
+[ "$(grep -c $'^t=' "$work/three.prn")" -eq 25 ] || fail "the three passes did not print 25 blocks"
+"$printout" --text "$work/three.txt" "$work/three.prn" 2>"$work/err" || fail "--text failed: $(cat "$work/err")"
+[ ! -s "$work/err" ] || fail "a whole printout gave a message: $(cat "$work/err")"
+cmp -s "$work/three.txt" <(iconv_lf "$work/three.prn") || fail "--text differs from iconv"
+"$printout" --text - "$work/three.prn" | cmp -s - "$work/three.txt" || fail "--text - differs from --text FILE"
+[ "$(grep -c 'Краткая справка' "$work/three.txt")" -eq 3 ] || fail "not three legends in the text"
+
+# (c) Two passes as a PDF: the legend and every block's values come back.
+print_passes "$work/two.prn" "$five" "$twenty"
+"$printout" --pdf "$work/two.pdf" --text "$work/two.txt" "$work/two.prn" 2>"$work/err" ||
+  fail "--pdf failed: $(cat "$work/err")"
+# 5 blocks and the legend fill one page, 20 blocks two (11 blocks to a page);
+# each report's table is followed by one page of plots.
+pages=$(pdfinfo "$work/two.pdf" | sed -n 's/^Pages: *//p')
+[ "$pages" = 5 ] || fail "the PDF has $pages pages, not 5"
+pdftotext -layout "$work/two.pdf" "$work/pdf.txt"
+sed 's/^ *//; s/ *$//' "$work/pdf.txt" >"$work/pdf-lines.txt"
+missing=$(grep -v '^-*$' "$work/two.txt" | sort -u | grep -Fxv -f "$work/pdf-lines.txt" || true)
+[ -z "$missing" ] || fail "lines of the printout missing from the PDF: $(head -3 <<<"$missing")"
+[ "$(grep -c '^Краткая справка: Точка С движется по шатуну АВ; w1 угловая скорость шатуна ОА;$' "$work/pdf-lines.txt")" -eq 2 ] ||
+  fail "the PDF does not hold the legend twice"
+[ "$(grep -c '^t=' "$work/pdf-lines.txt")" -eq 25 ] || fail "the PDF does not hold 25 blocks"
+# No block is split: every page that starts a block ends it.
+for p in $(seq 1 "$pages"); do
+  page=$(pdftotext -layout -f "$p" -l "$p" "$work/two.pdf" -)
+  starts=$(grep -c '^ *t=' <<<"$page" || true)
+  ends=$(grep -c '^ *Wcor=' <<<"$page" || true)
+  [ "$starts" -eq "$ends" ] || fail "page $p: $starts blocks begin, $ends end"
+  grep -q "page $p of $pages" <<<"$page" || fail "page $p has no page number"
+done
+for p in 2 5; do
+  page=$(pdftotext -f "$p" -l "$p" "$work/two.pdf" -)
+  for word in "Velocity and acceleration of B and M" "Coriolis" Vb Vm Wb Wm Wmt Wmn Vrc Vc Wrc Wcor Wc; do
+    grep -qw -- "$word" <<<"$page" || fail "page $p has no plot with \"$word\""
+  done
+done
+
+# (d) A printout cut inside a block converts as far as it goes, with a note;
+# so does one that a later run appended a report to.
+size=$(stat -c %s "$work/two.prn")
+head -c $((size / 3)) "$work/two.prn" >"$work/cut.prn"
+"$printout" --text "$work/cut.txt" --pdf "$work/cut.pdf" "$work/cut.prn" 2>"$work/err" ||
+  fail "the cut printout failed: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'note: .*cut short (report 2 ends inside step block' "$work/err" ||
+  fail "no one-line note for the cut printout: $(cat "$work/err")"
+cmp -s "$work/cut.txt" <(iconv_lf "$work/cut.prn") || fail "the cut printout's text differs from iconv"
+pdfinfo "$work/cut.pdf" >/dev/null || fail "the cut printout's PDF is unreadable"
+grep -q 'cut short' <(pdftotext "$work/cut.pdf" -) || fail "the cut printout's PDF does not say it was cut"
+print_passes "$work/cut.prn" "$five"
+"$printout" --text "$work/cut2.txt" "$work/cut.prn" 2>"$work/err" || fail "cut + appended failed: $(cat "$work/err")"
+grep -q 'report 2 ends inside step block' "$work/err" || fail "no note for cut + appended: $(cat "$work/err")"
+cmp -s "$work/cut2.txt" <(iconv_lf "$work/cut.prn") || fail "the text of cut + appended differs from iconv"
+[ "$(grep -c 'Краткая справка' "$work/cut2.txt")" -eq 2 ] || fail "cut + appended: not two legends"
+
+# Not a printout: status 2 and one line on standard error.
+: >"$work/empty.prn"
+printf 'hello\r\n' >"$work/hello.prn"
+for f in empty.prn hello.prn two.pdf; do
+  status=0
+  "$printout" --text "$work/out.txt" "$work/$f" 2>"$work/err" || status=$?
+  [ "$status" -eq 2 ] || fail "$f: status $status, not 2"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'not a printout' "$work/err" || fail "$f: $(cat "$work/err")"
+done
+
+# Arguments: standard input, --help, --version, and what is wrong.
+"$printout" --text - - <"$work/two.prn" | cmp -s - "$work/two.txt" || fail "standard input differs"
+"$printout" --help | grep -q '^Usage: slidercrank-printout' || fail "--help"
+version=$(sed -n 's/^project(slidercrank VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+[ "$("$printout" --version)" = "slidercrank-printout $version" ] || fail "--version: $("$printout" --version)"
+for args in "" "--bogus x.prn" "--text" "--pdf a.pdf" "a.prn b.prn" "--text - --pdf - a.prn" "--text a --text b c"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$printout" $args >/dev/null 2>"$work/err" || status=$?
+  [ "$status" -eq 2 ] || fail "arguments '$args': status $status, not 2"
+  grep -q 'slidercrank-printout' "$work/err" || fail "arguments '$args': no usage or message on standard error"
+done
+status=0
+"$printout" "$work/no-such.prn" 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] && grep -q 'cannot read' "$work/err" || fail "a missing file: status $status"
+echo "PASS: slidercrank-printout: text, PDF, cut and refused printouts"
