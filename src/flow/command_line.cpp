@@ -1,11 +1,11 @@
 #include "flow/command_line.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #ifndef SC_VERSION
@@ -50,8 +50,8 @@ constexpr const char* kUsage =
     "207 invalid operation.\n";
 
 bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_directory(path, error);
 }
 
 std::string Env(const char* name) {
