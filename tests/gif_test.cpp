@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,6 +84,15 @@ bool IsLoopExtension(const ExtensionBlock* blocks, int count) {
   return ::testing::AssertionSuccess();
 }
 
+// The GIF files in a folder, by name.
+std::vector<std::string> GifFiles(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == ".gif") out.push_back(entry.path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::string RunFile(const std::string& dir, int n) {
   char name[32];
   std::snprintf(name, sizeof name, "/animation-%03d.gif", n);
@@ -121,13 +132,14 @@ class GifRun : public ::testing::Test {
   std::string dir_;
 };
 
-// A surface opening that shows no page (the title screen) writes no file and
-// takes no number.
+// A surface opening that shows no page (the title screen) writes no file.
+// (The numbers count the runs of the process; the program test sees them
+// from 001.)
 TEST_F(GifRun, OnlyOpeningsThatShowPagesAreRunsEachFrameTheChangedRectangle) {
   Open();
   PutPixel(5, 5, 9);
   CloseGraph();
-  EXPECT_FALSE(FileExists(RunFile(dir_, 1)));
+  EXPECT_TRUE(GifFiles(dir_).empty());
 
   Open();
   SetActivePage(1);
@@ -141,10 +153,11 @@ TEST_F(GifRun, OnlyOpeningsThatShowPagesAreRunsEachFrameTheChangedRectangle) {
   SetActivePage(0);
   PutPixel(639, 349, 12);  // drawn on the shown page, not shown anew
   CloseGraph();
-  ASSERT_FALSE(FileExists(RunFile(dir_, 2)));
+  const std::vector<std::string> files = GifFiles(dir_);
+  ASSERT_EQ(files.size(), 1u);
 
   Gif gif;
-  ASSERT_TRUE(ReadGif(RunFile(dir_, 1), gif));
+  ASSERT_TRUE(ReadGif(files[0], gif));
   EXPECT_EQ(gif.width, 640);
   EXPECT_EQ(gif.height, 480);
   EXPECT_TRUE(gif.loopsForever);
@@ -183,8 +196,10 @@ TEST_F(GifRun, DelaysAddUpToTheRunningTimeWithoutDrift) {
     SetVisualPage(i & 1);
   }
   CloseGraph();
+  const std::vector<std::string> files = GifFiles(dir_);
+  ASSERT_EQ(files.size(), 1u);
   Gif gif;
-  ASSERT_TRUE(ReadGif(RunFile(dir_, 1), gif));
+  ASSERT_TRUE(ReadGif(files[0], gif));
   ASSERT_EQ(gif.delays.size(), static_cast<size_t>(frames));
   long long sum = 0;
   for (int i = 0; i < frames; ++i) {
