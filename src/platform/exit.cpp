@@ -13,7 +13,20 @@ FaultLocation LocationOfAddress(const void* address) {
   return {static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset)};
 }
 
+namespace {
+constexpr int kMaxHooks = 4;
+void (*gHooks[kMaxHooks])() = {};
+int gHookCount = 0;
+}  // namespace
+
+void AtProgramExit(void (*hook)()) {
+  for (int i = 0; i < gHookCount; ++i)
+    if (gHooks[i] == hook) return;
+  if (gHookCount < kMaxHooks) gHooks[gHookCount++] = hook;
+}
+
 void ExitProgram(int code, bool report) {
+  while (gHookCount > 0) gHooks[--gHookCount]();
   TraceEvent("exit %d", code);
   CloseTrace();
   std::fflush(stdout);

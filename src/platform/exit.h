@@ -19,3 +19,8 @@ FaultLocation LocationOfAddress(const void* address);
 // Ends the process: records the exit in the trace, shuts the display down.
 // `report` tells the display that the screen holds a report to be read.
 [[noreturn]] void ExitProgram(int code, bool report = false);
+
+// Registers a function that ExitProgram calls first, to finish a file that is
+// still being written (at most a few; the last registered runs first). A
+// hook must not end the program itself.
+void AtProgramExit(void (*hook)());

@@ -8,6 +8,7 @@
 #include "platform/exit.h"
 #include "platform/raster.h"
 #include "platform/screen.h"
+#include "platform/scripting/gif.h"
 #include "platform/scripting/snapshot.h"
 #include "platform/scripting/trace.h"
 
@@ -54,6 +55,7 @@ void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
     TraceEvent("graph fail");
     return;
   }
+  GifEndRun();  // an opening without a close before it ends the run as well
   gGraph = GraphState{};
   std::memset(gGraphPages, 0, sizeof gGraphPages);
   gGraph.open = true;
@@ -70,6 +72,7 @@ void CloseGraph() {
   if (!gGraph.open) return;
   gGraph.open = false;
   TraceEvent("graph close");
+  GifEndRun();
   gScreen.visualPage = nullptr;
   ResetTextScreen();  // text mode again: blank, cursor home, shown
 }
@@ -110,6 +113,7 @@ void SetVisualPage(int page) {
   ++gScreen.pagesShown;
   Display().Present();
   RecordFrame();
+  GifShowPage(gScreen.visualPage);
 }
 
 void SetColor(int colour) { gGraph.colour = colour & 15; }

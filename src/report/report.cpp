@@ -1,13 +1,18 @@
 #include "report/report.h"
 
 #include <cstring>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "kinematics/time_march.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/printer.h"
+#include "platform/scripting/csv.h"
 #include "report/format_fixed.h"
+#include "report/shortest_text.h"
 
 namespace {
 
@@ -64,6 +69,35 @@ class Statement {
   char text_[7 * (8 + kFixedTextMax) + 2];
   size_t size_ = 0;
 };
+
+// The rows of the report as data: the report's number, t, then every value of
+// the block in its order under its printed label.
+constexpr std::span<const Item> kBlockLines[] = {kLine2a, kLine2b, kLine3, kLine4, kLine5, kLine6};
+
+unsigned gReportRuns = 0;
+std::vector<std::string> gCells;
+
+std::string_view Name(std::string_view label) {  // " fi1=" -> "fi1"
+  if (label.starts_with(' ')) label.remove_prefix(1);
+  label.remove_suffix(1);
+  return label;
+}
+
+void WriteDataHeader() {
+  gCells.assign({"pass", "t"});
+  for (auto line : kBlockLines)
+    for (const Item& item : line) gCells.emplace_back(Name(item.label));
+  CsvRow(gCells);
+}
+
+void WriteDataRow(Real t, const KinematicState& s) {
+  gCells.clear();
+  gCells.push_back(std::to_string(gReportRuns));
+  gCells.push_back(ShortestText(t));
+  for (auto line : kBlockLines)
+    for (const Item& item : line) gCells.push_back(ShortestText(s.*item.field));
+  CsvRow(gCells);
+}
 
 }  // namespace
 
@@ -123,7 +157,16 @@ void PrintLegend() {
 
 void RunReport(const MechanismParams& p) {
   TextColor(15);
-  RunTimeMarch(p, p.dt, MarchVariant::Report,
-               [](Real t, Real, const KinematicState& s) { PrintStepBlock(t, s); });
+  ++gReportRuns;
+  const bool data = CsvOn();
+  if (data) {
+    CsvBegin();
+    WriteDataHeader();
+  }
+  RunTimeMarch(p, p.dt, MarchVariant::Report, [data](Real t, Real, const KinematicState& s) {
+    PrintStepBlock(t, s);
+    if (data) WriteDataRow(t, s);
+  });
   PrintLegend();
+  if (data) CsvEnd();
 }

@@ -8,7 +8,10 @@
 #include "kinematics/mechanism_params.h"
 
 // The whole report run: text colour 15, the march's report variant with
-// PrintStepBlock as its consumer, then the legend.
+// PrintStepBlock as its consumer, then the legend. With SLIDERCRANK_CSV each
+// run also appends a table: a header row (pass, t and the block's labels in
+// its order), then one row per block with the run's number (report runs of
+// the process counted from 1), t and the values, each as ShortestText.
 void RunReport(const MechanismParams& p);
 
 // The six lines of one step, in seven print statements.

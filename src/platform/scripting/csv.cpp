@@ -1,0 +1,76 @@
+#include "platform/scripting/csv.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/exit.h"
+#include "platform/scripting/settings.h"
+
+namespace {
+
+int gFd = -1;
+std::string gRow;  // the row being written, reused
+
+[[noreturn]] void Failed(int err) {
+  if (gFd >= 0) close(gFd);
+  gFd = -1;
+  std::fprintf(stderr, "slidercrank: %s: %s\n", gSettings.csv.c_str(), std::strerror(err));
+  ExitProgram(2);
+}
+
+void WriteAll(const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(gFd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Failed(errno);
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void AddCell(const std::string& cell) {
+  if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+    gRow += cell;
+    return;
+  }
+  gRow += '"';
+  for (char c : cell) {
+    if (c == '"') gRow += '"';
+    gRow += c;
+  }
+  gRow += '"';
+}
+
+}  // namespace
+
+bool CsvOn() { return !gSettings.csv.empty(); }
+
+void CsvBegin() {
+  if (!CsvOn() || gFd >= 0) return;
+  gFd = open(gSettings.csv.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (gFd < 0) Failed(errno);
+}
+
+void CsvRow(std::span<const std::string> cells) {
+  if (gFd < 0) return;
+  gRow.clear();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) gRow += ',';
+    AddCell(cells[i]);
+  }
+  gRow += '\n';
+  WriteAll(gRow.data(), gRow.size());
+}
+
+void CsvEnd() {
+  if (gFd < 0) return;
+  const int fd = gFd;
+  gFd = -1;
+  if (close(fd) != 0) Failed(errno);
+}

@@ -1,0 +1,17 @@
+// Rows of text appended to the file that SLIDERCRANK_CSV names. A table runs
+// from CsvBegin to CsvEnd; the file is opened for appending (and created when
+// missing) at its start, and every row is handed to the file as it is
+// written, with a line feed at its end. A cell holding a comma, a quote or a
+// line end is quoted, its quotes doubled. A file that cannot be written ends
+// the program at once with a message naming it on standard error and status 2.
+#pragma once
+
+#include <span>
+#include <string>
+
+// Whether SLIDERCRANK_CSV asks for the rows.
+bool CsvOn();
+
+void CsvBegin();
+void CsvRow(std::span<const std::string> cells);
+void CsvEnd();

@@ -1,0 +1,201 @@
+#include "platform/scripting/gif.h"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/exit.h"
+#include "platform/pace.h"
+#include "platform/scripting/settings.h"
+
+namespace {
+
+constexpr int kW = kGifWidth;
+constexpr int kH = kGifHeight;
+
+GifFileType* gGif = nullptr;      // the run being written, or none
+int gFd = -1;                     // its file
+std::string gPath;                // and the file's name
+std::vector<GifByteType> gBytes;  // encoded bytes not yet handed to the file
+std::vector<GifByteType> gCanvas(static_cast<size_t>(kW) * kH);  // the picture after the last frame
+std::vector<GifByteType> gNext(static_cast<size_t>(kW) * kH);    // the frame being written
+bool gFirstFrame = true;
+double gElapsedMs = 0;    // exact running time of the frames written
+long long gElapsedCs = 0;  // the same, rounded to hundredths: the delays given so far add up to it
+unsigned gRuns = 0;
+
+// giflib's output: collected, handed to the file once per frame.
+int Collect(GifFileType*, const GifByteType* data, int size) {
+  gBytes.insert(gBytes.end(), data, data + size);
+  return size;
+}
+
+// 0, or the error number of the write that failed.
+int WriteCollected() {
+  const GifByteType* data = gBytes.data();
+  size_t size = gBytes.size();
+  while (size > 0) {
+    const ssize_t n = write(gFd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  gBytes.clear();
+  return 0;
+}
+
+// Drops the run without writing more; returns the file's name.
+std::string Abandon() {
+  if (gGif != nullptr) {
+    int error = 0;
+    EGifCloseFile(gGif, &error);
+    gGif = nullptr;
+  }
+  if (gFd >= 0) close(gFd);
+  gFd = -1;
+  gBytes.clear();
+  return gPath;
+}
+
+[[noreturn]] void Failed(int err) {
+  const std::string path = Abandon();
+  std::fprintf(stderr, "slidercrank: %s: %s\n", path.c_str(), std::strerror(err));
+  ExitProgram(2);
+}
+
+// giflib encodes into memory: it fails only for want of memory.
+void Check(int result) {
+  if (result == GIF_ERROR) Failed(ENOMEM);
+}
+
+void HandOver() {
+  if (int err = WriteCollected(); err != 0) Failed(err);
+}
+
+// Finishes the run's file: the trailer, then the file is closed. 0 or the
+// error number.
+int Finish() {
+  int error = 0;
+  const int closed = EGifCloseFile(gGif, &error);  // frees gGif in every case
+  gGif = nullptr;
+  int err = closed == GIF_ERROR ? ENOMEM : WriteCollected();
+  if (close(gFd) != 0 && err == 0) err = errno;
+  gFd = -1;
+  gBytes.clear();
+  return err;
+}
+
+// On a way out with the surface still open (a fault, Ctrl-Break) the frames
+// shown so far still make a complete file. The exit status stays.
+void FinishAtExit() {
+  if (gGif == nullptr) return;
+  if (int err = Finish(); err != 0) std::fprintf(stderr, "slidercrank: %s: %s\n", gPath.c_str(), std::strerror(err));
+}
+
+void BeginRun() {
+  char name[32];
+  std::snprintf(name, sizeof name, "animation-%03u.gif", ++gRuns);
+  gPath = gSettings.gif + "/" + name;
+  gFd = open(gPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (gFd < 0) Failed(errno);
+  AtProgramExit(FinishAtExit);
+
+  int error = 0;
+  gGif = EGifOpen(nullptr, Collect, &error);
+  if (gGif == nullptr) Failed(ENOMEM);
+  EGifSetGifVersion(gGif, true);
+  GifColorType colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = {kPaletteRgb[i].r, kPaletteRgb[i].g, kPaletteRgb[i].b};
+  ColorMapObject* map = GifMakeMapObject(16, colours);
+  if (map == nullptr) Failed(ENOMEM);
+  const int described = EGifPutScreenDesc(gGif, kW, kH, 8, 0, map);  // copies the map
+  GifFreeMapObject(map);
+  Check(described);
+
+  // Loop forever: the application extension NETSCAPE2.0, loop count 0.
+  static const GifByteType kLoop[3] = {1, 0, 0};
+  Check(EGifPutExtensionLeader(gGif, APPLICATION_EXT_FUNC_CODE));
+  Check(EGifPutExtensionBlock(gGif, 11, "NETSCAPE2.0"));
+  Check(EGifPutExtensionBlock(gGif, sizeof kLoop, kLoop));
+  Check(EGifPutExtensionTrailer(gGif));
+
+  gFirstFrame = true;
+  gElapsedMs = 0;
+  gElapsedCs = 0;
+}
+
+struct Rect {
+  int left, top, width, height;
+};
+
+// The bounding box of the pixels where gNext differs from gCanvas; 1x1 at the
+// origin when none does.
+Rect ChangedRect() {
+  int top = -1, bottom = -1, left = kW, right = -1;
+  for (int y = 0; y < kH; ++y) {
+    const GifByteType* a = &gNext[static_cast<size_t>(y) * kW];
+    const GifByteType* b = &gCanvas[static_cast<size_t>(y) * kW];
+    if (std::memcmp(a, b, kW) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int x0 = 0, x1 = kW - 1;
+    while (a[x0] == b[x0]) ++x0;
+    while (a[x1] == b[x1]) --x1;
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+  }
+  if (top < 0) return {0, 0, 1, 1};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The next delay in hundredths: the rounded running time after this frame
+// less the delays already given.
+int NextDelay() {
+  gElapsedMs += PageHoldMs();
+  const long long cs = std::llround(gElapsedMs / 10);
+  const long long delay = cs - gElapsedCs;
+  gElapsedCs = cs;
+  return static_cast<int>(std::clamp(delay, 0LL, 65535LL));
+}
+
+}  // namespace
+
+void GifShowPage(const uint8_t* page) {
+  if (gSettings.gif.empty() || page == nullptr) return;
+  if (gGif == nullptr) BeginRun();
+
+  for (int y = 0; y < kH; ++y)
+    std::memcpy(&gNext[static_cast<size_t>(y) * kW], page + static_cast<size_t>(StretchedRow(y)) * kScreenWidth, kW);
+  const Rect r = gFirstFrame ? Rect{0, 0, kW, kH} : ChangedRect();
+  gFirstFrame = false;
+
+  GraphicsControlBlock gcb{};
+  gcb.DisposalMode = DISPOSE_DO_NOT;  // later frames are drawn over this one
+  gcb.UserInputFlag = false;
+  gcb.DelayTime = NextDelay();
+  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  const size_t length = EGifGCBToExtension(&gcb, extension);
+  Check(EGifPutExtension(gGif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
+  Check(EGifPutImageDesc(gGif, r.left, r.top, r.width, r.height, false, nullptr));
+  for (int y = r.top; y < r.top + r.height; ++y)
+    Check(EGifPutLine(gGif, &gNext[static_cast<size_t>(y) * kW + r.left], r.width));
+  gCanvas.swap(gNext);
+  HandOver();
+}
+
+void GifEndRun() {
+  if (gGif == nullptr) return;
+  if (int err = Finish(); err != 0) Failed(err);
+}

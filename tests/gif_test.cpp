@@ -1,0 +1,317 @@
+// Animation runs as GIF files: frames, size, stretch, changed rectangles,
+// delays and the failures of a file that cannot be written.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/graph.h"
+#include "platform/pace.h"
+#include "platform/screen.h"
+#include "platform/scripting/gif.h"
+#include "platform/scripting/settings.h"
+#include "platform_support.h"
+#include "test_support.h"
+
+namespace {
+
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// A GIF read back: every frame composed onto the canvas, as RGB.
+struct Gif {
+  int width = 0, height = 0;
+  bool loopsForever = false;
+  std::vector<Rect> rects;
+  std::vector<int> delays;                // hundredths
+  std::vector<std::vector<uint8_t>> indexes;  // the canvas after each frame, palette numbers
+  std::vector<uint32_t> palette;          // 0xRRGGBB
+  uint32_t Rgb(size_t frame, int x, int y) const { return palette[indexes[frame][y * width + x]]; }
+};
+
+bool IsLoopExtension(const ExtensionBlock* blocks, int count) {
+  for (int i = 0; i + 1 < count; ++i) {
+    if (blocks[i].Function == APPLICATION_EXT_FUNC_CODE && blocks[i].ByteCount == 11 &&
+        std::memcmp(blocks[i].Bytes, "NETSCAPE2.0", 11) == 0 && blocks[i + 1].ByteCount == 3 &&
+        blocks[i + 1].Bytes[0] == 1 && blocks[i + 1].Bytes[1] == 0 && blocks[i + 1].Bytes[2] == 0)
+      return true;
+  }
+  return false;
+}
+
+::testing::AssertionResult ReadGif(const std::string& path, Gif& out) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (gif == nullptr) return ::testing::AssertionFailure() << path << ": " << GifErrorString(error);
+  if (DGifSlurp(gif) != GIF_OK) {
+    std::string why = GifErrorString(gif->Error);
+    DGifCloseFile(gif, &error);
+    return ::testing::AssertionFailure() << path << ": " << why;
+  }
+  out = Gif{};
+  out.width = gif->SWidth;
+  out.height = gif->SHeight;
+  for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
+    const GifColorType& c = gif->SColorMap->Colors[i];
+    out.palette.push_back((uint32_t{c.Red} << 16) | (uint32_t{c.Green} << 8) | c.Blue);
+  }
+  std::vector<uint8_t> canvas(static_cast<size_t>(out.width) * out.height, 0);
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    const GifImageDesc& d = image.ImageDesc;
+    out.loopsForever = out.loopsForever || IsLoopExtension(image.ExtensionBlocks, image.ExtensionBlockCount);
+    GraphicsControlBlock gcb{};
+    DGifSavedExtensionToGCB(gif, i, &gcb);
+    EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT);
+    EXPECT_EQ(gcb.TransparentColor, NO_TRANSPARENT_COLOR);
+    EXPECT_EQ(d.ColorMap, nullptr);
+    out.delays.push_back(gcb.DelayTime);
+    out.rects.push_back({d.Left, d.Top, d.Width, d.Height});
+    for (int y = 0; y < d.Height; ++y)
+      for (int x = 0; x < d.Width; ++x)
+        canvas[static_cast<size_t>(d.Top + y) * out.width + d.Left + x] = image.RasterBits[y * d.Width + x];
+    out.indexes.push_back(canvas);
+  }
+  DGifCloseFile(gif, &error);
+  return ::testing::AssertionSuccess();
+}
+
+// The GIF files in a folder, by name.
+std::vector<std::string> GifFiles(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == ".gif") out.push_back(entry.path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string RunFile(const std::string& dir, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/animation-%03d.gif", n);
+  return dir + name;
+}
+
+TEST(GifStretch, EveryPageRowShowsOnceOrTwiceInOrder) {
+  std::vector<int> times(kScreenHeight, 0);
+  int previous = 0;
+  for (int y = 0; y < kGifHeight; ++y) {
+    const int row = StretchedRow(y);
+    ASSERT_GE(row, previous);
+    ASSERT_LT(row, kScreenHeight);
+    ++times[row];
+    previous = row;
+  }
+  for (int row = 0; row < kScreenHeight; ++row) EXPECT_TRUE(times[row] == 1 || times[row] == 2) << row;
+  EXPECT_EQ(StretchedRow(0), 0);
+  EXPECT_EQ(StretchedRow(kGifHeight - 1), kScreenHeight - 1);
+}
+
+class GifRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir();
+    StartHeadlessForTest("");
+    gSettings.gif = dir_;
+  }
+  void TearDown() override {
+    CloseGraph();
+    gSettings.gif.clear();
+  }
+  static void Open() {
+    int driver = 0, mode = 0;
+    InitGraph(driver, mode, "");
+  }
+  std::string dir_;
+};
+
+// A surface opening that shows no page (the title screen) writes no file.
+// (The numbers count the runs of the process; the program test sees them
+// from 001.)
+TEST_F(GifRun, OnlyOpeningsThatShowPagesAreRunsEachFrameTheChangedRectangle) {
+  Open();
+  PutPixel(5, 5, 9);
+  CloseGraph();
+  EXPECT_TRUE(GifFiles(dir_).empty());
+
+  Open();
+  SetActivePage(1);
+  Bar(100, 50, 199, 59);
+  SetVisualPage(1);  // frame 1: the whole picture
+  SetActivePage(0);
+  PutPixel(10, 20, 4);
+  PutPixel(30, 21, 4);
+  SetVisualPage(0);  // frame 2: page 0 holds only the two pixels
+  SetVisualPage(0);  // frame 3: shown again, unchanged
+  SetActivePage(0);
+  PutPixel(639, 349, 12);  // drawn on the shown page, not shown anew
+  CloseGraph();
+  const std::vector<std::string> files = GifFiles(dir_);
+  ASSERT_EQ(files.size(), 1u);
+
+  Gif gif;
+  ASSERT_TRUE(ReadGif(files[0], gif));
+  EXPECT_EQ(gif.width, 640);
+  EXPECT_EQ(gif.height, 480);
+  EXPECT_TRUE(gif.loopsForever);
+  ASSERT_EQ(gif.rects.size(), 3u);
+  // Output rows showing page rows 20 and 21, and 50 to 59.
+  auto firstRow = [](int row) {
+    int y = 0;
+    while (StretchedRow(y) < row) ++y;
+    return y;
+  };
+  EXPECT_EQ(gif.rects[0], (Rect{0, 0, 640, 480}));
+  // Frame 2 differs from frame 1 by the bar (gone) and the two pixels.
+  EXPECT_EQ(gif.rects[1], (Rect{10, firstRow(20), 199 - 10 + 1, firstRow(60) - firstRow(20)}));
+  EXPECT_EQ(gif.rects[2], (Rect{0, 0, 1, 1}));
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const int row = StretchedRow(y);
+      const uint8_t bar = (x >= 100 && x <= 199 && row >= 50 && row <= 59) ? 15 : 0;
+      const uint8_t dots = ((x == 10 && row == 20) || (x == 30 && row == 21)) ? 4 : 0;
+      ASSERT_EQ(gif.indexes[0][y * 640 + x], bar) << x << "," << y;
+      ASSERT_EQ(gif.indexes[1][y * 640 + x], dots) << x << "," << y;
+      ASSERT_EQ(gif.indexes[2][y * 640 + x], dots) << x << "," << y;
+    }
+  }
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(gif.palette[i], (uint32_t{kPaletteRgb[i].r} << 16) | (uint32_t{kPaletteRgb[i].g} << 8) | kPaletteRgb[i].b);
+}
+
+// The delays: each near one page hold, and their sum the rounded running time.
+TEST_F(GifRun, DelaysAddUpToTheRunningTimeWithoutDrift) {
+  Open();
+  const int frames = 1000;
+  for (int i = 0; i < frames; ++i) {
+    SetActivePage(i & 1);
+    PutPixel(i % 640, (i / 640) * 7, 1 + i % 15);
+    SetVisualPage(i & 1);
+  }
+  CloseGraph();
+  const std::vector<std::string> files = GifFiles(dir_);
+  ASSERT_EQ(files.size(), 1u);
+  Gif gif;
+  ASSERT_TRUE(ReadGif(files[0], gif));
+  ASSERT_EQ(gif.delays.size(), static_cast<size_t>(frames));
+  long long sum = 0;
+  for (int i = 0; i < frames; ++i) {
+    sum += gif.delays[i];
+    EXPECT_LT(std::fabs(gif.delays[i] * 10.0 - PageHoldMs()), 10.0) << i;
+    // After every frame the delays so far are the running time to the nearest hundredth.
+    ASSERT_EQ(sum, std::llround((i + 1) * PageHoldMs() / 10)) << i;
+  }
+}
+
+const std::vector<std::string> kValues = {"1", "2", "0.2", "0.5", "-0.2", "1.5", "0.1", "1", "0.5", "0.1"};
+const std::vector<std::string> kOther = {"1", "3", "0.3", "0.2", "0.1", "1", "0.2", "2", "0.4", "0.08"};
+
+int CountLines(const std::string& text, const std::string& event) {
+  int n = 0;
+  for (size_t pos = 0; (pos = text.find(event, pos)) != std::string::npos; pos += event.size()) ++n;
+  return n;
+}
+
+std::string FramePng(const std::string& dir, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%05d.png", n);
+  return dir + name;
+}
+
+// Two animation runs, the second ended by the end of input at its print
+// question (the surface still open): each is a complete file whose frames are
+// the headless frames of the same run, stretched.
+TEST(GifProgram, EachRunIsAFileOfItsShownPagesStretched) {
+  const std::string dir = MakeTempDir();
+  ProgramResult r = RunSlidercrank({"\n" + DialogKeys(kValues) + "\x1b" + DialogKeys(kOther),
+                                    {{"SLIDERCRANK_GIF", dir + "/gif"},
+                                     {"SLIDERCRANK_FRAMES", dir + "/frames"},
+                                     {"SLIDERCRANK_TRACE", dir + "/trace"}}});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err, "");
+  const std::string trace = ReadFile(dir + "/trace");
+  EXPECT_FALSE(FileExists(RunFile(dir + "/gif", 3)));
+
+  // The shown pages of each opening of the surface, from the trace; the
+  // title's opening shows none.
+  std::vector<int> shown;
+  for (size_t pos = 0; (pos = trace.find(" graph open\n", pos)) != std::string::npos; ++pos) {
+    const size_t end = trace.find(" graph close\n", pos);
+    const std::string span = trace.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    shown.push_back(CountLines(span, " show "));
+  }
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], 0);
+
+  int frame = 0;  // frames are numbered across the runs
+  for (int run = 1; run <= 2; ++run) {
+    Gif gif;
+    ASSERT_TRUE(ReadGif(RunFile(dir + "/gif", run), gif));
+    ASSERT_GT(shown[run], 1);
+    ASSERT_EQ(gif.indexes.size(), static_cast<size_t>(shown[run])) << run;
+    EXPECT_EQ(gif.width, 640);
+    EXPECT_EQ(gif.height, 480);
+    EXPECT_TRUE(gif.loopsForever);
+    size_t partial = 0;
+    for (size_t i = 0; i < gif.indexes.size(); ++i) {
+      partial += gif.rects[i].width * gif.rects[i].height < 640 * 480;
+      Image png;
+      ASSERT_TRUE(ReadPng(FramePng(dir + "/frames", ++frame), png)) << frame;
+      ASSERT_EQ(png.width, 640);
+      ASSERT_EQ(png.height, 350);
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+          ASSERT_EQ(gif.Rgb(i, x, y), png.At(x, StretchedRow(y))) << "run " << run << " frame " << i << " at " << x
+                                                                   << "," << y;
+    }
+    EXPECT_EQ(partial, gif.indexes.size() - 1) << "only the first frame is whole";
+  }
+  EXPECT_FALSE(FileExists(FramePng(dir + "/frames", frame + 1)));
+}
+
+TEST(GifProgram, AFolderOrFileThatCannotBeWrittenEndsWithStatus2) {
+  const std::string dir = MakeTempDir();
+  WriteFile(dir + "/plain", "x");
+  mkdir((dir + "/taken").c_str(), 0777);
+  mkdir((dir + "/taken/animation-001.gif").c_str(), 0777);
+  struct Case {
+    std::string value;
+    std::string message;  // standard error
+    bool started;         // the failure comes after the start
+  };
+  const Case cases[] = {
+      {dir + "/plain", "slidercrank: SLIDERCRANK_GIF=\"" + dir + "/plain\": not a directory\n", false},
+      {dir + "/plain/sub", "slidercrank: SLIDERCRANK_GIF=\"" + dir + "/plain/sub\": Not a directory\n", false},
+      {dir + "/taken", "slidercrank: " + dir + "/taken/animation-001.gif: Is a directory\n", true},
+  };
+  for (const Case& c : cases) {
+    const std::string lpt = dir + "/lpt";
+    ProgramResult r = RunSlidercrank({"\n" + DialogKeys(kValues) + "\r\x1b",
+                                      {{"SLIDERCRANK_GIF", c.value},
+                                       {"SLIDERCRANK_PRINTER", lpt},
+                                       {"SLIDERCRANK_TRACE", dir + "/trace"}}});
+    EXPECT_EQ(r.status, 2) << c.value;
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+    const std::string trace = ReadFile(dir + "/trace");
+    if (c.started) {
+      // At the first shown page of the animation, before anything is printed.
+      const size_t last = trace.rfind('\n', trace.size() - 2);
+      const size_t before = trace.rfind('\n', last - 1);
+      EXPECT_EQ(trace.substr(before + 1, last - before), trace.substr(before + 1, trace.find(' ', before) - before) + "show 1\n")
+          << trace;
+      EXPECT_TRUE(trace.ends_with(" exit 2\n")) << trace;
+    }
+    EXPECT_EQ(ReadFile(lpt), "") << c.value;
+    std::remove((dir + "/trace").c_str());
+  }
+}
+
+}  // namespace
