@@ -6,7 +6,8 @@ set(SC_CONSOLE_FONTS_DIR /usr/share/consolefonts CACHE PATH "Directory of the PS
 set(SC_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${SC_GENERATED_DIR})
 
-add_executable(psf2c ${CMAKE_SOURCE_DIR}/tools/psf2c.cpp ${CMAKE_SOURCE_DIR}/src/platform/cp866.cpp)
+add_executable(psf2c ${CMAKE_SOURCE_DIR}/tools/psf2c.cpp ${CMAKE_SOURCE_DIR}/src/platform/cp866.cpp
+               ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp)
 target_include_directories(psf2c PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 set(SC_GENERATED_SOURCES)

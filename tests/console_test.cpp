@@ -106,6 +106,21 @@ TEST(ReadKey, Utf8InputBecomesCodePage866) {
   EXPECT_EQ(ReadKey(), '?');
 }
 
+TEST(ReadKey, BrokenUtf8IsOneQuestionMarkAndKeepsTheNextByte) {
+  // Overlong CR, cut-off sequence before a line end, surrogate, value above
+  // U+10FFFF, stray continuation byte, cut-off sequence at the end of input.
+  StartHeadlessForTest("\xC0\x8D" "\xD0\n" "\xED\xA0\x80" "\xF4\x90\x80\x80" "\x80" "\xE2\x82");
+  const int expected[] = {'?', '?', 13, '?', '?', '?', '?'};
+  for (int key : expected) EXPECT_EQ(ReadKey(), key);
+}
+
+TEST(LineRead, CutOffSequenceBeforeBackspaceIsErased) {
+  StartHeadlessForTest("\n5\xD0\x08\n");
+  WaitForEnter();
+  EXPECT_EQ(ReadReal().ToDouble(), 5);
+  EXPECT_EQ(Row(2), "5");
+}
+
 TEST(TextScreen, WritesWrapAndScroll) {
   StartHeadlessForTest("");
   ClrScr();
