@@ -1,5 +1,6 @@
 // The headless display: keys from standard input (or a test's string),
 // virtual time, no window. Snapshots and the trace make its screens visible.
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 
 #include "platform/backends/backend.h"
 #include "platform/cp866.h"
+#include "platform/signals.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -57,7 +59,7 @@ class HeadlessBackend final : public DisplayBackend {
   void Shutdown(int, bool) override {}
 
  private:
-  // The next input byte, or -1 at the end of input.
+  // The next input byte, or -1 at the end of input or on a signal to stop.
   int NextByte() {
     if (givenBack_ >= 0) return std::exchange(givenBack_, -1);
     if (pos_ == buffer_.size()) {
@@ -65,10 +67,17 @@ class HeadlessBackend final : public DisplayBackend {
       buffer_.clear();
       pos_ = 0;
       char chunk[4096];
-      ssize_t n;
-      do {
+      ssize_t n = -1;
+      for (;;) {
+        if (StopRequested()) return -1;
+        // A signal interrupts the wait (or, arriving just before it, ends it
+        // within the timeout).
+        pollfd in = {STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&in, 1, 250);
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
         n = read(STDIN_FILENO, chunk, sizeof chunk);
-      } while (n < 0 && errno == EINTR);
+        if (n >= 0 || errno != EINTR) break;
+      }
       if (n <= 0) {
         eof_ = true;
         return -1;
