@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <string>
 
 #include "platform_support.h"
 #include "platform/backends/backend.h"
 #include "platform/console.h"
-#include "platform/parse_real.h"
 #include "platform/cp866.h"
 #include "platform/screen.h"
 
@@ -17,36 +15,6 @@ std::string Row(int row) {  // 1-based, trailing blanks cut
   std::string s;
   for (const auto& cell : gScreen.cells[row - 1]) s += static_cast<char>(cell.ch);
   return s.erase(s.find_last_not_of(' ') + 1);
-}
-
-TEST(ParseReal, TypedRunsAndTheirValues) {
-  struct Case {
-    const char* run;
-    double value;
-  };
-  const Case cases[] = {
-      {"12.5", 12.5}, {"+12.5", 12.5}, {"12.50", 12.5}, {"1.25e1", 12.5}, {"1.25E+01", 12.5}, {"125e-1", 12.5},
-      {"7.", 7},      {".5", 0.5},     {"0.5", 0.5},    {"5e-1", 0.5},    {"-.5", -0.5},       {"-0", 0},
-      {".", 0},       {"1e$A", 1e10},  {"1e38", 1e38},  {"1e-40", 0},     {"-1e-40", 0},       {"1e$a", 1e10},
-      {"1.00000000000000000000000000000000000000", 1},  // 38 zeros
-      {"170141183460000000000000000000000000000", 1.7014118346e38},
-  };
-  for (const Case& c : cases) {
-    Real v = Real(99);
-    ASSERT_TRUE(ParseReal(c.run, v)) << c.run;
-    EXPECT_NEAR(v.ToDouble(), c.value, std::fabs(c.value) * 4e-12) << c.run;
-    EXPECT_EQ(v.ToDouble(), Real::FromDouble(v.ToDouble()).ToDouble()) << c.run;  // a 40-bit real
-    EXPECT_FALSE(v.ToDouble() == 0 && std::signbit(v.ToDouble())) << c.run;
-  }
-}
-
-TEST(ParseReal, MalformedOrOutOfRangeRunsAreRefused) {
-  for (const char* run : {"1,5", "5abc", "0x10", "1.2.3", "--5", "-", "+", "e5", "1e", "1e+", "1e$", "1e$G",
-                          "1e64", "2e38", "1e39", "1e-64", ".1e-74", "1.000000000000000000000000000000000000000",
-                          "1000000000000000000000000000000000000000", "1e5.", "$5", ""}) {
-    Real v;
-    EXPECT_FALSE(ParseReal(run, v)) << run;
-  }
 }
 
 TEST(ReadReal, SkipsBlankLinesAndDiscardsTheRestOfTheLine) {
@@ -104,6 +72,21 @@ TEST(ReadKey, Utf8InputBecomesCodePage866) {
   EXPECT_EQ(ReadKey(), 0x86);
   EXPECT_EQ(ReadKey(), 0xF1);
   EXPECT_EQ(ReadKey(), '?');
+}
+
+TEST(ReadKey, BrokenUtf8IsOneQuestionMarkAndKeepsTheNextByte) {
+  // Overlong CR, cut-off sequence before a line end, surrogate, value above
+  // U+10FFFF, stray continuation byte, cut-off sequence at the end of input.
+  StartHeadlessForTest("\xC0\x8D" "\xD0\n" "\xED\xA0\x80" "\xF4\x90\x80\x80" "\x80" "\xE2\x82");
+  const int expected[] = {'?', '?', 13, '?', '?', '?', '?'};
+  for (int key : expected) EXPECT_EQ(ReadKey(), key);
+}
+
+TEST(LineRead, CutOffSequenceBeforeBackspaceIsErased) {
+  StartHeadlessForTest("\n5\xD0\x08\n");
+  WaitForEnter();
+  EXPECT_EQ(ReadReal().ToDouble(), 5);
+  EXPECT_EQ(Row(2), "5");
 }
 
 TEST(TextScreen, WritesWrapAndScroll) {

@@ -289,7 +289,7 @@ TEST(GifProgram, AFolderOrFileThatCannotBeWrittenEndsWithStatus2) {
   const Case cases[] = {
       {dir + "/plain", "slidercrank: SLIDERCRANK_GIF=\"" + dir + "/plain\": not a directory\n", false},
       {dir + "/plain/sub", "slidercrank: SLIDERCRANK_GIF=\"" + dir + "/plain/sub\": Not a directory\n", false},
-      {dir + "/taken", "slidercrank: " + dir + "/taken/animation-001.gif: Is a directory\n", true},
+      {dir + "/taken", "slidercrank: cannot write " + dir + "/taken/animation-001.gif: Is a directory\n", true},
   };
   for (const Case& c : cases) {
     const std::string lpt = dir + "/lpt";

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "platform/backends/backend.h"
+#include "platform/exit.h"
 #include "platform/scripting/settings.h"
 #include "report/report.h"
 #include "test_support.h"
@@ -76,6 +78,45 @@ TEST(Printer, FolderThatIsNotThereIsNotReadyAtTheFirstStatement) {
   EXPECT_EQ(r.status, 152);
   EXPECT_EQ(Masked(r.out), "before " + FaultReport(152));
   EXPECT_FALSE(FileExists(path));
+}
+
+TEST(Printer, MissingDeviceIsNotReadyAndIsNotCreated) {
+  const std::string device = "/dev/slidercrank-test-lp" + std::to_string(getpid());
+  ChildResult r = InChild(device, [] { PrintLegend(); });
+  EXPECT_EQ(r.status, 152);
+  EXPECT_EQ(Masked(r.out), FaultReport(152));
+  EXPECT_FALSE(FileExists(device));
+  // A path that only passes through /dev is an ordinary file, created.
+  const std::string file = "/dev/.." + MakeTempDir() + "/lpt";
+  EXPECT_EQ(InChild(file, [] { PrintLegend(); }).status, 0);
+  EXPECT_TRUE(FileExists(file));
+}
+
+TEST(Printer, TerminalIsRawWhilePrintingAndGetsItsModeBackAtExit) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string line = ptsname(master);
+  int slave = open(line.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(slave, &before), 0);
+  ASSERT_NE(before.c_lflag & ICANON, 0u);
+  ChildResult r = InChild(line, [&] {
+    termios now{};
+    if (tcgetattr(slave, &now) != 0 || (now.c_lflag & (ICANON | ECHO)) != 0 || (now.c_oflag & OPOST) != 0) _exit(3);
+    ExitProgram(1);
+  });
+  EXPECT_EQ(r.status, 1);  // 3: not raw while open
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  close(slave);
+  close(master);
 }
 
 TEST(Printer, PipeWithoutReaderIsNotReady) {

@@ -188,7 +188,7 @@ TEST(ReportData, AFileThatCannotBeWrittenEndsWithStatus2) {
   const Case cases[] = {
       {dir, "slidercrank: SLIDERCRANK_CSV=\"" + dir + "\": Is a directory\n"},
       {dir + "/none/data.csv", "slidercrank: SLIDERCRANK_CSV=\"" + dir + "/none/data.csv\": No such file or directory\n"},
-      {"/dev/full", "slidercrank: /dev/full: No space left on device\n"},
+      {"/dev/full", "slidercrank: cannot write /dev/full: No space left on device\n"},
   };
   for (const Case& c : cases) {
     const std::string lpt = dir + "/lpt";

@@ -100,6 +100,10 @@ TEST(WindowKeys, TextInputBecomesCodePage866) {
       {"a\xE2\x82\xAC" "b", "ab"},
       {"\xD0", ""},                   // a cut-off sequence
       {"\x01", ""},                   // control characters come as key presses
+      {"\xD0" "5", "5"},              // the byte after a cut-off sequence is kept
+      {"\xC0\x8D" "1", "1"},          // an overlong CR is no CR
+      {"\xED\xA0\x80" "2", "2"},      // a surrogate
+      {"\x80\xD0\x90", "\x80"},        // a stray continuation byte, then А
   };
   for (const TextCase& c : cases) EXPECT_EQ(MapTextInput(c.utf8), c.bytes) << c.utf8;
 }

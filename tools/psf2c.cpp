@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -105,14 +106,11 @@ Font ReadPsf2(const std::vector<uint8_t>& d) {
         ++at;
         continue;
       }
-      int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
-      char32_t u = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-      for (int k = 1; k < len; ++k) {
-        if (at + k >= d.size()) Fail("truncated UTF-8 in PSF2 Unicode table");
-        u = (u << 6) | (d[at + k] & 0x3F);
-      }
-      at += len;
-      if (!inSequence) Note(font, u, g);
+      const Utf8Char u = DecodeUtf8({reinterpret_cast<const char*>(d.data() + at), d.size() - at});
+      if (u.status == Utf8Status::Cut) Fail("truncated UTF-8 in PSF2 Unicode table");
+      if (u.status == Utf8Status::Malformed) Fail("malformed UTF-8 in PSF2 Unicode table");
+      at += u.length;
+      if (!inSequence) Note(font, u.cp, g);
     }
   }
   return font;

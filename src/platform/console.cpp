@@ -10,6 +10,7 @@
 #include "platform/exit.h"
 #include "platform/parse_real.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "platform/scripting/snapshot.h"
 #include "platform/scripting/trace.h"
 
@@ -64,12 +65,14 @@ void PutText(std::string_view text) {
   Shown();
 }
 
+// Ctrl-Break, or a signal to stop, ends the program.
 void CheckBreak() {
-  if (Display().TakeBreak()) BreakProgram();
+  if (StopRequested() || Display().TakeBreak()) BreakProgram();
 }
 
 // One key byte from the display; Ctrl-Break ends the program.
 uint8_t NextKeyByte() {
+  if (StopRequested()) BreakProgram();
   int k = Display().WaitKey();
   if (k == kKeyBreak) BreakProgram();
   return static_cast<uint8_t>(k);
@@ -143,6 +146,7 @@ void GotoXY(int col, int row) {
 void Delay(uint32_t ms) {
   TraceEvent("pause %u", ms);
   Display().Pause(ms);
+  if (StopRequested()) BreakProgram();
 }
 
 void Sound(unsigned hz) {

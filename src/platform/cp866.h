@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 // Code points of the bytes 0x80-0xFF.
 inline constexpr std::array<char16_t, 128> kCp866High = {
     // 0x80-0xAF: capital letters, then small letters up to the "p".
@@ -70,20 +72,18 @@ struct Utf8Literal {
   }
 };
 
-void NoCp866Form();  // not constexpr: reaching it stops the compilation
+void NoCp866Form();  // not constexpr: reaching it stops the compilation (no such form, or broken UTF-8)
 
 template <size_t N>
 consteval Cp866Text<N> Convert(const char (&s)[N]) {
   Cp866Text<N> out;
-  for (size_t i = 0; i + 1 < N;) {
-    const auto lead = static_cast<uint8_t>(s[i]);
-    const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t cp = len == 1 ? lead : lead & (0x7F >> len);
-    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
-    i += len;
+  std::string_view rest(s, N - 1);
+  while (!rest.empty()) {
+    const Utf8Char c = DecodeUtf8(rest);
     uint8_t byte = 0;
-    if (!UnicodeToCp866(cp, byte)) NoCp866Form();
+    if (c.status != Utf8Status::Ok || !UnicodeToCp866(c.cp, byte)) NoCp866Form();
     out.bytes[out.size++] = static_cast<char>(byte);
+    rest.remove_prefix(c.length);
   }
   return out;
 }

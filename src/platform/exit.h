@@ -16,11 +16,13 @@ FaultLocation LocationOfAddress(const void* address);
 // The call site of the current (non-inlined) function.
 #define CALLER_LOCATION() LocationOfAddress(__builtin_return_address(0))
 
-// Ends the process: records the exit in the trace, shuts the display down.
-// `report` tells the display that the screen holds a report to be read.
-[[noreturn]] void ExitProgram(int code, bool report = false);
+// Work to be done on the way out (closing the trace, restoring a terminal):
+// ExitProgram runs each hook once, the last registered first, before the
+// display shuts down. `code` is the exit status.
+void AtProgramExit(void (*hook)(int code));
 
-// Registers a function that ExitProgram calls first, to finish a file that is
-// still being written (at most a few; the last registered runs first). A
-// hook must not end the program itself.
-void AtProgramExit(void (*hook)());
+// Ends the process: runs the exit hooks, shuts the display down. `report`
+// tells the display that the screen holds a report to be read. A hook may
+// call ExitProgram again (an output that failed): the remaining hooks run and
+// the process ends with the new code.
+[[noreturn]] void ExitProgram(int code, bool report = false);

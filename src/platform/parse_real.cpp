@@ -1,9 +1,35 @@
 #include "platform/parse_real.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+// A positive decimal number: digits (no leading zero) times 10^exponent.
+struct Decimal {
+  std::string_view digits;
+  int exponent;
+};
+
+// The largest real, (2 - 2^-39) * 2^126, and the smallest, 2^-128 = 5^128 * 10^-128.
+constexpr Decimal kLargest = {"170141183460314489226776631181521715200", 0};
+constexpr Decimal kSmallest = {
+    "293873587705571876992184134305561419454666389193021880377187926569604314863681793212890625", -128};
+
+// The order of a and b: -1, 0 or 1.
+int Compare(Decimal a, Decimal b) {
+  const long aLead = static_cast<long>(a.digits.size()) + a.exponent;  // places before the point
+  const long bLead = static_cast<long>(b.digits.size()) + b.exponent;
+  if (aLead != bLead) return aLead < bLead ? -1 : 1;
+  const size_t n = std::max(a.digits.size(), b.digits.size());
+  for (size_t i = 0; i < n; ++i) {
+    const char x = i < a.digits.size() ? a.digits[i] : '0';
+    const char y = i < b.digits.size() ? b.digits[i] : '0';
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -23,20 +49,13 @@ bool ParseReal(std::string_view s, Real& value) {
   bool negative = false;
   if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
 
-  // Mantissa: digits [. digits] or . digits; the digits form one whole number.
-  __extension__ typedef unsigned __int128 U128;
-  const U128 limit = (U128{1} << 127) - (U128{1} << 87);  // the largest real
-  U128 mantissa = 0;
+  // Mantissa: digits [. digits] or . digits; the digits form one whole
+  // number, kept exactly as its digits without leading zeros.
   std::string digits;
-  bool tooLarge = false;
   bool any = false;
   int fraction = 0;
   auto takeDigit = [&](char c) {
-    if (!tooLarge) {
-      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-      tooLarge = mantissa > limit;
-      if (mantissa != 0) digits += c;
-    }
+    if (c != '0' || !digits.empty()) digits += c;
   };
   while (i < n && IsDigit(s[i])) takeDigit(s[i++]), any = true;
   if (i < n && s[i] == '.') {
@@ -65,17 +84,20 @@ bool ParseReal(std::string_view s, Real& value) {
     if (expNegative) exponent = -exponent;
   }
   if (i != n) return false;
-  if (tooLarge || exponent < -63 || exponent > 63) return false;
-  int power = exponent - fraction;
+  if (exponent < -63 || exponent > 63) return false;
+  const int power = exponent - fraction;
   if (power < -74 || power > 38) return false;
-  if (mantissa == 0) return true;
+  if (digits.empty()) return true;  // zero
+  if (Compare({digits, 0}, kLargest) > 0) return false;
+  const Decimal exact = {digits, power};
+  if (Compare(exact, kLargest) > 0) return false;
+  if (Compare(exact, kSmallest) < 0) return true;  // reads as 0
 
-  // The nearest long double to mantissa * 10^power, then the real nearest it.
+  // The nearest long double to the exact value, then the real nearest it;
+  // between the smallest and the largest real, so is the rounded value.
   digits += 'e' + std::to_string(power);
-  long double exact = std::strtold(digits.c_str(), nullptr);
-  double rounded = real_detail::Round40(static_cast<double>(exact), 0.0);
-  if (rounded > kRealMax) return false;
-  if (rounded < kRealMin) return true;
+  const long double nearest = std::strtold(digits.c_str(), nullptr);
+  const double rounded = real_detail::Round40(static_cast<double>(nearest), 0.0);
   value = Real::FromExact(negative ? -rounded : rounded);
   return true;
 }

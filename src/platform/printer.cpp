@@ -1,6 +1,8 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,9 +10,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/signals.h"
 #include "platform/scripting/settings.h"
 #include "platform/scripting/trace.h"
 
@@ -24,6 +29,8 @@ size_t gHeld = 0;            // bytes waiting in gBuffer
 size_t gStatementBytes = 0;  // bytes given in the current statement
 int gFault = 0;              // fault code of a refused write in this statement
 uint64_t gLastPump = 0;      // display time of the last event pump
+termios gTerminalMode{};     // the mode a terminal as printer had before
+bool gMayBlock = false;      // the channel is no regular file: writes can wait
 
 // A long printout writes nothing on the screen: let the display take its
 // events (a closed window) now and then. Typed keys stay queued.
@@ -38,6 +45,7 @@ int FaultOfError(int err) {
   switch (err) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // the process's file-size limit
       return 159;  // out of paper
     case EIO:
       return 160;  // write fault
@@ -54,9 +62,20 @@ int FaultOfError(int err) {
   }
 }
 
-// Writes until the device has taken every byte; 0 or the error number.
+// Writes until the device has taken every byte; 0 or the error number. A
+// signal to stop ends the program during the wait, with the bytes taken so
+// far kept.
 int WriteAll(const char* data, size_t size) {
   while (size > 0) {
+    if (StopRequested()) BreakProgram();
+    // Wait until the device takes bytes: a signal interrupts the wait (or,
+    // arriving just before it, is seen within the timeout). A hand-over is
+    // at most 128 bytes, which a pipe that polls writable takes at once.
+    if (gMayBlock) {
+      pollfd out = {gFd, POLLOUT, 0};
+      const int ready = poll(&out, 1, 250);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+    }
     ssize_t n = write(gFd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -82,12 +101,23 @@ void HandOver() {
   gHeld = 0;
 }
 
-// A terminal line as printer port: no translation of any byte.
+// A terminal line as printer port: no translation of any byte. Its mode is
+// restored when the program ends.
 void SetRawMode(int fd) {
-  termios tio{};
-  if (tcgetattr(fd, &tio) != 0) return;
+  if (tcgetattr(fd, &gTerminalMode) != 0) return;
+  termios tio = gTerminalMode;
   cfmakeraw(&tio);
   tcsetattr(fd, TCSANOW, &tio);
+  AtProgramExit([](int) { tcsetattr(gFd, TCSANOW, &gTerminalMode); });
+}
+
+// A missing path under /dev is a device that is not there (an unplugged
+// printer), not a file to create.
+bool UnderDev(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
+  auto part = full.begin();
+  return !ec && part != full.end() && *part == "/" && ++part != full.end() && *part == "dev";
 }
 
 }  // namespace
@@ -98,10 +128,13 @@ void OpenPrinter() {
   const std::string path = gSettings.printer.empty() ? std::string("LPT1.PRN") : gSettings.printer;
   // Opened without waiting (a FIFO without reader, a line without carrier
   // fails at once); hand-overs then wait for the device.
-  gFd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  const int create = UnderDev(path) ? 0 : O_CREAT;
+  gFd = open(path.c_str(), O_WRONLY | O_APPEND | create | O_CLOEXEC | O_NONBLOCK, 0666);
   if (gFd >= 0) {
     int flags = fcntl(gFd, F_GETFL);
     if (flags >= 0) fcntl(gFd, F_SETFL, flags & ~O_NONBLOCK);
+    struct stat st {};
+    gMayBlock = fstat(gFd, &st) != 0 || !S_ISREG(st.st_mode);
     if (isatty(gFd)) SetRawMode(gFd);
   }
   gHeld = 0;
@@ -121,6 +154,7 @@ void PrinterWrite(std::string_view bytes) {
 }
 
 void PrinterEndStatement() {
+  if (StopRequested()) BreakProgram();
   HandOver();
   PumpDisplay();
   if (gFd < 0) gFault = 152;  // the opening failed at start-up

@@ -6,8 +6,10 @@
 #include "platform/console.h"
 #include "platform/scripting/settings.h"
 #include "platform/scripting/trace.h"
+#include "platform/signals.h"
 
 void StartPlatform() {
+  InstallSignalHandlers();
   ReadSettings();
   DisplayBackend* backend = nullptr;
   if (gSettings.video == VideoKind::Headless) {

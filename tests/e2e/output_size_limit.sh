@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A GIF or CSV file that reaches the file size limit (EFBIG, with SIGXFSZ
-# ignored) ends the program like any other write failure: a message naming
+# A GIF or CSV file that reaches the file size limit (EFBIG: the program
+# ignores SIGXFSZ) ends the program like any other write failure: a message naming
 # the file on standard error and status 2.
 # Usage: bash output_size_limit.sh PROGRAM
 set -euo pipefail
@@ -19,7 +19,6 @@ run_limited() {
   local setting=$1
   set +e
   (
-    trap '' XFSZ
     ulimit -f 1
     cd "$work"
     printf '%s' "$keys" | env SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=/dev/null "$setting" "$program" \
@@ -32,12 +31,12 @@ run_limited() {
 
 run_limited SLIDERCRANK_GIF="$work/gif"
 [ "$status" -eq 2 ] || fail "GIF: status $status, expected 2 ($err)"
-[ "$err" = "slidercrank: $work/gif/animation-001.gif: File too large" ] || fail "GIF: message '$err'"
+[ "$err" = "slidercrank: cannot write $work/gif/animation-001.gif: File too large" ] || fail "GIF: message '$err'"
 [ "$(stat -c %s "$work/gif/animation-001.gif")" -eq 1024 ] || fail "GIF: not cut at the limit"
 
 run_limited SLIDERCRANK_CSV="$work/data.csv"
 [ "$status" -eq 2 ] || fail "CSV: status $status, expected 2 ($err)"
-[ "$err" = "slidercrank: $work/data.csv: File too large" ] || fail "CSV: message '$err'"
+[ "$err" = "slidercrank: cannot write $work/data.csv: File too large" ] || fail "CSV: message '$err'"
 [ ! -s "$work/out" ] || fail "CSV: standard output '$(cat "$work/out")'"
 
 # Without the limit the same runs succeed (status 1 after Esc at the end).

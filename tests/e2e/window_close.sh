@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Closing the window ends the program at once, as Ctrl-Break does: exit
 # status 255 and "^C" on the standard output, both during a long animation
-# and during the pauses of the title screen.
+# and during the pauses of the title screen; so do SIGTERM and SIGHUP.
 # Usage: bash window_close.sh PROGRAM
 set -euo pipefail
 
@@ -77,4 +77,19 @@ close_and_check "animation"
 start_program
 sleep 0.5
 close_and_check "title screen"
-echo "PASS: closing the window ends the program with 255"
+
+# SIGTERM and SIGHUP end it the same way, while the window waits for a key.
+for sig in TERM HUP; do
+  start_program
+  sleep 0.5
+  kill -s "$sig" "$program_pid"
+  wait_for 3 bash -c "! kill -0 $program_pid 2>/dev/null" || fail "SIG$sig: the program did not end"
+  set +e
+  wait "$program_pid"
+  status=$?
+  set -e
+  program_pid=
+  [ "$status" -eq 255 ] || fail "SIG$sig: exit status $status, not 255: $(cat "$work/run/err")"
+  grep -q '\^C' "$work/run/out" || fail "SIG$sig: no ^C on the standard output"
+done
+echo "PASS: closing the window or a stop signal ends the program with 255"

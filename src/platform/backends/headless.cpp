@@ -1,5 +1,6 @@
 // The headless display: keys from standard input (or a test's string),
 // virtual time, no window. Snapshots and the trace make its screens visible.
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,8 @@
 
 #include "platform/backends/backend.h"
 #include "platform/cp866.h"
+#include "platform/signals.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ class HeadlessBackend final : public DisplayBackend {
         default: break;
       }
       if (b < 0x80) return b;
-      return DecodeUtf8(b);
+      return DecodeKey(b);
     }
   }
 
@@ -56,17 +59,25 @@ class HeadlessBackend final : public DisplayBackend {
   void Shutdown(int, bool) override {}
 
  private:
-  // The next input byte, or -1 at the end of input.
+  // The next input byte, or -1 at the end of input or on a signal to stop.
   int NextByte() {
+    if (givenBack_ >= 0) return std::exchange(givenBack_, -1);
     if (pos_ == buffer_.size()) {
       if (!fromStdin_ || eof_) return -1;
       buffer_.clear();
       pos_ = 0;
       char chunk[4096];
-      ssize_t n;
-      do {
+      ssize_t n = -1;
+      for (;;) {
+        if (StopRequested()) return -1;
+        // A signal interrupts the wait (or, arriving just before it, ends it
+        // within the timeout).
+        pollfd in = {STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&in, 1, 250);
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
         n = read(STDIN_FILENO, chunk, sizeof chunk);
-      } while (n < 0 && errno == EINTR);
+        if (n >= 0 || errno != EINTR) break;
+      }
       if (n <= 0) {
         eof_ = true;
         return -1;
@@ -77,19 +88,20 @@ class HeadlessBackend final : public DisplayBackend {
   }
 
   // A character from its UTF-8 lead byte; '?' when malformed or without a
-  // code page 866 form.
-  int DecodeUtf8(int lead) {
-    int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0) return '?';
-    char32_t cp = static_cast<char32_t>(lead & (0x3F >> extra));
-    for (int i = 0; i < extra; ++i) {
+  // code page 866 form. A byte that cannot continue the sequence is given
+  // back: it is the next key.
+  int DecodeKey(int lead) {
+    std::string bytes(1, static_cast<char>(lead));
+    Utf8Char c = DecodeUtf8(bytes);
+    while (c.status == Utf8Status::Cut) {
       int b = NextByte();
-      if (b < 0) return '?';
-      if ((b & 0xC0) != 0x80) return '?';
-      cp = (cp << 6) | static_cast<char32_t>(b & 0x3F);
+      if (b < 0) return '?';  // cut off by the end of input
+      bytes += static_cast<char>(b);
+      c = DecodeUtf8(bytes);
     }
+    if (c.length < bytes.size()) givenBack_ = static_cast<uint8_t>(bytes.back());
     uint8_t byte;
-    return UnicodeToCp866(cp, byte) ? byte : '?';
+    return c.status == Utf8Status::Ok && UnicodeToCp866(c.cp, byte) ? byte : '?';
   }
 
   bool graphics_;
@@ -97,6 +109,7 @@ class HeadlessBackend final : public DisplayBackend {
   bool eof_ = false;
   std::string buffer_;
   size_t pos_ = 0;
+  int givenBack_ = -1;  // a byte read ahead and given back
   bool rawNext_ = false;
   bool afterCr_ = false;
   uint64_t clock_ = 0;

@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/pace.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 #include "platform/backends/window_keys.h"
 #include "platform/backends/window_render.h"
 
@@ -210,6 +211,7 @@ class WindowBackend final : public DisplayBackend {
 
   void Pump() {
     if (closing_) return;
+    if (StopRequested()) Close();  // a signal to stop ends the program as closing the window does
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {

@@ -1,6 +1,7 @@
 #include "platform/backends/window_keys.h"
 
 #include "platform/cp866.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -133,23 +134,12 @@ MappedKey MapKeyDown(const KeyPress& key) {
 
 std::string MapTextInput(std::string_view utf8) {
   std::string out;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    auto lead = static_cast<uint8_t>(utf8[i++]);
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0) continue;  // a stray continuation byte
-    char32_t cp = extra == 0 ? lead : static_cast<char32_t>(lead & (0x3F >> extra));
-    bool whole = true;
-    for (int k = 0; k < extra; ++k) {
-      if (i == utf8.size() || (static_cast<uint8_t>(utf8[i]) & 0xC0) != 0x80) {
-        whole = false;
-        break;
-      }
-      cp = (cp << 6) | static_cast<char32_t>(static_cast<uint8_t>(utf8[i++]) & 0x3F);
-    }
-    if (!whole || cp < 32 || cp == 127) continue;
+  while (!utf8.empty()) {
+    const Utf8Char c = DecodeUtf8(utf8);
+    utf8.remove_prefix(c.length);
+    if (c.status != Utf8Status::Ok || c.cp < 32 || c.cp == 127) continue;  // broken or a control character
     uint8_t byte;
-    if (UnicodeToCp866(cp, byte)) out += static_cast<char>(byte);
+    if (UnicodeToCp866(c.cp, byte)) out += static_cast<char>(byte);
   }
   return out;
 }

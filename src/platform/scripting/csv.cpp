@@ -18,8 +18,7 @@ std::string gRow;  // the row being written, reused
 [[noreturn]] void Failed(int err) {
   if (gFd >= 0) close(gFd);
   gFd = -1;
-  std::fprintf(stderr, "slidercrank: %s: %s\n", gSettings.csv.c_str(), std::strerror(err));
-  ExitProgram(2);
+  OutputFailed(gSettings.csv, err);
 }
 
 void WriteAll(const char* data, size_t size) {

@@ -69,9 +69,7 @@ std::string Abandon() {
 }
 
 [[noreturn]] void Failed(int err) {
-  const std::string path = Abandon();
-  std::fprintf(stderr, "slidercrank: %s: %s\n", path.c_str(), std::strerror(err));
-  ExitProgram(2);
+  OutputFailed(Abandon(), err);
 }
 
 // giflib encodes into memory: it fails only for want of memory.
@@ -98,9 +96,10 @@ int Finish() {
 
 // On a way out with the surface still open (a fault, Ctrl-Break) the frames
 // shown so far still make a complete file. The exit status stays.
-void FinishAtExit() {
+void FinishAtExit(int) {
   if (gGif == nullptr) return;
-  if (int err = Finish(); err != 0) std::fprintf(stderr, "slidercrank: %s: %s\n", gPath.c_str(), std::strerror(err));
+  if (int err = Finish(); err != 0)
+    std::fprintf(stderr, "slidercrank: cannot write %s: %s\n", Escaped(gPath).c_str(), std::strerror(err));
 }
 
 void BeginRun() {

@@ -1,5 +1,6 @@
 #include "platform/scripting/settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,91 +8,151 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "platform/exit.h"
+#include "platform/utf8.h"
 
 Settings gSettings;
 
 namespace {
 
-[[noreturn]] void Malformed(const char* name, const char* value, const char* why) {
-  std::fprintf(stderr, "slidercrank: %s=\"%s\": %s\n", name, value, why);
-  std::exit(2);
+// Work that the parse step of a setting leaves for the create step.
+std::vector<std::function<void()>> gCreateSteps;
+
+// Writes a byte into a new file in `dir` and removes it again: 0, or the
+// error number that shows the folder cannot take files.
+int ProbeFolder(const std::string& dir) {
+  const std::string probe = dir + "/.slidercrank-probe-" + std::to_string(getpid());
+  int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  int err = write(fd, "", 1) == 1 ? 0 : (errno != 0 ? errno : EIO);
+  if (close(fd) != 0 && err == 0) err = errno;
+  unlink(probe.c_str());
+  return err;
 }
 
-// A non-empty value, or nullptr when the setting is absent.
-const char* Value(const char* name) {
-  const char* v = std::getenv(name);
-  if (v != nullptr && *v == '\0') Malformed(name, v, "empty value");
-  return v;
+std::string ParentOf(const std::string& path) {
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
 }
 
-// A directory for picture files: created when missing.
-std::string Directory(const char* name) {
-  const char* v = Value(name);
-  if (v == nullptr) return {};
+// The folder that a new file or folder at `path` goes into must exist and
+// take files.
+void CheckParent(std::string_view name, const std::string& path) {
+  const std::string parent = ParentOf(path);
   struct stat st {};
-  if (stat(v, &st) != 0) {
-    if (mkdir(v, 0777) != 0) Malformed(name, v, std::strerror(errno));
-  } else if (!S_ISDIR(st.st_mode)) {
-    Malformed(name, v, "not a directory");
-  }
-  return v;
+  if (stat(parent.c_str(), &st) != 0) MalformedSetting(name, path, std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) MalformedSetting(name, path, std::strerror(ENOTDIR));
+  if (int err = ProbeFolder(parent)) MalformedSetting(name, path, std::strerror(err));
 }
+
+// An output folder: an existing folder that takes files, or a missing one in
+// such a folder, made in the create step.
+std::string OutputFolder(std::string_view name, std::string_view value) {
+  std::string path(value);
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) {
+    if (!S_ISDIR(st.st_mode)) MalformedSetting(name, path, "not a directory");
+    if (int err = ProbeFolder(path)) MalformedSetting(name, path, std::strerror(err));
+  } else if (errno == ENOENT) {
+    CheckParent(name, path);
+    gCreateSteps.push_back([name, path] {
+      if (mkdir(path.c_str(), 0777) != 0) MalformedSetting(name, path, std::strerror(errno));
+    });
+  } else {
+    MalformedSetting(name, path, std::strerror(errno));
+  }
+  return path;
+}
+
+// An output file: an existing file or device that may be written, or a
+// missing file in a folder that takes files. Its writer opens it.
+std::string OutputFile(std::string_view name, std::string_view value) {
+  std::string path(value);
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) MalformedSetting(name, path, std::strerror(EISDIR));
+    if (access(path.c_str(), W_OK) != 0) MalformedSetting(name, path, std::strerror(errno));
+  } else if (errno == ENOENT) {
+    CheckParent(name, path);
+  } else {
+    MalformedSetting(name, path, std::strerror(errno));
+  }
+  return path;
+}
+
+// One setting: its name and its parse step, which checks the value and
+// stores it in gSettings; anything to create goes to gCreateSteps.
+struct Setting {
+  const char* name;
+  void (*parse)(std::string_view name, std::string_view value);
+};
+
+const Setting kSettings[] = {
+    {"SLIDERCRANK_VIDEO",
+     [](std::string_view name, std::string_view v) {
+       if (v == "headless") {
+         gSettings.video = VideoKind::Headless;
+       } else if (v == "window") {
+         gSettings.video = VideoKind::Window;
+       } else {
+         MalformedSetting(name, v, "expected \"headless\" or \"window\"");
+       }
+     }},
+    {"SLIDERCRANK_TRACE", [](std::string_view name, std::string_view v) { gSettings.trace = OutputFile(name, v); }},
+    {"SLIDERCRANK_SNAPSHOTS",
+     [](std::string_view name, std::string_view v) { gSettings.snapshots = OutputFolder(name, v); }},
+    {"SLIDERCRANK_FRAMES", [](std::string_view name, std::string_view v) { gSettings.frames = OutputFolder(name, v); }},
+    {"SLIDERCRANK_PRINTER", [](std::string_view, std::string_view v) { gSettings.printer = v; }},
+    {"SLIDERCRANK_GIF", [](std::string_view name, std::string_view v) { gSettings.gif = OutputFolder(name, v); }},
+    {"SLIDERCRANK_CSV", [](std::string_view name, std::string_view v) { gSettings.csv = OutputFile(name, v); }},
+};
 
 }  // namespace
 
 void ReadSettings() {
-  if (const char* v = Value("SLIDERCRANK_VIDEO")) {
-    if (std::strcmp(v, "headless") == 0) {
-      gSettings.video = VideoKind::Headless;
-    } else if (std::strcmp(v, "window") == 0) {
-      gSettings.video = VideoKind::Window;
+  for (const Setting& s : kSettings) {
+    const char* v = std::getenv(s.name);
+    if (v == nullptr) continue;
+    if (*v == '\0') MalformedSetting(s.name, v, "empty value");
+    s.parse(s.name, v);
+  }
+  for (const auto& create : gCreateSteps) create();
+  gCreateSteps.clear();
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const Utf8Char c = DecodeUtf8(text);
+    const size_t n = c.status == Utf8Status::Ok ? c.length : 1;
+    const bool control = c.status != Utf8Status::Ok || c.cp < 0x20 || (c.cp >= 0x7F && c.cp < 0xA0);
+    if (control) {
+      for (size_t i = 0; i < n; ++i) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[i]));
+        out += hex;
+      }
+    } else if (text[0] == '\\') {
+      out += "\\\\";
     } else {
-      Malformed("SLIDERCRANK_VIDEO", v, "expected \"headless\" or \"window\"");
+      out.append(text.substr(0, n));
     }
+    text.remove_prefix(n);
   }
-  if (const char* v = Value("SLIDERCRANK_TRACE")) gSettings.trace = v;
-  gSettings.snapshots = Directory("SLIDERCRANK_SNAPSHOTS");
-  gSettings.frames = Directory("SLIDERCRANK_FRAMES");
-  if (const char* v = Value("SLIDERCRANK_PRINTER")) gSettings.printer = v;
-  ReadOutputSettings();
+  return out;
 }
 
-// --- Outputs beside the printout ---------------------------------------------
-
-namespace {
-
-// A directory that output files are written into: created when missing, and
-// writable.
-std::string OutputDirectory(const char* name) {
-  std::string dir = Directory(name);
-  if (!dir.empty() && access(dir.c_str(), W_OK | X_OK) != 0) Malformed(name, dir.c_str(), std::strerror(errno));
-  return dir;
+void MalformedSetting(std::string_view name, std::string_view value, std::string_view why) {
+  std::fprintf(stderr, "slidercrank: %s=\"%s\": %.*s\n", Escaped(name).c_str(), Escaped(value).c_str(),
+               static_cast<int>(why.size()), why.data());
+  ExitProgram(2);
 }
 
-// A file that rows are appended to: an existing one must be writable and no
-// directory; a missing one needs a writable directory to be made in.
-std::string AppendFile(const char* name) {
-  const char* v = Value(name);
-  if (v == nullptr) return {};
-  const std::string path = v;
-  struct stat st {};
-  if (stat(v, &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Malformed(name, v, std::strerror(EISDIR));
-    if (access(v, W_OK) != 0) Malformed(name, v, std::strerror(errno));
-    return path;
-  }
-  if (errno != ENOENT) Malformed(name, v, std::strerror(errno));
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (stat(dir.c_str(), &st) != 0) Malformed(name, v, std::strerror(errno));
-  if (!S_ISDIR(st.st_mode)) Malformed(name, v, std::strerror(ENOTDIR));
-  if (access(dir.c_str(), W_OK | X_OK) != 0) Malformed(name, v, std::strerror(errno));
-  return path;
-}
-
-}  // namespace
-
-void ReadOutputSettings() {
-  gSettings.gif = OutputDirectory("SLIDERCRANK_GIF");
-  gSettings.csv = AppendFile("SLIDERCRANK_CSV");
+void OutputFailed(const std::string& path, int err) {
+  std::fprintf(stderr, "slidercrank: cannot write %s: %s\n", Escaped(path).c_str(), std::strerror(err));
+  ExitProgram(2);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 enum class VideoKind { Default, Headless, Window };
 
@@ -19,12 +20,19 @@ struct Settings {
 
 extern Settings gSettings;
 
-// Reads and checks the settings; a malformed one writes a message on standard
-// error and ends the process with status 2.
+// Reads the settings in two steps: every setting is parsed and checked first
+// (an output it asks for must be writable), then the outputs are created. A
+// malformed setting ends the process with status 2 and a one-line message on
+// standard error, before anything has been created.
 void ReadSettings();
 
-// --- Outputs beside the printout ---------------------------------------------
-// SLIDERCRANK_GIF: a directory that exists (or is created) and can be written.
-// SLIDERCRANK_CSV: a file that can be appended to, or created in a writable
-// directory; it is not created before a report writes to it.
-void ReadOutputSettings();
+// Ends the process with status 2: `slidercrank: NAME="VALUE": WHY`.
+[[noreturn]] void MalformedSetting(std::string_view name, std::string_view value, std::string_view why);
+
+// A write to an output file failed with the error number `err`: a one-line
+// message naming the file on standard error, and status 2 at once.
+[[noreturn]] void OutputFailed(const std::string& path, int err);
+
+// Text as it may be echoed in a message: control characters and bytes that
+// are no UTF-8 as \xNN, a backslash as \\.
+std::string Escaped(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +22,17 @@ std::string Numbered(const std::string& dir, const char* format, unsigned n) {
   return dir + "/" + name;
 }
 
+void WriteWholeFile(const std::string& path, const std::string& content) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) OutputFailed(path, errno);
+  if (std::fwrite(content.data(), 1, content.size(), f) != content.size()) {
+    const int err = errno;
+    std::fclose(f);
+    OutputFailed(path, err);
+  }
+  if (std::fclose(f) != 0) OutputFailed(path, errno);
+}
+
 void WriteTextSnapshot(const std::string& base) {
   std::string text, attr;
   for (const auto& row : gScreen.cells) {
@@ -31,23 +43,37 @@ void WriteTextSnapshot(const std::string& base) {
     for (const auto& cell : row) attr += "0123456789ABCDEF"[cell.colour & 15];
     attr += "\n";
   }
-  for (const auto& [suffix, content] : {std::pair{".txt", &text}, std::pair{".attr", &attr}}) {
-    if (FILE* f = std::fopen((base + suffix).c_str(), "wb")) {
-      std::fwrite(content->data(), 1, content->size(), f);
-      std::fclose(f);
-    }
-  }
+  WriteWholeFile(base + ".txt", text);
+  WriteWholeFile(base + ".attr", attr);
+}
+
+// libpng's errors end the write quietly with the error number of the failed
+// write (EIO for any other error); warnings are dropped.
+int gPngError = 0;  // kept outside the frame that setjmp returns to
+
+void PngError(png_structp png, png_const_charp) {
+  if (gPngError == 0) gPngError = errno != 0 ? errno : EIO;
+  png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void WritePicture(const std::string& path) {
+  if (int err = WritePng(path, gScreen.visualPage, kScreenWidth, kScreenHeight); err != 0) OutputFailed(path, err);
 }
 
 }  // namespace
 
-bool WritePng(const std::string& path, const uint8_t* pixels, int width, int height) {
+int WritePng(const std::string& path, const uint8_t* pixels, int width, int height) {
   FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (f == nullptr) return errno;
+  gPngError = 0;
+  errno = 0;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
-  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+  if (info == nullptr) {
+    gPngError = ENOMEM;
+  } else if (setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, f);
     png_set_compression_level(png, 1);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -58,19 +84,18 @@ bool WritePng(const std::string& path, const uint8_t* pixels, int width, int hei
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * width);
     png_write_end(png, nullptr);
-    ok = true;
   }
   png_destroy_write_struct(&png, info ? &info : nullptr);
-  std::fclose(f);
-  return ok;
+  int err = gPngError;
+  if (std::fclose(f) != 0 && err == 0) err = errno != 0 ? errno : EIO;
+  return err;
 }
 
 void TakeSnapshot() {
   if (gSettings.snapshots.empty()) return;
   ++gSnapshotCount;
   if (gScreen.graphics && gScreen.visualPage != nullptr) {
-    WritePng(Numbered(gSettings.snapshots, "%04u.png", gSnapshotCount), gScreen.visualPage, kScreenWidth,
-             kScreenHeight);
+    WritePicture(Numbered(gSettings.snapshots, "%04u.png", gSnapshotCount));
   } else {
     WriteTextSnapshot(Numbered(gSettings.snapshots, "%04u", gSnapshotCount));
   }
@@ -78,6 +103,5 @@ void TakeSnapshot() {
 
 void RecordFrame() {
   if (gSettings.frames.empty() || gScreen.visualPage == nullptr) return;
-  WritePng(Numbered(gSettings.frames, "frame-%05u.png", ++gFrameCount), gScreen.visualPage, kScreenWidth,
-           kScreenHeight);
+  WritePicture(Numbered(gSettings.frames, "frame-%05u.png", ++gFrameCount));
 }

@@ -1,25 +1,44 @@
 #include "platform/scripting/trace.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/backends/backend.h"
+#include "platform/exit.h"
 #include "platform/scripting/settings.h"
 
 namespace {
+
 FILE* gTrace = nullptr;
+
+// A write to the trace failed: what is left cannot be written either.
+[[noreturn]] void TraceFailed(int err) {
+  std::fclose(gTrace);
+  gTrace = nullptr;
+  OutputFailed(gSettings.trace, err != 0 ? err : EIO);
 }
+
+}  // namespace
 
 void OpenTrace() {
   if (gSettings.trace.empty()) return;
   gTrace = std::fopen(gSettings.trace.c_str(), "w");
-  if (gTrace == nullptr) {
-    std::fprintf(stderr, "slidercrank: SLIDERCRANK_TRACE=\"%s\": %s\n", gSettings.trace.c_str(), std::strerror(errno));
-    std::exit(2);
+  if (gTrace == nullptr) MalformedSetting("SLIDERCRANK_TRACE", gSettings.trace, std::strerror(errno));
+  // A device or pipe shows a failed write at the first line.
+  struct stat st {};
+  if (fstat(fileno(gTrace), &st) == 0 && !S_ISREG(st.st_mode)) std::setvbuf(gTrace, nullptr, _IOLBF, BUFSIZ);
+  static bool closesAtExit = false;
+  if (!closesAtExit) {
+    closesAtExit = true;
+    AtProgramExit([](int code) {
+      TraceEvent("exit %d", code);
+      CloseTrace();
+    });
   }
 }
 
@@ -33,9 +52,13 @@ void TraceEvent(const char* format, ...) {
   std::vfprintf(gTrace, format, args);
   va_end(args);
   std::fputc('\n', gTrace);
+  if (std::ferror(gTrace)) TraceFailed(errno);
 }
 
 void CloseTrace() {
-  if (gTrace != nullptr) std::fclose(gTrace);
+  if (gTrace == nullptr) return;
+  if (std::fflush(gTrace) != 0 || std::ferror(gTrace)) TraceFailed(errno);
+  FILE* f = gTrace;
   gTrace = nullptr;
+  if (std::fclose(f) != 0) OutputFailed(gSettings.trace, errno);
 }

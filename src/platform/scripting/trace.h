@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+// Opens the trace file; its last line, written at the process's exit, is
+// "exit CODE". A write that fails ends the process (status 2, a message).
 void OpenTrace();
 bool TraceOn();
 // printf-style text of the event, without the time and the line end.

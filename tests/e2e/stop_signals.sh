@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# SIGTERM, SIGINT and SIGHUP end the program as closing the window does:
+# "^C", status 255, the trace complete up to its `exit 255` line, and the
+# printer's bytes so far kept. Sent while the program waits for a key and
+# while it is blocked writing a long report to a printer FIFO that is read
+# slowly.
+# Usage: bash stop_signals.sh PROGRAM
+set -euo pipefail
+program=$(realpath "$1")
+source "$(dirname "$0")/lib/headless.sh"
+
+# Waits up to $1 seconds for the command that follows to succeed.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# expect_stopped DIR PID: the program ended within 5 s, as Ctrl-Break ends it.
+expect_stopped() {
+  local dir=$1 pid=$2
+  wait_for 5 test -e "$dir/status" || fail "the program did not end after the signal"
+  wait "$pid" 2>/dev/null || true
+  [ "$(cat "$dir/status")" -eq 255 ] || fail "status $(cat "$dir/status") after the signal"
+  [ "$(cat "$dir/out")" = $'^C\r' ] || fail "output: $(od -c "$dir/out" | head -3)"
+  [ "$(tail -n 1 "$dir/trace" | cut -d' ' -f2-)" = "exit 255" ] || fail "trace ends with: $(tail -n 1 "$dir/trace")"
+}
+
+# start DIR KEYS-FIFO [VAR=VALUE...]: the program in DIR with keys from a FIFO
+# that stays open; sets pid.
+start() {
+  local dir=$1 keys=$2
+  shift 2
+  mkdir -p "$dir"
+  (cd "$dir"
+   s=0
+   env SLIDERCRANK_VIDEO=headless SLIDERCRANK_TRACE=trace "$@" "$program" <"$keys" >out 2>err || s=$?
+   echo "$s" >status) &
+  pid=$!
+}
+
+# At a key read: the title screen waits for Enter on a keyboard that types nothing.
+for sig in TERM INT HUP; do
+  dir=$work/key-$sig
+  mkdir -p "$dir"
+  mkfifo "$dir/keys"
+  exec 9<>"$dir/keys"  # a writer that never writes: the read blocks
+  start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt
+  sleep 0.3
+  prog=$(pgrep -P "$pid" -f "$program" || true)
+  [ -n "$prog" ] || fail "the program is not running"
+  kill -s "$sig" "$prog"
+  expect_stopped "$dir" "$pid"
+  exec 9>&-
+done
+
+# During a report to a FIFO read slowly: the reader takes 2000 bytes, then
+# nothing until the program has ended, then the rest.
+run "$work/whole" SLIDERCRANK_PRINTER=lpt <<<"$long_pass"
+[ "$status" -eq 1 ] || fail "the whole pass ended with $status"
+dir=$work/report
+mkdir -p "$dir"
+mkfifo "$dir/lpt"
+printf '%s' "$long_pass" >"$dir/keys"
+{ head -c 2000 >"$dir/first"; wait_for 30 test -e "$dir/go"; cat >"$dir/rest"; } <"$dir/lpt" &
+reader=$!
+start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt
+wait_for 10 test -s "$dir/first" || fail "no printout reached the reader"
+sleep 0.5  # the pipe fills and the program waits for the printer
+prog=$(pgrep -P "$pid" -f "$program" || true)
+[ -n "$prog" ] || fail "the program is not running: $(cat "$dir/err")"
+kill -TERM "$prog"
+expect_stopped "$dir" "$pid"
+touch "$dir/go"
+wait "$reader"
+cat "$dir/first" "$dir/rest" >"$dir/got"
+got=$(stat -c %s "$dir/got")
+whole=$(stat -c %s "$work/whole/lpt")
+[ "$got" -gt 2000 ] && [ "$got" -lt "$whole" ] || fail "the reader got $got of $whole bytes"
+cmp -s -n "$got" "$dir/got" "$work/whole/lpt" || fail "the bytes printed are not the start of the printout"
+echo "ok"
