@@ -203,8 +203,8 @@ class WindowBackend final : public DisplayBackend {
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return;
     }
-    char title[128];
-    std::snprintf(title, sizeof title, "%s \u2014 ended, status %d (press a key to close)", kTitle, status);
+    char title[128];  // plain ASCII: a window manager under the C locale mangles the rest
+    std::snprintf(title, sizeof title, "%s - ended, status %d (press a key to close)", kTitle, status);
     SDL_SetWindowTitle(parts_.window, title);
     stale_ = true;
     for (;;) {
