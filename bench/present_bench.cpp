@@ -99,6 +99,24 @@ void BM_PaintFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMicrosecond);
 
+// Only the scaling of the painted frame into an output of w x h pixels:
+// enlarged by sampling, or shrunk by taking the brightest covered pixel.
+void BM_ScalePicture(benchmark::State& state) {
+  OpenSurface();
+  DrawSampleFrame();
+  std::vector<uint32_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  PaintScreen(gScreen, false, picture.data(), kScreenWidth);
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  for (auto _ : state) {
+    ScalePicture(picture.data(), out.data(), w, w, h);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  CloseGraph();
+}
+BENCHMARK(BM_ScalePicture)->Args({1280, 960})->Args({640, 480})->Args({320, 240})->Unit(benchmark::kMicrosecond);
+
 // Presenting a full text screen with the cursor on.
 void BM_PresentTextScreen(benchmark::State& state) {
   StartHeadlessForTest("");

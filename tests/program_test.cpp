@@ -80,7 +80,10 @@ TEST(Program, MalformedSettingsEndWithStatus2BeforeAnythingElse) {
   const std::vector<std::pair<std::string, std::string>> settings = {{"SLIDERCRANK_VIDEO", "vga"},
                                                                       {"SLIDERCRANK_TRACE", ""},
                                                                       {"SLIDERCRANK_SNAPSHOTS", dir + "/plain"},
-                                                                      {"SLIDERCRANK_FRAMES", "/proc/no/such/dir"}};
+                                                                      {"SLIDERCRANK_FRAMES", "/proc/no/such/dir"},
+                                                                      {"SLIDERCRANK_SCALE", "0"},
+                                                                      {"SLIDERCRANK_FULLSCREEN", "yes"},
+                                                                      {"SLIDERCRANK_PACE", "0,5"}};
   for (const auto& [name, value] : settings) {
     ProgramResult r = RunSlidercrank({"\n", {{name, value}, {"SLIDERCRANK_PRINTER", dir + "/lpt"}}});
     EXPECT_EQ(r.status, 2) << name;
@@ -167,6 +170,57 @@ TEST(Program, MainLoopPaths) {
     } else {
       EXPECT_TRUE(tail.empty()) << c.name;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The times of the `show` events of a trace.
+std::vector<long> ShowTimes(const std::string& trace) {
+  std::vector<long> times;
+  std::regex show("(\\d+) show [01]\n");
+  for (auto it = std::sregex_iterator(trace.begin(), trace.end(), show); it != std::sregex_iterator(); ++it)
+    times.push_back(std::stol((*it)[1]));
+  return times;
+}
+
+TEST(Program, PaceSettingHoldsEachShownPageInVirtualTime) {
+  // dt = 0.1: the animation steps by 0.025, 21 frames.
+  const std::string keys = "\n" + DialogKeys(kValues) + "\x1b";
+  auto run = [&](const char* pace) {
+    std::string dir = MakeTempDir();
+    std::vector<std::pair<std::string, std::string>> env = {{"SLIDERCRANK_TRACE", dir + "/trace"},
+                                                            {"SLIDERCRANK_PRINTER", dir + "/lpt"}};
+    if (pace != nullptr) env.push_back({"SLIDERCRANK_PACE", pace});
+    ProgramResult r = RunSlidercrank({keys, env});
+    EXPECT_EQ(r.status, 255) << (pace ? pace : "no pace");
+    return ReadFile(dir + "/trace");
+  };
+  const std::string plain = run(nullptr);
+  const std::vector<long> base = ShowTimes(plain);
+  ASSERT_GE(base.size(), 20u);
+  for (size_t i = 1; i < base.size(); ++i) EXPECT_EQ(base[i], base[0]) << "without the setting time stands still";
+
+  struct Case {
+    const char* pace;
+    double holdMs;  // between one show and the next
+  };
+  for (const Case& c : {Case{"realtime", 25}, Case{"25", 40}, Case{"refresh", 1000.0 / 60}, Case{"2", 500}}) {
+    const std::string trace = run(c.pace);
+    const std::vector<long> times = ShowTimes(trace);
+    ASSERT_EQ(times.size(), base.size()) << c.pace;
+    EXPECT_EQ(times[0], base[0]) << c.pace << ": the pacing starts with the first page shown";
+    for (size_t i = 1; i < times.size(); ++i) {
+      // Whole milliseconds on the clock, fractions carried over.
+      const double expected = static_cast<double>(base[0]) + c.holdMs * static_cast<double>(i);
+      EXPECT_NEAR(static_cast<double>(times[i]), expected, 1.0) << c.pace << " show " << i;
+    }
+    // The beep and the question follow the last page's hold.
+    std::smatch tone;
+    ASSERT_TRUE(std::regex_search(trace, tone, std::regex("show [01]\n(\\d+) tone 1000\n"))) << c.pace;
+    EXPECT_NEAR(static_cast<double>(std::stol(tone[1])), static_cast<double>(times.back()) + c.holdMs, 1.0) << c.pace;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -159,18 +160,48 @@ TEST(Title, PausesTakeTwoPointEightSecondsAndAnEarlyEnterEndsIt) {
   CloseGraph();
 }
 
-TEST(Title, SameClockSamePicture) {
-  ShowTitle("\r");
-  const std::vector<uint8_t> first(PagePixels(0), PagePixels(0) + kScreenWidth * kScreenHeight);
-  ShowTitle("\r");
-  EXPECT_EQ(std::vector<uint8_t>(PagePixels(0), PagePixels(0) + kScreenWidth * kScreenHeight), first);
-  StartHeadlessForTest("\r");
-  Delay(7);  // another time of day
+// The headless display with a seed of its own, as the window gives one.
+class SeededBackend final : public DisplayBackend {
+ public:
+  SeededBackend(std::string keys, uint64_t seed) : inner_(MakeHeadlessBackend(true, std::move(keys))), seed_(seed) {}
+  int WaitKey() override { return inner_->WaitKey(); }
+  bool TakeBreak() override { return inner_->TakeBreak(); }
+  void Pause(uint32_t ms) override { inner_->Pause(ms); }
+  uint64_t NowMs() override { return inner_->NowMs(); }
+  void Tone(unsigned hz) override { inner_->Tone(hz); }
+  void NoTone() override { inner_->NoTone(); }
+  void Present() override { inner_->Present(); }
+  bool GraphicsAvailable() override { return true; }
+  uint64_t Seed() override { return seed_; }
+  void Shutdown(int status, bool report) override { inner_->Shutdown(status, report); }
+
+ private:
+  std::unique_ptr<DisplayBackend> inner_;
+  uint64_t seed_;
+};
+
+std::vector<uint8_t> TitlePage(DisplayBackend* backend, uint32_t delayFirst = 0) {
+  StartHeadlessForTest("");
+  InstallBackend(backend);
+  Delay(delayFirst);
   int driver = 0, mode = 0;
   InitGraph(driver, mode, "");
   ShowTitleScreen();
-  EXPECT_NE(std::vector<uint8_t>(PagePixels(0), PagePixels(0) + kScreenWidth * kScreenHeight), first);
+  std::vector<uint8_t> page(PagePixels(0), PagePixels(0) + kScreenWidth * kScreenHeight);
   CloseGraph();
+  return page;
+}
+
+TEST(Title, TheDisplaysSeedScattersThePixels) {
+  // Headless: the same picture every time, at any time of the clock.
+  const std::vector<uint8_t> first = TitlePage(MakeHeadlessBackend(true, "\r"));
+  EXPECT_EQ(TitlePage(MakeHeadlessBackend(true, "\r")), first);
+  EXPECT_EQ(TitlePage(MakeHeadlessBackend(true, "\r"), 7), first);
+  // A display that seeds from the time of day: another seed, another picture.
+  EXPECT_EQ(TitlePage(new SeededBackend("\r", 0)), first);
+  const std::vector<uint8_t> other = TitlePage(new SeededBackend("\r", 1234567));
+  EXPECT_NE(other, first);
+  EXPECT_EQ(TitlePage(new SeededBackend("\r", 1234567)), other);
 }
 
 }  // namespace

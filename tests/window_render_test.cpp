@@ -69,6 +69,116 @@ TEST(WindowRender, ScalingTakesThePixelUnderEachCentreAndBlackAround) {
   EXPECT_EQ(at(700, 959), pic(270, 349));  // 349.82
 }
 
+TEST(WindowRender, FirstWindowIsTheLargestWholeMultipleThatFitsTheDesktop) {
+  struct Case {
+    const char* desktop;
+    int usableW, usableH;  // without panels and task bars
+    int scale;             // SLIDERCRANK_SCALE, 0 when not given
+    int w, h;
+  };
+  const std::vector<Case> cases = {
+      {"1366x768 laptop", 1366, 741, 0, 640, 480},
+      {"1366x768, the whole screen", 1366, 768, 0, 640, 480},
+      {"1920x1080 with a panel", 1920, 1053, 0, 1280, 960},
+      {"1920x1080 with a task bar", 1920, 1040, 0, 1280, 960},
+      {"3840x2160 with a panel", 3840, 2113, 0, 2560, 1920},
+      {"800x600 with a panel", 800, 573, 0, 640, 480},
+      {"smaller than the picture", 600, 400, 0, 640, 480},
+      {"1280x960 exactly", 1280, 960, 0, 1280, 960},
+      {"one pixel short", 1279, 960, 0, 640, 480},
+      {"wide and low: the height decides", 3840, 1000, 0, 1280, 960},
+      {"the setting decides, larger than the desktop", 1366, 741, 3, 1920, 1440},
+      {"the setting decides, smaller than the desktop", 3840, 2113, 1, 640, 480},
+  };
+  for (const Case& c : cases) {
+    WindowSize size = FirstWindowSize(c.usableW, c.usableH, c.scale);
+    EXPECT_EQ(size.w, c.w) << c.desktop;
+    EXPECT_EQ(size.h, c.h) << c.desktop;
+  }
+}
+
+// The output of a picture of black with one line of the given colour,
+// scaled to w x h.
+std::vector<uint32_t> ScaledLine(bool vertical, int at, uint32_t colour, uint32_t background, int w, int h) {
+  std::vector<uint32_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight, background);
+  if (vertical) {
+    for (int y = 0; y < kScreenHeight; ++y) picture[static_cast<size_t>(y) * kScreenWidth + at] = colour;
+  } else {
+    for (int x = 0; x < kScreenWidth; ++x) picture[static_cast<size_t>(at) * kScreenWidth + x] = colour;
+  }
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h, 0x12345678u);
+  ScalePicture(picture.data(), out.data(), w, w, h);
+  return out;
+}
+
+TEST(WindowRender, ShrinkingKeepsOnePixelLines) {
+  // At 320 x 240 each output column covers two picture columns and each
+  // output row one or two picture rows: centre sampling would drop half the
+  // columns and a third of the rows.
+  const int w = 320, h = 240;
+  struct Case {
+    bool vertical;
+    int at;
+    int colour, background;
+  };
+  const std::vector<Case> cases = {
+      {true, 0, 15, 0},   {true, 319, 15, 0}, {true, 320, 15, 0},  {true, 639, 15, 0},
+      {true, 101, 14, 1},  // yellow on blue: the brighter one wins
+      {false, 0, 15, 0},  {false, 174, 15, 0}, {false, 175, 15, 0}, {false, 176, 15, 0},
+      {false, 349, 15, 0}, {false, 2, 10, 4},  // light green on red
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> out = ScaledLine(c.vertical, c.at, Argb(c.colour), Argb(c.background), w, h);
+    auto at = [&](int x, int y) { return out[static_cast<size_t>(y) * w + x]; };
+    int lineCount = 0;  // output columns (or rows) wholly in the line's colour
+    if (c.vertical) {
+      for (int x = 0; x < w; ++x) {
+        bool whole = true;
+        for (int y = 0; y < h; ++y) whole = whole && at(x, y) == Argb(c.colour);
+        lineCount += whole;
+        if (!whole) {
+          for (int y = 0; y < h; ++y) ASSERT_EQ(at(x, y), Argb(c.background)) << "column " << c.at << " at " << x;
+        }
+      }
+    } else {
+      for (int y = 0; y < h; ++y) {
+        bool whole = true;
+        for (int x = 0; x < w; ++x) whole = whole && at(x, y) == Argb(c.colour);
+        lineCount += whole;
+        if (!whole) {
+          for (int x = 0; x < w; ++x) ASSERT_EQ(at(x, y), Argb(c.background)) << "row " << c.at << " at " << y;
+        }
+      }
+    }
+    EXPECT_EQ(lineCount, 1) << (c.vertical ? "column " : "row ") << c.at << ": one output line, not gone, not doubled";
+  }
+}
+
+TEST(WindowRender, ShrinkingKeepsTheStrokesOfLetters) {
+  // A W-like shape: two outer strokes at even columns and a short middle
+  // stroke at an odd one. At 320 wide, sampling the centres would keep only
+  // the odd columns (a "W" would read "U" the other way round); every stroke
+  // must stay, and the gaps between them too.
+  std::vector<uint32_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight, Argb(0));
+  for (int y = 100; y < 108; ++y) {
+    picture[static_cast<size_t>(y) * kScreenWidth + 200] = Argb(15);
+    picture[static_cast<size_t>(y) * kScreenWidth + 206] = Argb(15);
+  }
+  for (int y = 104; y < 108; ++y) picture[static_cast<size_t>(y) * kScreenWidth + 203] = Argb(15);
+  const int w = 320, h = 240;
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  ScalePicture(picture.data(), out.data(), w, w, h);
+  auto lit = [&](int x) {
+    for (int y = 0; y < h; ++y)
+      if (out[static_cast<size_t>(y) * w + x] == Argb(15)) return true;
+    return false;
+  };
+  EXPECT_TRUE(lit(100));
+  EXPECT_TRUE(lit(101)) << "the middle stroke";
+  EXPECT_TRUE(lit(103));
+  EXPECT_FALSE(lit(102));
+}
+
 TEST(WindowRender, TextCellsUseTheFontAndTheCursorShowsOnlyDuringLineInput) {
   ScreenState screen;
   screen.cells[2][3] = {0xDB, 14};  // a full block in yellow

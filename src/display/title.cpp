@@ -49,7 +49,7 @@ void ShowTitleScreen() {
   GetPalette(palette);
   const int n = palette.size;
 
-  SeedTitleRandom(ClockMs());
+  SeedTitleRandom(RandomSeed());
 
   SetBkColor(0);
   SetColor(15);

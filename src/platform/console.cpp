@@ -196,6 +196,8 @@ void FatalRuntimeError(int code, FaultLocation where) {
 
 uint64_t ClockMs() { return Display().NowMs(); }
 
+uint64_t RandomSeed() { return Display().Seed(); }
+
 void PollDisplay() { Display().Pause(0); }
 
 void ResetTextScreen() {

@@ -44,6 +44,10 @@ void ResetTextScreen();
 // Milliseconds since start.
 uint64_t ClockMs();
 
+// A seed for random numbers: from the time of day in the window, fixed in
+// the headless display so that its runs repeat.
+uint64_t RandomSeed();
+
 // Lets the display take its events (a closed window, typed keys) during long
 // work that shows nothing; typed keys stay queued.
 void PollDisplay();

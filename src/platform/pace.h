@@ -1,9 +1,21 @@
 // The pace of the animation: how long each newly shown graphics page stays
-// up on a display that shows it to a person.
+// up on a display that shows it to a person, by SLIDERCRANK_PACE.
 #pragma once
+
+#include "platform/real.h"
 
 // One refresh of a 60 Hz display.
 inline constexpr double kRefreshMs = 1000.0 / 60.0;
 
-// How long the page being shown stays up, in milliseconds.
-inline double PageHoldMs() { return kRefreshMs; }
+// The model time step between the frames now being shown (the animation's
+// step); until it is told, 0.
+void SetFrameStep(Real step);
+
+// How long the page being shown stays up, in milliseconds: one refresh; or
+// with realtime pacing the frame step taken as seconds, at least one refresh
+// (and at most a day); or 1000 / FPS.
+double PageHoldMs();
+
+// True when SLIDERCRANK_PACE was given: the headless display then advances
+// its virtual clock by PageHoldMs() at every newly shown page.
+bool PaceGiven();

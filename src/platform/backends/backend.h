@@ -31,6 +31,9 @@ struct DisplayBackend {
   virtual void Present() = 0;
   // True when a graphics display can be opened.
   virtual bool GraphicsAvailable() = 0;
+  // A seed for the program's random numbers: the time of day on a display
+  // that a person watches, fixed where runs must repeat.
+  virtual uint64_t Seed() { return 0; }
   // Called once just before the process ends with `status`. `report` is set
   // when the screen holds a report the user must be able to read (a fault,
   // Ctrl-Break, the graphics message).

@@ -10,6 +10,8 @@
 
 #include "platform/backends/backend.h"
 #include "platform/cp866.h"
+#include "platform/pace.h"
+#include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/utf8.h"
 
@@ -17,7 +19,8 @@ namespace {
 
 class HeadlessBackend final : public DisplayBackend {
  public:
-  HeadlessBackend(bool graphics, std::optional<std::string> input) : graphics_(graphics) {
+  HeadlessBackend(bool graphics, std::optional<std::string> input)
+      : graphics_(graphics), pagesSeen_(gScreen.pagesShown) {
     if (input) {
       buffer_ = std::move(*input);
       fromStdin_ = false;
@@ -54,7 +57,16 @@ class HeadlessBackend final : public DisplayBackend {
   uint64_t NowMs() override { return clock_; }
   void Tone(unsigned) override {}
   void NoTone() override {}
-  void Present() override {}
+  // With SLIDERCRANK_PACE given, each newly shown page stays up for its
+  // pace in virtual time, so the trace shows the pacing.
+  void Present() override {
+    if (!PaceGiven() || gScreen.pagesShown == pagesSeen_) return;
+    pagesSeen_ = gScreen.pagesShown;
+    heldMs_ += PageHoldMs();
+    const auto whole = static_cast<uint64_t>(heldMs_);
+    clock_ += whole;
+    heldMs_ -= static_cast<double>(whole);
+  }
   bool GraphicsAvailable() override { return graphics_; }
   void Shutdown(int, bool) override {}
 
@@ -113,6 +125,8 @@ class HeadlessBackend final : public DisplayBackend {
   bool rawNext_ = false;
   bool afterCr_ = false;
   uint64_t clock_ = 0;
+  uint32_t pagesSeen_;
+  double heldMs_ = 0;  // the part of a millisecond of page holds not yet on the clock
 };
 
 }  // namespace

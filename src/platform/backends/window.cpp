@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/pace.h"
 #include "platform/screen.h"
+#include "platform/scripting/settings.h"
 #include "platform/signals.h"
 #include "platform/backends/window_keys.h"
 #include "platform/backends/window_render.h"
@@ -27,7 +28,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "slidercrank";
-constexpr int kDefaultScale = 2;  // 1280 x 960
 
 constexpr size_t kMaxQueuedKeys = 4096;
 
@@ -145,10 +145,11 @@ class WindowBackend final : public DisplayBackend {
     SDL_PauseAudioDevice(audio_, 1);
   }
 
-  // A new visual page waits until the one before has been up for one
-  // refresh: the window's framebuffer has no vsync to wait for, so the clock
-  // paces at 60 Hz. Other changes are presented at most once a refresh; what
-  // is left over is drawn by the next call that waits.
+  // A new visual page waits until the one before has been up for its pace
+  // (PageHoldMs: one refresh unless SLIDERCRANK_PACE says otherwise): the
+  // window's framebuffer has no vsync to wait for, so the clock paces. Other
+  // changes are presented at most once a refresh; what is left over is drawn
+  // by the next call that waits.
   void Present() override {
     if (closing_) return;
     Pump();
@@ -156,11 +157,12 @@ class WindowBackend final : public DisplayBackend {
       if (MsSince(lastPresent_) >= kRefreshMs && NeedsPresent()) PresentNow();
       return;
     }
+    const double hold = PageHoldMs();
     for (;;) {
-      double left = kRefreshMs - MsSince(lastPage_);
+      double left = hold - MsSince(lastPage_);
       if (left <= 0) break;
       if (left >= 2) {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(left - 1));
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(left - 1, 250.0)));
       } else {
         SDL_Delay(0);
       }
@@ -172,9 +174,16 @@ class WindowBackend final : public DisplayBackend {
 
   bool GraphicsAvailable() override { return true; }
 
-  void Shutdown(int, bool) override {
+  uint64_t Seed() override {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count());
+  }
+
+  void Shutdown(int status, bool report) override {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
     audio_ = 0;
+    if (report && !closing_) ShowEnded(status);
     DestroyWindowParts(parts_);
     SDL_Quit();
   }
@@ -184,7 +193,54 @@ class WindowBackend final : public DisplayBackend {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
   }
 
-  bool CursorOn() { return (NowMs() / kCursorBlinkMs) % 2 == 0; }
+  bool CursorOn() { return !ended_ && (NowMs() / kCursorBlinkMs) % 2 == 0; }
+
+  // The program has ended with a report on the screen: the window keeps the
+  // screen as it stands, says so in its title, and stays until a key is
+  // pressed or it is closed. Keys typed before the end close nothing.
+  void ShowEnded(int status) {
+    ended_ = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return;
+    }
+    char title[128];  // plain ASCII: a window manager under the C locale mangles the rest
+    std::snprintf(title, sizeof title, "%s - ended, status %d (press a key to close)", kTitle, status);
+    SDL_SetWindowTitle(parts_.window, title);
+    stale_ = true;
+    for (;;) {
+      if (NeedsPresent()) PresentNow();
+      if (SDL_WaitEventTimeout(&e, 250) == 0) continue;
+      switch (e.type) {
+        case SDL_QUIT:
+          return;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+          stale_ = true;
+          break;
+        case SDL_KEYDOWN: {
+          if (e.key.repeat != 0 || ModifierKey(e.key.keysym.scancode)) break;
+          MappedKey m = MapKeyDown({e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod});
+          if (m.action != KeyAction::ToggleFullScreen) return;
+          ToggleFullScreen();
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+
+  static bool ModifierKey(SDL_Scancode sc) {
+    return (sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI) || sc == SDL_SCANCODE_CAPSLOCK ||
+           sc == SDL_SCANCODE_NUMLOCKCLEAR || sc == SDL_SCANCODE_SCROLLLOCK || sc == SDL_SCANCODE_MODE;
+  }
+
+  void ToggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(parts_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(parts_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    stale_ = true;
+  }
 
   // The picture on screen is out of date: a change, an exposed window, or
   // the cursor's blink.
@@ -232,9 +288,7 @@ class WindowBackend final : public DisplayBackend {
           } else if (m.action == KeyAction::Break) {
             break_ = true;
           } else if (m.action == KeyAction::ToggleFullScreen && e.key.repeat == 0) {
-            bool full = (SDL_GetWindowFlags(parts_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(parts_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            stale_ = true;
+            ToggleFullScreen();
           }
           break;
         }
@@ -286,6 +340,7 @@ class WindowBackend final : public DisplayBackend {
   bool break_ = false;
   bool swallowText_ = false;
   bool closing_ = false;
+  bool ended_ = false;  // the program has ended; the window waits to be closed
 
   bool stale_ = true;  // the window needs a present whatever gScreen holds
   // What was presented last.
@@ -297,15 +352,12 @@ class WindowBackend final : public DisplayBackend {
   SDL_AudioDeviceID audio_ = 0;
 };
 
-// 2x the 640 x 480 picture when the desktop has room for it, else 1x.
-void DefaultWindowSize(int& w, int& h) {
-  w = 640 * kDefaultScale;
-  h = 480 * kDefaultScale;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h)) {
-    w = 640;
-    h = 480;
-  }
+// The largest whole multiple of the 640 x 480 picture that the desktop has
+// room for, or the multiple that SLIDERCRANK_SCALE asks for.
+WindowSize DefaultWindowSize() {
+  SDL_Rect usable{0, 0, 640, 480};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 640, 480};
+  return FirstWindowSize(usable.w, usable.h, gSettings.scale);
 }
 
 }  // namespace
@@ -316,14 +368,14 @@ DisplayBackend* MakeWindowBackend() {
   int init = -1;
   Quietly([&init] { init = SDL_Init(SDL_INIT_VIDEO); });
   if (init != 0) return nullptr;
-  int w, h;
-  DefaultWindowSize(w, h);
+  const WindowSize size = DefaultWindowSize();
   WindowParts parts;
-  if (!RealDisplay() || !CreateWindowParts(kTitle, w, h, parts)) {
+  if (!RealDisplay() || !CreateWindowParts(kTitle, size.w, size.h, parts, gSettings.fullscreen)) {
     SDL_Quit();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(parts.window, 320, 240);
+  SDL_SetWindowMinimumSize(parts.window, 640, 480);
+  SetWindowIcon(parts.window);
   SDL_ShowWindow(parts.window);
   return new WindowBackend(parts);
 }

@@ -92,6 +92,16 @@ MappedKey MapKeyDown(const KeyPress& key) {
   if (ctrl && (key.sym == SDLK_PAUSE || key.sym == SDLK_CANCEL)) return {KeyAction::Break, {}, false};
 
   SDL_Keycode sym = key.sym;
+  // The keypad's decimal key, known by its place: with Num Lock it types a
+  // point whatever the layout makes of it (a comma under some), as a PC
+  // keypad does; without, it is Del. The layout's own character is dropped.
+  const bool decimalKey = key.scancode == SDL_SCANCODE_KP_PERIOD || key.scancode == SDL_SCANCODE_KP_DECIMAL;
+  if (decimalKey && (key.mod & KMOD_NUM) != 0 && !ctrl && !alt) {
+    MappedKey m = OneByte('.');
+    m.swallowText = true;
+    return m;
+  }
+  if (decimalKey) sym = SDLK_KP_PERIOD;
   if ((key.mod & KMOD_NUM) == 0) {
     if (SDL_Keycode cursor = KeypadAsCursorKey(sym); cursor != SDLK_UNKNOWN) sym = cursor;
   }
@@ -99,7 +109,9 @@ MappedKey MapKeyDown(const KeyPress& key) {
   ExtendedCodes codes{};
   if (ExtendedKey(sym, codes)) {
     uint8_t scan = alt ? codes.alt : ctrl ? codes.ctrl : shift ? codes.shift : codes.plain;
-    return TwoByte(scan);
+    MappedKey m = TwoByte(scan);
+    m.swallowText = decimalKey;
+    return m;
   }
 
   switch (sym) {

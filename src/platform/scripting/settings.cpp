@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,62 @@
 #include "platform/utf8.h"
 
 Settings gSettings;
+
+// --- the window's size and the animation's pace ---------------------------
+
+bool ParseScale(const char* value, int& scale, const char*& why) {
+  why = "expected a whole factor from 1 to 16";
+  int n = 0;
+  for (const char* c = value; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || c - value >= 2) return false;
+    n = n * 10 + (*c - '0');
+  }
+  if (n < 1 || n > 16) return false;
+  scale = n;
+  return true;
+}
+
+bool ParseFullscreen(const char* value, bool& fullscreen, const char*& why) {
+  why = "expected 1 (full screen) or 0 (a window)";
+  if (std::strcmp(value, "1") == 0) {
+    fullscreen = true;
+  } else if (std::strcmp(value, "0") == 0) {
+    fullscreen = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParsePace(const char* value, PaceSetting& pace, const char*& why) {
+  why = "expected \"refresh\", \"realtime\" or frames per second (above 0, at most 1000)";
+  PaceSetting p;
+  p.explicit_ = true;
+  if (std::strcmp(value, "refresh") == 0) {
+    p.kind = PaceKind::Refresh;
+  } else if (std::strcmp(value, "realtime") == 0) {
+    p.kind = PaceKind::Realtime;
+  } else {
+    // Digits with at most one point: no sign, exponent, blank or hex form.
+    int points = 0, digits = 0;
+    for (const char* c = value; *c != '\0'; ++c) {
+      if (*c == '.') {
+        ++points;
+      } else if (*c >= '0' && *c <= '9') {
+        ++digits;
+      } else {
+        return false;
+      }
+    }
+    if (digits == 0 || points > 1) return false;
+    double fps = std::strtod(value, nullptr);
+    if (!(fps > 0) || fps > 1000) return false;
+    p.kind = PaceKind::Fps;
+    p.fps = fps;
+  }
+  pace = p;
+  return true;
+}
 
 namespace {
 
@@ -109,6 +166,21 @@ const Setting kSettings[] = {
     {"SLIDERCRANK_PRINTER", [](std::string_view, std::string_view v) { gSettings.printer = v; }},
     {"SLIDERCRANK_GIF", [](std::string_view name, std::string_view v) { gSettings.gif = OutputFolder(name, v); }},
     {"SLIDERCRANK_CSV", [](std::string_view name, std::string_view v) { gSettings.csv = OutputFile(name, v); }},
+    {"SLIDERCRANK_SCALE",
+     [](std::string_view name, std::string_view v) {
+       const char* why = nullptr;
+       if (!ParseScale(std::string(v).c_str(), gSettings.scale, why)) MalformedSetting(name, v, why);
+     }},
+    {"SLIDERCRANK_FULLSCREEN",
+     [](std::string_view name, std::string_view v) {
+       const char* why = nullptr;
+       if (!ParseFullscreen(std::string(v).c_str(), gSettings.fullscreen, why)) MalformedSetting(name, v, why);
+     }},
+    {"SLIDERCRANK_PACE",
+     [](std::string_view name, std::string_view v) {
+       const char* why = nullptr;
+       if (!ParsePace(std::string(v).c_str(), gSettings.pace, why)) MalformedSetting(name, v, why);
+     }},
 };
 
 }  // namespace

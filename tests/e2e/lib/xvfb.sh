@@ -31,8 +31,10 @@ wait_for() {
 }
 
 # A virtual X server on a free display, for SDL's X11 driver; silent audio.
+# $1: the screen, 1600x1200x24 unless given. The server keeps its keyboard
+# layout when its last client leaves (-noreset), so setxkbmap lasts.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"

@@ -1,0 +1,23 @@
+#include "platform/pace.h"
+
+#include <algorithm>
+
+#include "platform/scripting/settings.h"
+
+namespace {
+constexpr double kLongestHoldMs = 24.0 * 3600 * 1000;
+double gFrameStepSeconds = 0;
+}  // namespace
+
+void SetFrameStep(Real step) { gFrameStepSeconds = step.ToDouble(); }
+
+double PageHoldMs() {
+  switch (gSettings.pace.kind) {
+    case PaceKind::Refresh: break;
+    case PaceKind::Realtime: return std::clamp(gFrameStepSeconds * 1000, kRefreshMs, kLongestHoldMs);
+    case PaceKind::Fps: return 1000 / gSettings.pace.fps;
+  }
+  return kRefreshMs;
+}
+
+bool PaceGiven() { return gSettings.pace.explicit_; }
