@@ -120,7 +120,7 @@ void PrinterWrite(std::string_view bytes) {
   }
 }
 
-void PrinterEndStatement() {
+void PrinterEndStatement([[maybe_unused]] FaultSite site) {
   HandOver();
   PumpDisplay();
   if (gFd < 0) gFault = 152;  // the opening failed at start-up
@@ -129,7 +129,7 @@ void PrinterEndStatement() {
   if (gFault != 0) {
     int code = gFault;
     gFault = 0;
-    FatalRuntimeError(code, CALLER_LOCATION());
+    FatalRuntimeError(code, CALLER_LOCATION(site));
   }
   TraceEvent("print %zu", bytes);
 }

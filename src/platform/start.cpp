@@ -10,6 +10,9 @@
 void StartPlatform() {
   ReadSettings();
   DisplayBackend* backend = nullptr;
+#ifdef __EMSCRIPTEN__
+  backend = MakeBrowserBackend();  // a web page has no environment settings
+#else
   if (gSettings.video == VideoKind::Headless) {
     backend = MakeHeadlessBackend();
   } else {
@@ -21,6 +24,7 @@ void StartPlatform() {
       backend = MakeHeadlessBackend(/*graphics=*/false);
     }
   }
+#endif
   InstallBackend(backend);
   OpenTrace();
   ResetTextScreen();
