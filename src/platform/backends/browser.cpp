@@ -55,8 +55,8 @@ EM_JS(void, sc_page_start, (const uint32_t* cp866, const char* printerFile), {
       if (page.audio.state === 'suspended') page.audio.resume();
     } catch (e) {}
   };
-  page.canvas.addEventListener('mousedown', function() { page.canvas.focus(); page.unlockAudio(); });
-  page.canvas.focus();
+  page.canvas.addEventListener('mousedown', function() { page.canvas.focus({preventScroll: true}); page.unlockAudio(); });
+  page.canvas.focus({preventScroll: true});
   var sc = globalThis.slidercrank = globalThis.slidercrank || {};
   sc.status = null;
   sc.printout = function() { return page.readPrintout(); };
@@ -134,7 +134,7 @@ EM_JS(void, sc_page_toggle_fullscreen, (), {
       document.exitFullscreen();
     } else {
       var target = document.getElementById('display') || scPage.canvas;
-      target.requestFullscreen().then(function() { scPage.canvas.focus(); }, function() {});
+      target.requestFullscreen().then(function() { scPage.canvas.focus({preventScroll: true}); }, function() {});
     }
   } catch (e) {}
 });
