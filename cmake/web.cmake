@@ -6,8 +6,8 @@
 # index.html (web/index.html), slidercrank.js and slidercrank.wasm.
 
 add_compile_options(-fno-exceptions -fno-rtti)
-set(SC_WEB_OPT -O2 CACHE STRING "Optimisation of the web build")
-add_compile_options(${SC_WEB_OPT})
+set(SC_WEB_OPT -O2 CACHE STRING "Optimisation of the web build, compiling and linking")
+set(CMAKE_CXX_FLAGS_RELEASE "${SC_WEB_OPT} -DNDEBUG")
 
 # The font converter runs here, so it is built with the host's compiler.
 find_program(SC_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
@@ -48,7 +48,9 @@ target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 
-# The frame timing harness, run under Node against its native twin.
+# The frame timing harness, run under Node against its native twin; in a
+# folder of its own, apart from the page's files.
 add_executable(frame_timing ${CMAKE_SOURCE_DIR}/bench/frame_timing/frame_timing.cpp)
+set_target_properties(frame_timing PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 target_link_libraries(frame_timing PRIVATE sc_web)
 target_link_options(frame_timing PRIVATE ${SC_WEB_OPT} -sASYNCIFY -sENVIRONMENT=node -sEXIT_RUNTIME=1)
