@@ -16,7 +16,7 @@
 
 #include "platform/exit.h"
 
-// BitCast, which not every C++ library of the targets has yet.
+// std::bit_cast, which not every C++ library of the targets has yet.
 template <typename To, typename From>
 constexpr To BitCast(const From& from) {
   return __builtin_bit_cast(To, from);

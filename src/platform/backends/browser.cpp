@@ -151,7 +151,6 @@ EM_JS(void, sc_page_show_printout, (), {
 });
 
 EM_JS(void, sc_page_end, (int status), {
-  var page = scPage;
   globalThis.slidercrank.status = status;
   if (globalThis.slidercrank.onEnd) globalThis.slidercrank.onEnd(status);
 });
