@@ -5,14 +5,14 @@ FUZZ_SECONDS ?= 20
 MAKEFLAGS += --no-print-directory
 PRINTOUT_FUZZ_SECONDS ?= 10
 
-.PHONY: run check deps configure build asan fuzz bench package clean
+.PHONY: run check deps configure build asan fuzz web bench package clean
 
 # Builds only the program and runs it; ARGS are passed on (make run ARGS=--help).
 run: configure
 	cmake --build --preset release -j $(JOBS) --target slidercrank
 	@scripts/run ./build/slidercrank $(ARGS)
 
-check: build asan fuzz
+check: build asan fuzz web tests/web/node_modules/.package-lock.json
 	@scripts/check $(FUZZ_SECONDS) $(PRINTOUT_FUZZ_SECONDS)
 
 deps:
@@ -37,8 +37,18 @@ fuzz: deps
 package: build
 	cmake --build --preset release --target package
 
+# The program in a web page: build-web/ holds index.html, slidercrank.js and
+# slidercrank.wasm, to be served as static files.
+web: deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+# The Node packages of the web page's test, from the lock file.
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
 bench: build
 	./build/benchmarks
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web tests/web/node_modules

@@ -6,8 +6,13 @@ set(SC_CONSOLE_FONTS_DIR /usr/share/consolefonts CACHE PATH "Directory of the PS
 set(SC_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${SC_GENERATED_DIR})
 
-add_executable(psf2c ${CMAKE_SOURCE_DIR}/tools/psf2c.cpp)
-target_link_libraries(psf2c PRIVATE sc_text)
+# The converter runs on the build machine: a cross build (the web page) sets
+# SC_PSF2C to a converter built with the host's compiler.
+if(NOT DEFINED SC_PSF2C)
+  add_executable(psf2c ${CMAKE_SOURCE_DIR}/tools/psf2c.cpp)
+  target_link_libraries(psf2c PRIVATE sc_text)
+  set(SC_PSF2C psf2c)
+endif()
 
 set(SC_GENERATED_SOURCES)
 
@@ -24,8 +29,8 @@ function(sc_font file name rows base)
   add_custom_command(
     OUTPUT ${header} ${source}
     COMMAND sh -c "gzip -dc '${font}' > '${psf}'"
-    COMMAND psf2c ${psf_name} ${name} ${rows} ${header} ${source}
-    DEPENDS ${font} psf2c
+    COMMAND ${SC_PSF2C} ${psf_name} ${name} ${rows} ${header} ${source}
+    DEPENDS ${font} ${SC_PSF2C}
     WORKING_DIRECTORY ${SC_GENERATED_DIR}
     COMMENT "Converting ${file} to ${base}.cpp"
     VERBATIM)

@@ -229,7 +229,7 @@ void WaitForEnter() {
   gLineOpen = false;
 }
 
-Real ReadReal() {
+Real ReadReal([[maybe_unused]] FaultSite site) {
   // Skip every character up to code 32, line ends included.
   for (;;) {
     if (!gLineOpen) {
@@ -245,7 +245,7 @@ Real ReadReal() {
   while (end < gLine.size() && static_cast<uint8_t>(gLine[end]) > 32) ++end;
   std::string_view run(gLine.data() + gLinePos, std::min(end - gLinePos, kMaxRun));
   Real value;
-  if (!ParseReal(run, value)) FatalRuntimeError(106, CALLER_LOCATION());
+  if (!ParseReal(run, value)) FatalRuntimeError(106, CALLER_LOCATION(site));
   gLineOpen = false;  // the rest of the line is discarded
   return value;
 }

@@ -29,7 +29,7 @@ uint8_t ReadKey();
 
 // Reads a real from the typed lines; a malformed number is fault 106 at the
 // caller. The rest of the number's line is discarded.
-[[gnu::noinline]] Real ReadReal();
+[[gnu::noinline]] Real ReadReal(FaultSite site = {});
 
 // Reads one line and discards it.
 void WaitForEnter();

@@ -153,7 +153,7 @@ void PrinterWrite(std::string_view bytes) {
   }
 }
 
-void PrinterEndStatement() {
+void PrinterEndStatement([[maybe_unused]] FaultSite site) {
   if (StopRequested()) BreakProgram();
   HandOver();
   PumpDisplay();
@@ -163,7 +163,7 @@ void PrinterEndStatement() {
   if (gFault != 0) {
     int code = gFault;
     gFault = 0;
-    FatalRuntimeError(code, CALLER_LOCATION());
+    FatalRuntimeError(code, CALLER_LOCATION(site));
   }
   TraceEvent("print %zu", bytes);
 }

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "platform/exit.h"
+
 // Opens the channel; sends nothing. A failed opening is reported at the first
 // print statement (fault 152).
 void OpenPrinter();
@@ -16,4 +18,4 @@ void PrinterWrite(std::string_view bytes);
 // Ends a print statement: hands over what waits. A write refused during the
 // statement ends the program here: 159 out of paper (no space), 160 write
 // fault (I/O error), 152 not ready (no device, busy), 162 any other failure.
-[[gnu::noinline]] void PrinterEndStatement();
+[[gnu::noinline]] void PrinterEndStatement(FaultSite site = {});

@@ -4,7 +4,7 @@
 
 Real Real::FromDouble(double d) { return RoundResult(d, 0.0); }
 
-void RealFault(int code) { FatalRuntimeError(code, CALLER_LOCATION()); }
+void RealFault(int code, [[maybe_unused]] FaultSite site) { FatalRuntimeError(code, CALLER_LOCATION(site)); }
 
 Real Sqrt(Real x) {
   double v = x.ToDouble();

@@ -11,9 +11,16 @@
 // (with fma), so the common path stays cheap.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "platform/exit.h"
+
+// std::bit_cast, which not every C++ library of the targets has yet.
+template <typename To, typename From>
+constexpr To BitCast(const From& from) {
+  return __builtin_bit_cast(To, from);
+}
 
 class Real {
  public:
@@ -72,7 +79,7 @@ int32_t RoundToInt(Real x);
 inline int16_t RoundToPixel(Real x) { return static_cast<int16_t>(RoundToInt(x)); }
 
 // Ends the program with an arithmetic fault found at the caller's call site.
-[[noreturn, gnu::noinline, gnu::cold]] void RealFault(int code);
+[[noreturn, gnu::noinline, gnu::cold]] void RealFault(int code, FaultSite site = {});
 
 namespace real_detail {
 
@@ -81,18 +88,18 @@ inline constexpr uint64_t kHalf = uint64_t{1} << 12;
 
 // Rounds the double v, whose exact value is v + err, to 40 bits.
 [[gnu::always_inline]] inline double Round40(double v, double err) {
-  uint64_t bits = std::bit_cast<uint64_t>(v);
+  uint64_t bits = BitCast<uint64_t>(v);
   const uint64_t low = bits & kDropMask;
   if (low == kHalf && err != 0 && std::signbit(err) != std::signbit(v)) {
     bits &= ~kDropMask;  // exact value lies below the tie: round down
   } else {
     bits = (bits + kHalf) & ~kDropMask;  // nearest, ties away from zero; no branch on exact values
   }
-  return std::bit_cast<double>(bits);
+  return BitCast<double>(bits);
 }
 
 [[gnu::always_inline]] inline bool OnTie(double v) {
-  return (std::bit_cast<uint64_t>(v) & kDropMask) == kHalf;
+  return (BitCast<uint64_t>(v) & kDropMask) == kHalf;
 }
 
 }  // namespace real_detail

@@ -12,6 +12,9 @@ void StartPlatform() {
   InstallSignalHandlers();
   ReadSettings();
   DisplayBackend* backend = nullptr;
+#ifdef __EMSCRIPTEN__
+  backend = MakeBrowserBackend();  // a web page has no environment settings
+#else
   if (gSettings.video == VideoKind::Headless) {
     backend = MakeHeadlessBackend();
   } else {
@@ -23,6 +26,7 @@ void StartPlatform() {
       backend = MakeHeadlessBackend(/*graphics=*/false);
     }
   }
+#endif
   InstallBackend(backend);
   OpenTrace();
   ResetTextScreen();

@@ -51,7 +51,7 @@ int FormatFixedTo(Real value, int decimals, char* out) {
   const double v = value.ToDouble();
 
   // |v| = m * 2^e exactly.
-  const uint64_t bits = std::bit_cast<uint64_t>(std::fabs(v));
+  const uint64_t bits = BitCast<uint64_t>(std::fabs(v));
   const int biased = static_cast<int>(bits >> 52);
   uint64_t m = bits & ((uint64_t{1} << 52) - 1);
   int e;

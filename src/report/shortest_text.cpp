@@ -1,18 +1,19 @@
 #include "report/shortest_text.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 // The text of `value` with `digits` significant digits, in buf; its length.
+// (printf's %g: the C library's conversions are exact and work wherever the
+// program is built, the web page's libraries included.)
 int Digits(double value, int digits, char* buf, int size) {
-  return static_cast<int>(std::to_chars(buf, buf + size, value, std::chars_format::general, digits).ptr - buf);
+  return std::snprintf(buf, static_cast<size_t>(size), "%.*g", digits, value);
 }
 
-bool ReadsBack(const char* text, int length, double value) {
-  double d = 0;
-  std::from_chars(text, text + length, d);
-  return real_detail::Round40(d, 0.0) == value;
+bool ReadsBack(const char* text, int /*length*/, double value) {
+  return real_detail::Round40(std::strtod(text, nullptr), 0.0) == value;
 }
 
 }  // namespace

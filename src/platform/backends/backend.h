@@ -1,6 +1,6 @@
 // The display backend: where keys, time, sound and the picture go. Each
-// backend (the headless display, the window) is one file in this folder;
-// nothing outside platform/ sees which one runs.
+// backend (the headless display, the window, the web page) has its files in
+// this folder; nothing outside platform/ sees which one runs.
 #pragma once
 
 #include <cstdint>
@@ -50,3 +50,5 @@ void InstallBackend(DisplayBackend* backend);
 DisplayBackend* MakeHeadlessBackend(bool graphics = true, std::optional<std::string> input = {});
 // A window; nullptr when none can be opened.
 DisplayBackend* MakeWindowBackend();
+// The web page's canvas (WebAssembly builds only).
+DisplayBackend* MakeBrowserBackend();

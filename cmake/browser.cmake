@@ -1,0 +1,24 @@
+# Native parts of the browser display: the painting of the screen, shared
+# with the window, and the keyboard mapping with its test. The web page's
+# end-to-end test (tests/e2e/web.sh) needs build-web/ from `make web` and a
+# headless Chromium; it reports itself skipped (77) without them.
+target_sources(sc_window PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/backends/paint.cpp)
+
+add_library(sc_browser_keys STATIC ${CMAKE_SOURCE_DIR}/src/platform/backends/browser_keys.cpp)
+target_link_libraries(sc_browser_keys PUBLIC sc_platform)
+sc_test(browser_keys_test sc_browser_keys)
+
+if(TEST e2e_web)
+  set_tests_properties(e2e_web PROPERTIES SKIP_RETURN_CODE 77)
+  # It tests the web build against the headless program; the sanitized
+  # program would only repeat the release run's check at several times the cost.
+  if(SC_SANITIZE)
+    set_tests_properties(e2e_web PROPERTIES DISABLED TRUE)
+  endif()
+endif()
+
+# The native twin of the web build's frame timing harness.
+if(SC_BENCH)
+  add_executable(frame_timing ${CMAKE_SOURCE_DIR}/bench/frame_timing/frame_timing.cpp)
+  target_link_libraries(frame_timing PRIVATE sc_display)
+endif()

@@ -1,0 +1,58 @@
+# The program in a web page: every source of the program compiled to
+# WebAssembly with Emscripten, with the browser display in place of the
+# headless display and the window. There is no SDL, PNG or GIF library: the
+# snapshots, frames and GIF files of the scripting aids are left out (a page
+# has no environment settings to ask for them). Output in the build directory:
+# index.html (web/index.html), slidercrank.js and slidercrank.wasm.
+
+add_compile_options(-fno-exceptions -fno-rtti)
+set(SC_WEB_OPT -O2 CACHE STRING "Optimisation of the web build, compiling and linking")
+set(CMAKE_CXX_FLAGS_RELEASE "${SC_WEB_OPT} -DNDEBUG")
+
+# The font converter runs here, so it is built with the host's compiler.
+find_program(SC_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(SC_PSF2C ${CMAKE_BINARY_DIR}/host/psf2c)
+add_custom_command(
+  OUTPUT ${SC_PSF2C}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${SC_HOST_CXX} -std=c++20 -O2 -I${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools/psf2c.cpp
+          ${CMAKE_SOURCE_DIR}/src/platform/cp866.cpp ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp -o ${SC_PSF2C}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/psf2c.cpp ${CMAKE_SOURCE_DIR}/src/platform/cp866.cpp
+          ${CMAKE_SOURCE_DIR}/src/platform/utf8.cpp
+  COMMENT "Building the font converter for the host"
+  VERBATIM)
+include(${CMAKE_SOURCE_DIR}/cmake/fonts.cmake)
+
+file(GLOB web_srcs CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/flow/*.cpp ${CMAKE_SOURCE_DIR}/src/kinematics/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/display/*.cpp ${CMAKE_SOURCE_DIR}/src/report/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/scripting/*.cpp)
+list(REMOVE_ITEM web_srcs ${CMAKE_SOURCE_DIR}/src/platform/scripting/snapshot.cpp
+     ${CMAKE_SOURCE_DIR}/src/platform/scripting/gif.cpp)
+set(web_platform_srcs
+  src/platform/scripting/web/snapshot.cpp src/platform/scripting/web/gif.cpp
+  src/platform/backends/backend.cpp src/platform/backends/headless.cpp
+  src/platform/backends/paint.cpp src/platform/backends/browser.cpp src/platform/backends/browser_keys.cpp)
+list(TRANSFORM web_platform_srcs PREPEND ${CMAKE_SOURCE_DIR}/)
+
+add_library(sc_web STATIC ${web_srcs} ${web_platform_srcs} ${SC_GENERATED_SOURCES})
+target_include_directories(sc_web PUBLIC ${CMAKE_SOURCE_DIR}/src ${SC_GENERATED_DIR})
+
+# Asyncify turns every wait of the program (emscripten_sleep and the page's
+# promises) into a return to the browser and a resumption later.
+set(SC_WEB_LINK_OPTIONS
+  ${SC_WEB_OPT} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sINITIAL_MEMORY=16MB
+  -sENVIRONMENT=web -sFILESYSTEM=1 -sFORCE_FILESYSTEM=0 -sEXIT_RUNTIME=0)
+
+add_executable(slidercrank ${CMAKE_SOURCE_DIR}/src/main.cpp)
+target_link_libraries(slidercrank PRIVATE sc_web)
+target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
+
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+# The frame timing harness, run under Node against its native twin; in a
+# folder of its own, apart from the page's files.
+add_executable(frame_timing ${CMAKE_SOURCE_DIR}/bench/frame_timing/frame_timing.cpp)
+set_target_properties(frame_timing PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+target_link_libraries(frame_timing PRIVATE sc_web)
+target_link_options(frame_timing PRIVATE ${SC_WEB_OPT} -sASYNCIFY -sENVIRONMENT=node -sEXIT_RUNTIME=1)

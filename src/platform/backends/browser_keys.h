@@ -1,0 +1,31 @@
+// The web page's keyboard: browser key-down events turned into the bytes of
+// the console's key queue, as a PC keyboard delivers them (the same codes as
+// the window's keyboard).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// One key-down event, as the browser reports it (KeyboardEvent).
+struct BrowserKey {
+  std::string_view key;   // the key's value: a character, or a name like "Enter", "F1"
+  std::string_view code;  // the key's place: "KeyA", "Digit1", "NumpadDecimal"
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool meta = false;
+};
+
+enum class BrowserKeyAction {
+  None,              // not the program's: left to the browser
+  Bytes,             // bytes for the key queue
+  Break,             // Ctrl-Break
+  ToggleFullScreen,  // Alt+Enter
+};
+
+struct BrowserMappedKey {
+  BrowserKeyAction action = BrowserKeyAction::None;
+  std::string bytes;  // for Bytes: code page 866 bytes, or 0 and a PC scan code
+};
+
+BrowserMappedKey MapBrowserKey(const BrowserKey& key);

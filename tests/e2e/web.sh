@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The web page (build-web/, from `make web`) in Debian's headless Chromium,
+# served from a local static server, against headless runs of the desktop
+# program with the same keys: a whole pass must print the same bytes, show at
+# the print question the very pixels of the headless snapshot of that moment
+# and end with status 1; a malformed number must end it with 106 and leave
+# the report on the text screen. Skipped (77) when there is no web build.
+# Usage: bash web.sh PROGRAM
+set -euo pipefail
+
+program=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+web="$root/build-web"
+if [ ! -f "$web/slidercrank.wasm" ] || [ ! -f "$web/index.html" ]; then
+  echo "SKIP: no web build in $web (make web)"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in node chromium python3 convert; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
+  (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null) || fail "npm ci in tests/web failed"
+fi
+
+values=(1 2 0.2 0.5 -0.2 1.5 0.1 1 0.5 0.1)
+
+# Headless run of a key string in the folder $1; its status goes to $1/status.
+headless() {
+  mkdir -p "$1"
+  set +e
+  printf '%s' "$2" | (cd "$1" && SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=lpt SLIDERCRANK_SNAPSHOTS=shots \
+    timeout 30 "$program" >out 2>err)
+  echo $? >"$1/status"
+  set -e
+}
+
+# A whole pass: Enter at the title, the ten values, Enter at the confirmation
+# and at the print question, Esc at the final question.
+keys=$'\r'
+for v in "${values[@]}"; do keys+="$v"$'\r'; done
+keys+=$'\r\r\x1b'
+headless "$work/pass" "$keys"
+[ "$(cat "$work/pass/status")" = 1 ] || fail "headless pass ended with $(cat "$work/pass/status")"
+question=$(cd "$work/pass/shots" && ls -- *.png | tail -n1)
+[ -n "$question" ] || fail "no graphics snapshot in the headless pass"
+convert "$work/pass/shots/$question" -depth 8 "rgb:$work/question.rgb"
+
+# A malformed first value.
+headless "$work/fault" $'\r1,5\r'
+[ "$(cat "$work/fault/status")" = 106 ] || fail "headless fault run ended with $(cat "$work/fault/status")"
+dialog=$(cd "$work/fault/shots" && ls -- *.txt | tail -n1)
+
+cd "$root/tests/web"
+node web_test.mjs --web "$web" --fonts "$web/generated/font8x14.cpp" \
+  --values "${values[*]}" --printout "$work/pass/lpt" --question "$work/question.rgb" \
+  --dialog "$work/fault/shots/$dialog" --typed '1,5' ${WEB_TEST_SHOTS:+--shots "$WEB_TEST_SHOTS"}
