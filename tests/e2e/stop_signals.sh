@@ -9,16 +9,6 @@ set -euo pipefail
 program=$(realpath "$1")
 source "$(dirname "$0")/lib/headless.sh"
 
-# Waits up to $1 seconds for the command that follows to succeed.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
-
 # expect_stopped DIR PID: the program ended within 5 s, as Ctrl-Break ends it.
 expect_stopped() {
   local dir=$1 pid=$2

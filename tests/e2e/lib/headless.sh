@@ -2,6 +2,8 @@
 # end, `fail`, and the key streams of a pass. Source it after
 # `set -euo pipefail` with the program's path in $program.
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+
 work=$(mktemp -d)
 cleanup_steps=()
 cleanup() {

@@ -1,6 +1,8 @@
 # Shared by the window tests: a work folder, clean-up, and a virtual X server.
 # Source it after `set -euo pipefail`; then call require_tools and start_xvfb.
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=
@@ -17,16 +19,6 @@ require_tools() {
   local tool
   for tool in "$@"; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
-  done
-}
-
-# Waits up to $1 seconds for the command that follows to succeed.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
   done
 }
 
