@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -238,6 +239,13 @@ class BrowserBackend final : public DisplayBackend {
   }
 
   bool GraphicsAvailable() override { return true; }
+
+  // A person watches: the title's scattered pixels differ from run to run.
+  uint64_t Seed() override {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count());
+  }
 
   // The canvas keeps the last screen; the page says that the program has
   // ended. The program's stack stays suspended for good.
