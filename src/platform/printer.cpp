@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,7 +29,6 @@ size_t gStatementBytes = 0;  // bytes given in the current statement
 int gFault = 0;              // fault code of a refused write in this statement
 uint64_t gLastPump = 0;      // display time of the last event pump
 termios gTerminalMode{};     // the mode a terminal as printer had before
-bool gMayBlock = false;      // the channel is no regular file: writes can wait
 
 // A long printout writes nothing on the screen: let the display take its
 // events (a closed window) now and then. Typed keys stay queued.
@@ -62,23 +60,22 @@ int FaultOfError(int err) {
   }
 }
 
-// Writes until the device has taken every byte; 0 or the error number. A
-// signal to stop ends the program during the wait, with the bytes taken so
-// far kept.
+// Writes until the device has taken every byte; 0 or the error number. The
+// channel does not block: while the device takes nothing the write waits in
+// poll, which a signal interrupts (one that arrives just before the wait is
+// seen within its timeout), so a signal to stop ends the program during the
+// wait, with the bytes taken so far kept.
 int WriteAll(const char* data, size_t size) {
   while (size > 0) {
     if (StopRequested()) BreakProgram();
-    // Wait until the device takes bytes: a signal interrupts the wait (or,
-    // arriving just before it, is seen within the timeout). A hand-over is
-    // at most 128 bytes, which a pipe that polls writable takes at once.
-    if (gMayBlock) {
-      pollfd out = {gFd, POLLOUT, 0};
-      const int ready = poll(&out, 1, 250);
-      if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
-    }
     ssize_t n = write(gFd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd out = {gFd, POLLOUT, 0};
+        poll(&out, 1, 250);
+        continue;
+      }
       return errno;
     }
     if (n == 0) return EIO;
@@ -127,16 +124,10 @@ void OpenPrinter() {
   std::signal(SIGPIPE, SIG_IGN);
   const std::string path = gSettings.printer.empty() ? std::string("LPT1.PRN") : gSettings.printer;
   // Opened without waiting (a FIFO without reader, a line without carrier
-  // fails at once); hand-overs then wait for the device.
+  // fails at once) and kept so: hand-overs wait for the device in poll.
   const int create = UnderDev(path) ? 0 : O_CREAT;
   gFd = open(path.c_str(), O_WRONLY | O_APPEND | create | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (gFd >= 0) {
-    int flags = fcntl(gFd, F_GETFL);
-    if (flags >= 0) fcntl(gFd, F_SETFL, flags & ~O_NONBLOCK);
-    struct stat st {};
-    gMayBlock = fstat(gFd, &st) != 0 || !S_ISREG(st.st_mode);
-    if (isatty(gFd)) SetRawMode(gFd);
-  }
+  if (gFd >= 0 && isatty(gFd)) SetRawMode(gFd);
   gHeld = 0;
   gStatementBytes = 0;
   gFault = 0;

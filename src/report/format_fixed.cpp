@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -34,14 +33,29 @@ int DigitCount(U128 x) {
   return n;
 }
 
-// q's decimal digits, at least minDigits of them (with leading zeros), at
-// out; returns their number.
-int WriteDigits(uint64_t q, int minDigits, char* out) {
-  const auto n = static_cast<int>(std::to_chars(out, out + 20, q).ptr - out);
-  if (n >= minDigits) return n;
-  std::memmove(out + (minDigits - n), out, static_cast<size_t>(n));
-  std::memset(out, '0', static_cast<size_t>(minDigits - n));
-  return minDigits;
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes x in decimal, at least minDigits digits, ending just before end;
+// returns the first character.
+char* WriteDigitsBackwards(uint64_t x, int minDigits, char* end) {
+  char* p = end;
+  while (x >= 100) {
+    const auto pair = static_cast<unsigned>(x % 100);
+    x /= 100;
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * pair, 2);
+  }
+  if (x >= 10) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * x, 2);
+  } else {
+    *--p = static_cast<char>('0' + x);
+  }
+  while (end - p < minDigits) *--p = '0';
+  return p;
 }
 
 }  // namespace
@@ -107,8 +121,10 @@ int FormatFixedTo(Real value, int decimals, char* out) {
 
   char* p = out;
   if (v < 0) *p++ = '-';
-  char first[24];
-  const int len = WriteDigits(q, places >= 0 ? places + 1 : 1, first);
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  const char* first = WriteDigitsBackwards(q, places >= 0 ? places + 1 : 1, end);
+  const auto len = static_cast<int>(end - first);
   if (places >= 0) {
     const int intLen = len - places;
     std::memcpy(p, first, static_cast<size_t>(intLen));
