@@ -22,4 +22,5 @@ foreach(size ${SC_ICON_SIZES})
 endforeach()
 # The README's picture keeps its relative path.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/docs/print-question.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/print-question.png ${CMAKE_SOURCE_DIR}/docs/printout-page.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
