@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/backends/backend.h"
+#include "platform/backends/key_queue.h"
 #include "platform/backends/browser_keys.h"
 #include "platform/backends/paint.h"
 #include "platform/cp866.h"
@@ -163,7 +163,6 @@ EM_ASYNC_JS(void, sc_page_halt, (), { await new Promise(function() {}); });
 namespace {
 
 constexpr const char* kPrinterFile = "LPT1.PRN";
-constexpr size_t kMaxQueuedKeys = 4096;
 
 class BrowserBackend final : public DisplayBackend {
  public:
@@ -177,25 +176,13 @@ class BrowserBackend final : public DisplayBackend {
 
   int WaitKey() override {
     for (;;) {
-      if (break_) {
-        break_ = false;
-        return kKeyBreak;
-      }
-      if (!queue_.empty()) {
-        int k = queue_.front();
-        queue_.pop_front();
-        return k;
-      }
+      if (const std::optional<int> k = keys_.Take()) return *k;
       Refresh();
       sc_page_wait(static_cast<int>(MsToNextBlink()));
     }
   }
 
-  bool TakeBreak() override {
-    bool b = break_;
-    break_ = false;
-    return b;
-  }
+  bool TakeBreak() override { return keys_.TakeBreak(); }
 
   void Pause(uint32_t ms) override {
     const double end = Now() + ms;
@@ -303,11 +290,10 @@ class BrowserBackend final : public DisplayBackend {
       case BrowserKeyAction::None:
         return EM_FALSE;
       case BrowserKeyAction::Bytes:
-        if (self->queue_.size() + m.bytes.size() <= kMaxQueuedKeys)  // a full keyboard buffer drops keys
-          for (char b : m.bytes) self->queue_.push_back(static_cast<uint8_t>(b));
+        self->keys_.Add(m.bytes);
         break;
       case BrowserKeyAction::Break:
-        self->break_ = true;
+        self->keys_.breakTyped = true;
         break;
       case BrowserKeyAction::ToggleFullScreen:
         if (e->repeat == 0) sc_page_toggle_fullscreen();
@@ -322,8 +308,7 @@ class BrowserBackend final : public DisplayBackend {
   double lastPresent_ = -1e9;
   int readyFrame_ = 0;  // the animation frame from which a new page may be shown
 
-  std::deque<uint8_t> queue_;
-  bool break_ = false;
+  KeyQueue keys_;
   bool ended_ = false;
 
   bool shownCursor_ = false;

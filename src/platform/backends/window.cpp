@@ -11,10 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "platform/backends/backend.h"
+#include "platform/backends/key_queue.h"
 #include "platform/console.h"
 #include "platform/pace.h"
 #include "platform/screen.h"
@@ -28,8 +28,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "slidercrank";
-
-constexpr size_t kMaxQueuedKeys = 4096;
 
 // The speaker: a square wave of the current frequency, 0 for silence.
 struct Speaker {
@@ -97,15 +95,7 @@ class WindowBackend final : public DisplayBackend {
   int WaitKey() override {
     for (;;) {
       Pump();
-      if (break_) {
-        break_ = false;
-        return kKeyBreak;
-      }
-      if (!queue_.empty()) {
-        int k = queue_.front();
-        queue_.pop_front();
-        return k;
-      }
+      if (const std::optional<int> k = keys_.Take()) return *k;
       if (NeedsPresent()) PresentNow();
       SDL_WaitEventTimeout(nullptr, static_cast<int>(MsToNextBlink()));
     }
@@ -113,9 +103,7 @@ class WindowBackend final : public DisplayBackend {
 
   bool TakeBreak() override {
     Pump();
-    bool b = break_;
-    break_ = false;
-    return b;
+    return keys_.TakeBreak();
   }
 
   void Pause(uint32_t ms) override {
@@ -284,27 +272,22 @@ class WindowBackend final : public DisplayBackend {
           MappedKey m = MapKeyDown({e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod});
           swallowText_ = m.swallowText;
           if (m.action == KeyAction::Bytes) {
-            Queue(m.bytes);
+            keys_.Add(m.bytes);
           } else if (m.action == KeyAction::Break) {
-            break_ = true;
+            keys_.breakTyped = true;
           } else if (m.action == KeyAction::ToggleFullScreen && e.key.repeat == 0) {
             ToggleFullScreen();
           }
           break;
         }
         case SDL_TEXTINPUT:
-          if (!swallowText_) Queue(MapTextInput(e.text.text));
+          if (!swallowText_) keys_.Add(MapTextInput(e.text.text));
           swallowText_ = false;
           break;
         default:
           break;
       }
     }
-  }
-
-  void Queue(const std::string& bytes) {
-    if (queue_.size() + bytes.size() > kMaxQueuedKeys) return;  // a full keyboard buffer drops keys
-    for (char b : bytes) queue_.push_back(static_cast<uint8_t>(b));
   }
 
   // The window was closed: the program ends as at Ctrl-Break.
@@ -336,8 +319,7 @@ class WindowBackend final : public DisplayBackend {
   Clock::time_point lastPresent_{};
   Clock::time_point lastPage_{};
 
-  std::deque<uint8_t> queue_;
-  bool break_ = false;
+  KeyQueue keys_;
   bool swallowText_ = false;
   bool closing_ = false;
   bool ended_ = false;  // the program has ended; the window waits to be closed

@@ -108,7 +108,11 @@ void BeginRun() {
   gPath = gSettings.gif + "/" + name;
   gFd = open(gPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (gFd < 0) Failed(errno);
-  AtProgramExit(FinishAtExit);
+  static bool finishesAtExit = false;
+  if (!finishesAtExit) {
+    finishesAtExit = true;
+    AtProgramExit(FinishAtExit);
+  }
 
   int error = 0;
   gGif = EGifOpen(nullptr, Collect, &error);
