@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/printer.h"
-#include "platform/outputs/csv.h"
+#include "platform/csv.h"
 #include "report/format_fixed.h"
 #include "report/shortest_text.h"
 

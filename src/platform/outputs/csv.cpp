@@ -1,4 +1,4 @@
-#include "platform/outputs/csv.h"
+#include "platform/csv.h"
 
 #include <fcntl.h>
 #include <unistd.h>
