@@ -20,6 +20,7 @@ set(SC_PLATFORM_SOURCES
 set(SC_IMAGE_OUTPUT_SOURCES src/platform/outputs/gif.cpp src/platform/outputs/snapshot.cpp)
 set(SC_WEB_OUTPUT_SOURCES src/platform/outputs/web/gif.cpp src/platform/outputs/web/snapshot.cpp)
 # The displays that a person watches, and the start-up that chooses one.
+set(SC_KEYS_SOURCES src/platform/backends/pc_keys.cpp)
 set(SC_WINDOW_SOURCES
   src/platform/backends/window.cpp src/platform/backends/window_keys.cpp src/platform/backends/window_render.cpp)
 set(SC_BROWSER_SOURCES src/platform/backends/browser.cpp src/platform/backends/browser_keys.cpp)
