@@ -1,7 +1,6 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "platform/signals.h"
 #include "platform/settings.h"
 #include "platform/outputs/trace.h"
+#include "platform/write_fully.h"
 
 namespace {
 
@@ -50,38 +50,17 @@ int FaultOfError(int err) {
   }
 }
 
-// Writes until the device has taken every byte; 0 or the error number. The
-// channel does not block: while the device takes nothing the write waits in
-// poll, which a signal interrupts (one that arrives just before the wait is
-// seen within its timeout), so a signal to stop ends the program during the
-// wait, with the bytes taken so far kept.
-int WriteAll(const char* data, size_t size) {
-  while (size > 0) {
-    if (StopRequested()) BreakProgram();
-    ssize_t n = write(gFd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd out = {gFd, POLLOUT, 0};
-        poll(&out, 1, 250);
-        continue;
-      }
-      return errno;
-    }
-    if (n == 0) return EIO;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // Hands the held bytes to the device. After a refusal the rest of the
 // statement is dropped.
 void HandOver() {
   if (gHeld > 0 && gFault == 0) {
     if (gFd < 0) {
       gFault = 152;
-    } else if (int err = WriteAll(gBuffer, gHeld); err != 0) {
+    } else if (int err = WriteFully(gFd, gBuffer, gHeld); err != 0) {
+      // The channel does not block: while the device takes nothing the write
+      // waits in poll, and a signal to stop ends the program during the
+      // wait, with the bytes taken so far kept.
+      if (err == EINTR && StopRequested()) BreakProgram();
       gFault = FaultOfError(err);
     }
   }

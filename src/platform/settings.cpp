@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/exit.h"
+#include "platform/signals.h"
 #include "platform/utf8.h"
 
 Settings gSettings;
@@ -225,6 +226,7 @@ void MalformedSetting(std::string_view name, std::string_view value, std::string
 }
 
 void OutputFailed(const std::string& path, int err) {
+  if (err == EINTR && StopRequested()) EndByStopSignal();  // a wait for the output, ended by a stop
   std::fprintf(stderr, "slidercrank: cannot write %s: %s\n", Escaped(path).c_str(), std::strerror(err));
   ExitProgram(2);
 }

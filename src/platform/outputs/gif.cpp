@@ -15,6 +15,7 @@
 #include "platform/exit.h"
 #include "platform/pace.h"
 #include "platform/settings.h"
+#include "platform/write_fully.h"
 
 namespace {
 
@@ -40,19 +41,9 @@ int Collect(GifFileType*, const GifByteType* data, int size) {
 
 // 0, or the error number of the write that failed.
 int WriteCollected() {
-  const GifByteType* data = gBytes.data();
-  size_t size = gBytes.size();
-  while (size > 0) {
-    const ssize_t n = write(gFd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  gBytes.clear();
-  return 0;
+  const int err = WriteFully(gFd, gBytes.data(), gBytes.size());
+  if (err == 0) gBytes.clear();
+  return err;
 }
 
 // Drops the run without writing more; returns the file's name.
