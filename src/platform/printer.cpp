@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "platform/output_paths.h"
 #include "platform/signals.h"
 #include "platform/settings.h"
 #include "platform/outputs/trace.h"
@@ -77,15 +77,6 @@ void SetRawMode(int fd) {
   AtProgramExit([](int) { tcsetattr(gFd, TCSANOW, &gTerminalMode); });
 }
 
-// A missing path under /dev is a device that is not there (an unplugged
-// printer), not a file to create.
-bool UnderDev(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
-  auto part = full.begin();
-  return !ec && part != full.end() && *part == "/" && ++part != full.end() && *part == "dev";
-}
-
 }  // namespace
 
 void OpenPrinter() {
@@ -94,7 +85,9 @@ void OpenPrinter() {
   const std::string path = gSettings.printer.empty() ? std::string(kDefaultPrinterFile) : gSettings.printer;
   // Opened without waiting (a FIFO without reader, a line without carrier
   // fails at once) and kept so: hand-overs wait for the device in poll.
-  const int create = UnderDev(path) ? 0 : O_CREAT;
+  // A missing name among the devices is a device that is not there (an
+  // unplugged printer), not a file to create; so is a dangling link to one.
+  const int create = AmongDevices(CreationPath(path)) ? 0 : O_CREAT;
   gFd = open(path.c_str(), O_WRONLY | O_APPEND | create | O_CLOEXEC | O_NONBLOCK, 0666);
   if (gFd >= 0 && isatty(gFd)) SetRawMode(gFd);
   gHeld = 0;

@@ -11,9 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "platform/exit.h"
+#include "platform/output_paths.h"
 #include "platform/signals.h"
 #include "platform/utf8.h"
 
@@ -98,13 +101,14 @@ std::string ParentOf(const std::string& path) {
 }
 
 // The folder that a new file or folder at `path` goes into must exist and
-// take files.
-void CheckParent(std::string_view name, const std::string& path) {
+// take files, and lie outside the devices. `path` is a creation path.
+void CheckParent(std::string_view name, std::string_view value, const std::string& path) {
+  if (AmongDevices(path)) MalformedSetting(name, value, std::strerror(ENODEV));
   const std::string parent = ParentOf(path);
   struct stat st {};
-  if (stat(parent.c_str(), &st) != 0) MalformedSetting(name, path, std::strerror(errno));
-  if (!S_ISDIR(st.st_mode)) MalformedSetting(name, path, std::strerror(ENOTDIR));
-  if (int err = ProbeFolder(parent)) MalformedSetting(name, path, std::strerror(err));
+  if (stat(parent.c_str(), &st) != 0) MalformedSetting(name, value, std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) MalformedSetting(name, value, std::strerror(ENOTDIR));
+  if (int err = ProbeFolder(parent)) MalformedSetting(name, value, std::strerror(err));
 }
 
 // An output folder: an existing folder that takes files, or a missing one in
@@ -114,11 +118,15 @@ std::string OutputFolder(std::string_view name, std::string_view value) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) MalformedSetting(name, path, "not a directory");
+    if (AmongDevices(path + "/-")) MalformedSetting(name, path, "a folder of the devices");
     if (int err = ProbeFolder(path)) MalformedSetting(name, path, std::strerror(err));
   } else if (errno == ENOENT) {
-    CheckParent(name, path);
+    CheckParent(name, path, CreationPath(path));
+    // Several outputs may share one folder: their names never collide.
     gCreateSteps.push_back([name, path] {
-      if (mkdir(path.c_str(), 0777) != 0) MalformedSetting(name, path, std::strerror(errno));
+      struct stat made {};
+      if (mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && stat(path.c_str(), &made) == 0 && S_ISDIR(made.st_mode)))
+        MalformedSetting(name, path, std::strerror(errno));
     });
   } else {
     MalformedSetting(name, path, std::strerror(errno));
@@ -135,7 +143,7 @@ std::string OutputFile(std::string_view name, std::string_view value) {
     if (S_ISDIR(st.st_mode)) MalformedSetting(name, path, std::strerror(EISDIR));
     if (access(path.c_str(), W_OK) != 0) MalformedSetting(name, path, std::strerror(errno));
   } else if (errno == ENOENT) {
-    CheckParent(name, path);
+    CheckParent(name, path, CreationPath(path));
   } else {
     MalformedSetting(name, path, std::strerror(errno));
   }
@@ -184,6 +192,67 @@ const Setting kSettings[] = {
      }},
 };
 
+// The outputs that write files of their own, and the folders that take
+// numbered files, with a test of the names they give them.
+struct NamedOutput {
+  const char* name;
+  const std::string* value;
+};
+
+bool Numbered(std::string_view name, std::string_view prefix, size_t digits, std::initializer_list<std::string_view> ends) {
+  if (!name.starts_with(prefix)) return false;
+  name.remove_prefix(prefix.size());
+  size_t n = 0;
+  while (n < name.size() && name[n] >= '0' && name[n] <= '9') ++n;
+  if (n < digits) return false;
+  for (std::string_view end : ends)
+    if (name.substr(n) == end) return true;
+  return false;
+}
+
+bool FolderNames(const char* folder, std::string_view name) {
+  if (std::strcmp(folder, "SLIDERCRANK_SNAPSHOTS") == 0) return Numbered(name, "", 4, {".png", ".txt", ".attr"});
+  if (std::strcmp(folder, "SLIDERCRANK_FRAMES") == 0) return Numbered(name, "frame-", 5, {".png"});
+  return Numbered(name, "animation-", 3, {".gif"});
+}
+
+// No two outputs write one file: two file outputs on the same file, a file
+// output on an output folder or on a name that such a folder gives its
+// files. (Discarding into /dev/null may be shared.)
+void CheckOutputsApart() {
+  static const std::string kPrinterDefault = kDefaultPrinterFile;
+  const NamedOutput files[] = {
+      {"SLIDERCRANK_PRINTER", gSettings.printer.empty() ? &kPrinterDefault : &gSettings.printer},
+      {"SLIDERCRANK_TRACE", &gSettings.trace},
+      {"SLIDERCRANK_CSV", &gSettings.csv},
+  };
+  const NamedOutput folders[] = {
+      {"SLIDERCRANK_SNAPSHOTS", &gSettings.snapshots},
+      {"SLIDERCRANK_FRAMES", &gSettings.frames},
+      {"SLIDERCRANK_GIF", &gSettings.gif},
+  };
+  const std::string devNull = FileIdentity("/dev/null");
+  for (size_t i = 0; i < std::size(files); ++i) {
+    if (files[i].value->empty()) continue;
+    const std::string id = FileIdentity(*files[i].value);
+    if (id == devNull) continue;
+    for (size_t j = 0; j < i; ++j) {
+      if (!files[j].value->empty() && FileIdentity(*files[j].value) == id)
+        MalformedSetting(files[i].name, *files[i].value, std::string("the same file as ") + files[j].name);
+    }
+    const std::string created = CreationPath(*files[i].value);
+    const std::string folderOfFile = FileIdentity(ParentOf(created));
+    const std::string nameOfFile = std::filesystem::path(created).filename().string();
+    for (const NamedOutput& folder : folders) {
+      if (folder.value->empty()) continue;
+      const std::string folderId = FileIdentity(*folder.value);
+      if (folderId == id) MalformedSetting(files[i].name, *files[i].value, std::string("the folder of ") + folder.name);
+      if (folderId == folderOfFile && FolderNames(folder.name, nameOfFile))
+        MalformedSetting(files[i].name, *files[i].value, std::string("a file that ") + folder.name + " writes");
+    }
+  }
+}
+
 }  // namespace
 
 void ReadSettings() {
@@ -193,6 +262,7 @@ void ReadSettings() {
     if (*v == '\0') MalformedSetting(s.name, v, "empty value");
     s.parse(s.name, v);
   }
+  CheckOutputsApart();
   for (const auto& create : gCreateSteps) create();
   gCreateSteps.clear();
 }
