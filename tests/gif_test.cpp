@@ -210,6 +210,31 @@ TEST_F(GifRun, DelaysAddUpToTheRunningTimeWithoutDrift) {
   }
 }
 
+// A hold of 1000 s is longer than a frame's longest delay: each page goes on
+// in frames that change nothing, and the delays still add up.
+TEST_F(GifRun, AHoldLongerThanADelayGoesOnInFramesThatChangeNothing) {
+  gSettings.pace = {PaceKind::Fps, 0.001, true};
+  Open();
+  for (int i = 0; i < 3; ++i) {
+    SetActivePage(i & 1);
+    PutPixel(100 + i, 100, 9);
+    SetVisualPage(i & 1);
+  }
+  CloseGraph();
+  gSettings.pace = {};
+  const std::vector<std::string> files = GifFiles(dir_);
+  ASSERT_EQ(files.size(), 1u);
+  Gif gif;
+  ASSERT_TRUE(ReadGif(files[0], gif));
+  ASSERT_EQ(gif.delays.size(), 6u);
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_EQ(gif.delays[2 * page], 65535) << page;
+    EXPECT_EQ(gif.delays[2 * page] + gif.delays[2 * page + 1], 100000) << page;
+    EXPECT_EQ(gif.rects[2 * page + 1], (Rect{0, 0, 1, 1})) << page;
+    EXPECT_EQ(gif.indexes[2 * page + 1], gif.indexes[2 * page]) << page;
+  }
+}
+
 const std::vector<std::string> kValues = {"1", "2", "0.2", "0.5", "-0.2", "1.5", "0.1", "1", "0.5", "0.1"};
 const std::vector<std::string> kOther = {"1", "3", "0.3", "0.2", "0.1", "1", "0.2", "2", "0.4", "0.08"};
 

@@ -61,6 +61,9 @@ TEST(Settings, PaceIsRefreshRealtimeOrFramesPerSecond) {
       {"0.5", true, PaceKind::Fps, 0.5},
       {".5", true, PaceKind::Fps, 0.5},
       {"1000", true, PaceKind::Fps, 1000},
+      {"0.0000116", true, PaceKind::Fps, 0.0000116},  // a frame a little less than a day
+      {"0.00001", false, PaceKind::Refresh, 0},       // more than a day
+      {"0.00000000000000000001", false, PaceKind::Refresh, 0},
       {"0", false, PaceKind::Refresh, 0},
       {"0.0", false, PaceKind::Refresh, 0},
       {"1001", false, PaceKind::Refresh, 0},

@@ -5,7 +5,6 @@
 #include "platform/settings.h"
 
 namespace {
-constexpr double kLongestHoldMs = 24.0 * 3600 * 1000;
 double gFrameStepSeconds = 0;
 }  // namespace
 

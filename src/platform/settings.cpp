@@ -49,7 +49,7 @@ bool ParseFullscreen(const char* value, bool& fullscreen, const char*& why) {
 }
 
 bool ParsePace(const char* value, PaceSetting& pace, const char*& why) {
-  why = "expected \"refresh\", \"realtime\" or frames per second (above 0, at most 1000)";
+  why = "expected \"refresh\", \"realtime\" or frames per second (at least one a day, at most 1000)";
   PaceSetting p;
   p.explicit_ = true;
   if (std::strcmp(value, "refresh") == 0) {
@@ -70,7 +70,8 @@ bool ParsePace(const char* value, PaceSetting& pace, const char*& why) {
     }
     if (digits == 0 || points > 1) return false;
     double fps = std::strtod(value, nullptr);
-    if (!(fps > 0) || fps > 1000) return false;
+    // A frame stays up at most a day, as with realtime.
+    if (!(fps > 0) || fps > 1000 || 1000 / fps > kLongestHoldMs) return false;
     p.kind = PaceKind::Fps;
     p.fps = fps;
   }

@@ -14,6 +14,9 @@ enum class PaceKind {
   Fps,       // a fixed number of frames per second
 };
 
+// The longest that one frame stays up: a day.
+inline constexpr double kLongestHoldMs = 24.0 * 3600 * 1000;
+
 struct PaceSetting {
   PaceKind kind = PaceKind::Refresh;
   double fps = 0;         // for Fps
@@ -22,7 +25,7 @@ struct PaceSetting {
 
 // Parsers of the values of SLIDERCRANK_SCALE (a whole factor 1-16),
 // SLIDERCRANK_FULLSCREEN (0 or 1) and SLIDERCRANK_PACE ("refresh",
-// "realtime" or frames per second, 0 < FPS <= 1000). False when malformed,
+// "realtime" or frames per second, 1 / 86400 <= FPS <= 1000). False when malformed,
 // with `why` saying what was expected.
 bool ParseScale(const char* value, int& scale, const char*& why);
 bool ParseFullscreen(const char* value, bool& fullscreen, const char*& why);
