@@ -392,29 +392,43 @@ void DrawOverlay(int xB, int yB, int xM, int yM, int xC, int yC) {
   }
 
   const double v = run.velocityScale, w = run.accelerationScale;
+  struct Arrow {
+    int x, y;
+    Vec vector;
+    double scale;
+    int colour, heads;
+  };
+  std::vector<Arrow> arrows;
+  // Each whole after its parts: of two arrows of one length the whole is on top.
   if (Accelerations()) {
-    DrawArrow(xM, yM, m.Wmt, w, kPartsColour, 2);
-    DrawArrow(xM, yM, m.Wmn, w, kPartsColour, 2);
-    DrawArrow(xB, yB, m.Wb, w, kAbsoluteColour, 2);
-    DrawArrow(xM, yM, m.Wm, w, kAbsoluteColour, 2);
-    DrawArrow(xC, yC, m.We, w, kTransportColour, 2);
-    DrawArrow(xC, yC, m.Wrc, w, kRelativeColour, 2);
-    DrawArrow(xC, yC, m.Wcor, w, kCoriolisColour, 2);
-    DrawArrow(xC, yC, m.Wc, w, kAbsoluteColour, 2);
+    arrows.insert(arrows.end(), {{xM, yM, m.Wmt, w, kPartsColour, 2},
+                                 {xM, yM, m.Wmn, w, kPartsColour, 2},
+                                 {xC, yC, m.We, w, kTransportColour, 2},
+                                 {xC, yC, m.Wrc, w, kRelativeColour, 2},
+                                 {xC, yC, m.Wcor, w, kCoriolisColour, 2},
+                                 {xB, yB, m.Wb, w, kAbsoluteColour, 2},
+                                 {xM, yM, m.Wm, w, kAbsoluteColour, 2},
+                                 {xC, yC, m.Wc, w, kAbsoluteColour, 2}});
   }
   if (Velocities()) {
-    // The parallelogram's far sides first, under the arrows.
+    arrows.insert(arrows.end(), {{xC, yC, m.Ve, v, kTransportColour, 1},
+                                 {xC, yC, m.Vrc, v, kRelativeColour, 1},
+                                 {xB, yB, m.Vb, v, kAbsoluteColour, 1},
+                                 {xM, yM, m.Vm, v, kAbsoluteColour, 1},
+                                 {xC, yC, m.Vc, v, kAbsoluteColour, 1}});
+    // The parallelogram's far sides, under the arrows.
     if (Length(v * m.Vrc) >= kVelocityHead && Length(v * m.Ve) >= kVelocityHead) {
       const Vec tip = TipOf(xC, yC, m.Vc, v);
       DrawDotted(TipOf(xC, yC, m.Vrc, v), tip, kConstructionColour);
       DrawDotted(TipOf(xC, yC, m.Ve, v), tip, kConstructionColour);
     }
-    DrawArrow(xB, yB, m.Vb, v, kAbsoluteColour, 1);
-    DrawArrow(xM, yM, m.Vm, v, kAbsoluteColour, 1);
-    DrawArrow(xC, yC, m.Ve, v, kTransportColour, 1);
-    DrawArrow(xC, yC, m.Vrc, v, kRelativeColour, 1);
-    DrawArrow(xC, yC, m.Vc, v, kAbsoluteColour, 1);
   }
+  // Longer arrows first, so that a shorter one along the same line (a part
+  // along its whole, a dot) stays in sight.
+  std::stable_sort(arrows.begin(), arrows.end(), [](const Arrow& a, const Arrow& b) {
+    return Length(a.scale * a.vector) > Length(b.scale * b.vector);
+  });
+  for (const Arrow& a : arrows) DrawArrow(a.x, a.y, a.vector, a.scale, a.colour, a.heads);
   DrawKey();
   SetColor(2);
 }
