@@ -1,6 +1,8 @@
 // The motion overlay: arrows of known states found on the drawn frame, the
 // sum rules on the drawn tips, the scales of a run, the paths and M's centre
 // of curvature, the key, and a run that faults as it does without the overlay.
+#include "display/overlay.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +12,10 @@
 #include <vector>
 
 #include "display/animation.h"
-#include "platform/backends/backend.h"
-#include "display/overlay.h"
 #include "display/scene.h"
 #include "kinematics/time_march.h"
 #include "pixels.h"
+#include "platform/backends/backend.h"
 #include "platform/graph.h"
 #include "platform/screen.h"
 #include "platform/scripting/settings.h"
@@ -180,8 +181,7 @@ Point WantedTip(Point from, Vec v, double scale) {
 int CountNear(const Page& page, int c, Point at, int radius) {
   int n = 0;
   for (int y = at.y - radius; y <= at.y + radius; ++y)
-    for (int x = at.x - radius; x <= at.x + radius; ++x)
-      n += (x != at.x || y != at.y) && page.At(x, y) == c;
+    for (int x = at.x - radius; x <= at.x + radius; ++x) n += (x != at.x || y != at.y) && page.At(x, y) == c;
   return n;
 }
 
@@ -281,10 +281,8 @@ TEST_F(Overlay, ArrowsOfKnownStates) {
     Begin(c.p, VectorsKind::Accelerations, false, k, w);
     DrawFrame(c.p, t, s);
     std::vector<Arrow> accelerations = {
-        {"Wb", kAbsoluteColour, at.B, v.Wb, w},
-        {"Wm", kAbsoluteColour, at.M, v.Wm, w},
-        {"Wmt", kPartsColour, at.M, v.Wmt, w},
-        {"Wmn", kPartsColour, at.M, v.Wmn, w},
+        {"Wb", kAbsoluteColour, at.B, v.Wb, w}, {"Wm", kAbsoluteColour, at.M, v.Wm, w},
+        {"Wmt", kPartsColour, at.M, v.Wmt, w},  {"Wmn", kPartsColour, at.M, v.Wmn, w},
         {"Wc", kAbsoluteColour, at.C, v.Wc, w},
     };
     if (resting) {
@@ -413,8 +411,9 @@ struct MarchStep {
 
 std::vector<MarchStep> Steps(const MechanismParams& p) {
   std::vector<MarchStep> out;
-  RunTimeMarch(p, p.dt / Real(4), MarchVariant::Animation,
-               [&](Real t, Real, const KinematicState& s) { out.push_back({t, s}); });
+  RunTimeMarch(p, p.dt / Real(4), MarchVariant::Animation, [&](Real t, Real, const KinematicState& s) {
+    out.push_back({t, s});
+  });
   return out;
 }
 
@@ -438,19 +437,17 @@ TEST(OverlayRun, TheLongestArrowOfARunIs120Pixels) {
       const Vectors v = VectorsOf(p, steps[i].t, steps[i].s);
       const Points at = PointsOf(steps[i].s);
       const std::vector<Longest> all =
-          velocities ? std::vector<Longest>{{Norm(v.Vb), i, at.B, v.Vb, kAbsoluteColour},
-                                            {Norm(v.Vm), i, at.M, v.Vm, kAbsoluteColour},
-                                            {Norm(v.Vrc), i, at.C, v.Vrc, kRelativeColour},
-                                            {Norm(v.Ve), i, at.C, v.Ve, kTransportColour},
-                                            {Norm(v.Vc), i, at.C, v.Vc, kAbsoluteColour}}
-                     : std::vector<Longest>{{Norm(v.Wb), i, at.B, v.Wb, kAbsoluteColour},
-                                            {Norm(v.Wm), i, at.M, v.Wm, kAbsoluteColour},
-                                            {Norm(v.Wmt), i, at.M, v.Wmt, kPartsColour},
-                                            {Norm(v.Wmn), i, at.M, v.Wmn, kPartsColour},
-                                            {Norm(v.Wrc), i, at.C, v.Wrc, kRelativeColour},
-                                            {Norm(v.We), i, at.C, v.We, kTransportColour},
-                                            {Norm(v.Wcor), i, at.C, v.Wcor, kCoriolisColour},
-                                            {Norm(v.Wc), i, at.C, v.Wc, kAbsoluteColour}};
+          velocities
+              ? std::vector<Longest>{{Norm(v.Vb), i, at.B, v.Vb, kAbsoluteColour},
+                                     {Norm(v.Vm), i, at.M, v.Vm, kAbsoluteColour},
+                                     {Norm(v.Vrc), i, at.C, v.Vrc, kRelativeColour},
+                                     {Norm(v.Ve), i, at.C, v.Ve, kTransportColour},
+                                     {Norm(v.Vc), i, at.C, v.Vc, kAbsoluteColour}}
+              : std::vector<Longest>{
+                    {Norm(v.Wb), i, at.B, v.Wb, kAbsoluteColour},     {Norm(v.Wm), i, at.M, v.Wm, kAbsoluteColour},
+                    {Norm(v.Wmt), i, at.M, v.Wmt, kPartsColour},      {Norm(v.Wmn), i, at.M, v.Wmn, kPartsColour},
+                    {Norm(v.Wrc), i, at.C, v.Wrc, kRelativeColour},   {Norm(v.We), i, at.C, v.We, kTransportColour},
+                    {Norm(v.Wcor), i, at.C, v.Wcor, kCoriolisColour}, {Norm(v.Wc), i, at.C, v.Wc, kAbsoluteColour}};
       for (const Longest& l : all)
         if (l.length > longest.length) longest = l;
     }
@@ -468,7 +465,8 @@ TEST(OverlayRun, TheLongestArrowOfARunIs120Pixels) {
       const Vectors v = VectorsOf(p, steps[i].t, steps[i].s);
       const double length = kLongestArrow * (velocities ? v.Vb.x : v.Wb.x) / longest.length;
       const int end = PointsOf(steps[i].s).B.x + static_cast<int>(length);
-      if (std::fabs(length) > chosenLength && end > 10 && end < kScreenWidth - 10) chosen = i, chosenLength = std::fabs(length);
+      if (std::fabs(length) > chosenLength && end > 10 && end < kScreenWidth - 10)
+        chosen = i, chosenLength = std::fabs(length);
     }
     ASSERT_GT(chosenLength, 30);
     const Vectors v = VectorsOf(p, steps[chosen].t, steps[chosen].s);
@@ -580,14 +578,19 @@ TEST(OverlayRun, KeyNamesTheColoursAndScalesInAFreeCorner) {
       int colour;
       std::string text, value;
     };
-    const Row rows[] = {{kAbsoluteColour, "Vb Vm Vc Wb Wm Wc", ""}, {kTransportColour, "Ve We", ""},
-                        {kRelativeColour, "Vrc Wrc", ""},           {kCoriolisColour, "Wcor", ""},
-                        {kPartsColour, "Wmt Wmn +ROm", ""},         {kKeyColour, "V", v},
+    const Row rows[] = {{kAbsoluteColour, "Vb Vm Vc Wb Wm Wc", ""},
+                        {kTransportColour, "Ve We", ""},
+                        {kRelativeColour, "Vrc Wrc", ""},
+                        {kCoriolisColour, "Wcor", ""},
+                        {kPartsColour, "Wmt Wmn +ROm", ""},
+                        {kKeyColour, "V", v},
                         {kKeyColour, "W", w}};
     for (size_t i = 0; i < std::size(rows); ++i) {
       const int y = key.y + 10 * static_cast<int>(i);
-      for (auto [dx, dy] : TextDots(rows[i].text, key.x, y)) ASSERT_EQ(first.At(dx, dy), rows[i].colour) << rows[i].text;
-      for (auto [dx, dy] : TextDots(rows[i].value, key.x + 68, y)) ASSERT_EQ(first.At(dx, dy), kKeyColour) << rows[i].value;
+      for (auto [dx, dy] : TextDots(rows[i].text, key.x, y))
+        ASSERT_EQ(first.At(dx, dy), rows[i].colour) << rows[i].text;
+      for (auto [dx, dy] : TextDots(rows[i].value, key.x + 68, y))
+        ASSERT_EQ(first.At(dx, dy), kKeyColour) << rows[i].value;
       if (!rows[i].value.empty()) {
         // The scale's arrow: 50 pixels from x + 12, at the row's middle.
         for (int x = key.x + 12; x <= key.x + 62; ++x) ASSERT_EQ(first.At(x, y + 3), kKeyColour) << x;
@@ -599,7 +602,8 @@ TEST(OverlayRun, KeyNamesTheColoursAndScalesInAFreeCorner) {
     const int width = 68 + 8 * 7, height = 10 * 7 - 2;
     for (size_t k = 0; k < off.size(); ++k)
       for (int y = key.y; y < key.y + height; ++y)
-        for (int x = key.x; x < key.x + width; ++x) ASSERT_EQ(off[k].At(x, y), 0) << "frame " << k << " at " << x << "," << y;
+        for (int x = key.x; x < key.x + width; ++x)
+          ASSERT_EQ(off[k].At(x, y), 0) << "frame " << k << " at " << x << "," << y;
   }
   ASSERT_EQ(corners.size(), 2u);
   EXPECT_EQ(corners[0].x, 4) << "bottom left, the first choice";

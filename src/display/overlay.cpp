@@ -24,7 +24,7 @@ struct Vec {
 Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
 Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
-double Length(Vec v) { return std::hypot(v.x, v.y); }
+double Length(Vec v) { return std::sqrt(v.x * v.x + v.y * v.y); }  // no hypot: every frame needs dozens
 
 // The parameters the formulas read, in double.
 struct Params {
@@ -98,9 +98,9 @@ bool Accelerations() {
 
 // --- the key ------------------------------------------------------------------
 
-constexpr int kKeyRow = 10;     // pixels from one row of the key to the next
-constexpr int kKeyMargin = 4;   // from the screen's edge
-constexpr int kKeyTopEdge = 24; // below the title
+constexpr int kKeyRow = 10;          // pixels from one row of the key to the next
+constexpr int kKeyMargin = 4;        // from the screen's edge
+constexpr int kKeyTopEdge = 24;      // below the title
 constexpr int kKeyBottomEdge = 336;  // above the value strip
 constexpr int kKeyScaleLeft = 12;    // the scale arrow, after its letter
 constexpr int kKeyValueLeft = kKeyScaleLeft + kScaleArrow + 6;
@@ -111,6 +111,9 @@ struct KeyRow {
   std::string text;
   int scaleHeads = 0;  // a scale row: 1 for velocities, 2 for accelerations
 };
+
+// The key of the run, made by BeginOverlayRun.
+std::vector<KeyRow> keyRows;
 
 std::string Joined(const char* velocity, const char* acceleration) {
   std::string out = Velocities() ? velocity : "";
@@ -268,13 +271,17 @@ PrePass RunPrePass(const MechanismParams& mp, Real dt, int x0, int y0, int groun
 // Pixel coordinates stay far inside int, whatever the vector.
 constexpr double kFar = 4000;
 
-int Px(double v) { return static_cast<int>(std::lround(std::clamp(v, -kFar, kFar))); }
+// To the nearest pixel, halves away from zero.
+int Px(double v) {
+  const double c = std::clamp(v, -kFar, kFar);
+  return static_cast<int>(c < 0 ? c - 0.5 : c + 0.5);
+}
 
 // The tip of the arrow of v (world units, y up) from the pixel (x, y) at
 // scale pixels per unit: the vector's pixels rounded, halves away from zero.
 Vec TipOf(int x, int y, Vec v, double scale) {
   double dx = v.x * scale, dy = -v.y * scale;
-  const double length = std::hypot(dx, dy);
+  const double length = Length({dx, dy});
   if (length > kFar) dx *= kFar / length, dy *= kFar / length;
   return {double(x + Px(dx)), double(y + Px(dy))};
 }
@@ -322,9 +329,9 @@ void DrawPath(const std::vector<int32_t>& path, int colour) {
   for (int32_t i : path) PutPixel(i % kScreenWidth, i / kScreenWidth, colour);
 }
 
-void DrawKey() {
+void DrawKey(const std::vector<KeyRow>& rows) {
   int y = run.keyTop;
-  for (const KeyRow& row : KeyRows()) {
+  for (const KeyRow& row : rows) {
     SetColor(row.colour);
     OutTextXY(run.keyLeft, y, row.text);
     if (row.scaleHeads != 0) {
@@ -351,8 +358,9 @@ void BeginOverlayRun(const MechanismParams& p, Real dt, int x0, int y0, int grou
   int best = 0;
   for (int c = 1; c < kCorners; ++c)
     if (pass.crowded[c] < pass.crowded[best]) best = c;
+  keyRows = KeyRows();
   int width = 0, height = 0;
-  KeySize(KeyRows(), width, height);
+  KeySize(keyRows, width, height);
   CornerOf(best, width, height, run.keyLeft, run.keyTop);
 }
 
@@ -397,25 +405,30 @@ void DrawOverlay(int xB, int yB, int xM, int yM, int xC, int yC) {
     Vec vector;
     double scale;
     int colour, heads;
+    double length = 0;  // in pixels
   };
-  std::vector<Arrow> arrows;
+  Arrow arrows[13];
+  int n = 0;
+  auto add = [&](int x, int y, Vec vector, double scale, int colour, int heads) {
+    arrows[n++] = {x, y, vector, scale, colour, heads, Length(scale * vector)};
+  };
   // Each whole after its parts: of two arrows of one length the whole is on top.
   if (Accelerations()) {
-    arrows.insert(arrows.end(), {{xM, yM, m.Wmt, w, kPartsColour, 2},
-                                 {xM, yM, m.Wmn, w, kPartsColour, 2},
-                                 {xC, yC, m.We, w, kTransportColour, 2},
-                                 {xC, yC, m.Wrc, w, kRelativeColour, 2},
-                                 {xC, yC, m.Wcor, w, kCoriolisColour, 2},
-                                 {xB, yB, m.Wb, w, kAbsoluteColour, 2},
-                                 {xM, yM, m.Wm, w, kAbsoluteColour, 2},
-                                 {xC, yC, m.Wc, w, kAbsoluteColour, 2}});
+    add(xM, yM, m.Wmt, w, kPartsColour, 2);
+    add(xM, yM, m.Wmn, w, kPartsColour, 2);
+    add(xC, yC, m.We, w, kTransportColour, 2);
+    add(xC, yC, m.Wrc, w, kRelativeColour, 2);
+    add(xC, yC, m.Wcor, w, kCoriolisColour, 2);
+    add(xB, yB, m.Wb, w, kAbsoluteColour, 2);
+    add(xM, yM, m.Wm, w, kAbsoluteColour, 2);
+    add(xC, yC, m.Wc, w, kAbsoluteColour, 2);
   }
   if (Velocities()) {
-    arrows.insert(arrows.end(), {{xC, yC, m.Ve, v, kTransportColour, 1},
-                                 {xC, yC, m.Vrc, v, kRelativeColour, 1},
-                                 {xB, yB, m.Vb, v, kAbsoluteColour, 1},
-                                 {xM, yM, m.Vm, v, kAbsoluteColour, 1},
-                                 {xC, yC, m.Vc, v, kAbsoluteColour, 1}});
+    add(xC, yC, m.Ve, v, kTransportColour, 1);
+    add(xC, yC, m.Vrc, v, kRelativeColour, 1);
+    add(xB, yB, m.Vb, v, kAbsoluteColour, 1);
+    add(xM, yM, m.Vm, v, kAbsoluteColour, 1);
+    add(xC, yC, m.Vc, v, kAbsoluteColour, 1);
     // The parallelogram's far sides, under the arrows.
     if (Length(v * m.Vrc) >= kVelocityHead && Length(v * m.Ve) >= kVelocityHead) {
       const Vec tip = TipOf(xC, yC, m.Vc, v);
@@ -425,12 +438,14 @@ void DrawOverlay(int xB, int yB, int xM, int yM, int xC, int yC) {
   }
   // Longer arrows first, so that a shorter one along the same line (a part
   // along its whole, a dot) stays in sight.
-  std::stable_sort(arrows.begin(), arrows.end(), [](const Arrow& a, const Arrow& b) {
-    return Length(a.scale * a.vector) > Length(b.scale * b.vector);
-  });
-  for (const Arrow& a : arrows) DrawArrow(a.x, a.y, a.vector, a.scale, a.colour, a.heads);
-  DrawKey();
+  std::stable_sort(arrows, arrows + n, [](const Arrow& a, const Arrow& b) { return a.length > b.length; });
+  for (int i = 0; i < n; ++i)
+    DrawArrow(arrows[i].x, arrows[i].y, arrows[i].vector, arrows[i].scale, arrows[i].colour, arrows[i].heads);
+  DrawKey(keyRows);
   SetColor(2);
 }
 
-void EndOverlayRun() { run = overlay::Run{}; }
+void EndOverlayRun() {
+  run = overlay::Run{};
+  keyRows.clear();
+}

@@ -41,8 +41,8 @@ inline constexpr int kAccelerationHead = kBarb + kSecondHead;
 // The overlay's state for one animation run.
 namespace overlay {
 struct Run {
-  double velocityScale = 0;      // pixels per unit of velocity; 0 when none
-  double accelerationScale = 0;  // pixels per unit of acceleration; 0 when none
+  double velocityScale = 0;                    // pixels per unit of velocity; 0 when none
+  double accelerationScale = 0;                // pixels per unit of acceleration; 0 when none
   std::string velocityText, accelerationText;  // what kScaleArrow pixels stand for
   int keyLeft = 0, keyTop = 0;                 // the key's corner
   // The paths so far: pixel numbers y * width + x, each pixel once.
