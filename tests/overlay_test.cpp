@@ -610,26 +610,42 @@ TEST(OverlayRun, KeyNamesTheColoursAndScalesInAFreeCorner) {
   EXPECT_NE(corners[1].x, corners[0].x) << "the big crank's run has its key elsewhere";
 }
 
-// A run whose animation ends with an overflow (fault 205) part-way ends the
-// same way with the overlay on: the same frames shown, the same report.
-TEST(OverlayRun, AFaultingRunFaultsAlikeWithTheOverlay) {
-  const std::vector<std::string> values = {"0.5", "1.5", "0.2", "0", "0", "0.75", "0.1", "2e9", "3", "0.4"};
-  std::string trace[2], out[2];
-  int status[2];
-  for (int on = 0; on < 2; ++on) {
-    const std::string dir = MakeTempDir();
-    std::vector<std::pair<std::string, std::string>> env = {{"SLIDERCRANK_TRACE", dir + "/trace"}};
-    if (on) env.push_back({"SLIDERCRANK_VECTORS", "both"}), env.push_back({"SLIDERCRANK_PATHS", "on"});
-    const ProgramResult r = RunSlidercrank({"\n" + DialogKeys(values) + "\r\x1b", env});
-    status[on] = r.status;
-    out[on] = r.out;
-    trace[on] = ReadFile(dir + "/trace");
+// The overlay changes nothing but pixels: a pass with a printout, and one
+// whose animation ends part-way with an overflow (fault 205), give the same
+// trace (the same frames shown, the same keys read), output, printout and
+// status with the overlay as without it.
+TEST(OverlayRun, RunsEndAlikeWithTheOverlay) {
+  struct Case {
+    std::vector<std::string> values;
+    int status;
+  };
+  const Case cases[] = {
+      {{"1", "2", "0.2", "0.5", "-0.2", "1.5", "0.1", "1", "0.5", "0.1"}, 1},
+      {{"0.5", "1.5", "0.2", "0", "0", "0.75", "0.1", "2e9", "3", "0.4"}, 205},
+  };
+  for (const Case& c : cases) {
+    std::string trace[2], out[2], printout[2];
+    int status[2];
+    for (int on = 0; on < 2; ++on) {
+      const std::string dir = MakeTempDir();
+      std::vector<std::pair<std::string, std::string>> env = {{"SLIDERCRANK_TRACE", dir + "/trace"},
+                                                              {"SLIDERCRANK_PRINTER", dir + "/lpt"}};
+      if (on) env.push_back({"SLIDERCRANK_VECTORS", "both"}), env.push_back({"SLIDERCRANK_PATHS", "on"});
+      const ProgramResult r = RunSlidercrank({"\n" + DialogKeys(c.values) + "\r\x1b", env});
+      status[on] = r.status;
+      out[on] = r.out;
+      trace[on] = ReadFile(dir + "/trace");
+      printout[on] = ReadFile(dir + "/lpt");
+      std::filesystem::remove_all(dir);
+    }
+    EXPECT_EQ(status[0], c.status);
+    EXPECT_EQ(status[1], status[0]);
+    EXPECT_EQ(out[1], out[0]);
+    EXPECT_EQ(trace[1], trace[0]);
+    EXPECT_EQ(printout[1], printout[0]);
+    EXPECT_NE(trace[0].find(" show 0\n"), std::string::npos) << "frames shown";
+    EXPECT_EQ(printout[0].empty(), c.status == 205);
   }
-  EXPECT_EQ(status[0], 205);
-  EXPECT_EQ(status[1], status[0]);
-  EXPECT_EQ(out[1], out[0]);
-  EXPECT_EQ(trace[1], trace[0]);
-  EXPECT_NE(trace[0].find(" show 0\n"), std::string::npos) << "frames before the fault";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "display/world_scale.h"
 #include "platform/graph.h"
@@ -91,10 +90,8 @@ double LongestAcceleration(const Motion& m) {
                    Length(m.Wcor), Length(m.Wc)});
 }
 
-bool Velocities() { return gSettings.vectors == VectorsKind::Velocities || gSettings.vectors == VectorsKind::Both; }
-bool Accelerations() {
-  return gSettings.vectors == VectorsKind::Accelerations || gSettings.vectors == VectorsKind::Both;
-}
+bool Velocities() { return run.vectors == VectorsKind::Velocities || run.vectors == VectorsKind::Both; }
+bool Accelerations() { return run.vectors == VectorsKind::Accelerations || run.vectors == VectorsKind::Both; }
 
 // --- the key ------------------------------------------------------------------
 
@@ -124,14 +121,14 @@ std::string Joined(const char* velocity, const char* acceleration) {
 // The key's rows for the settings, labelled as in the printout.
 std::vector<KeyRow> KeyRows() {
   std::vector<KeyRow> rows;
-  if (gSettings.vectors != VectorsKind::Off) {
+  if (run.vectors != VectorsKind::Off) {
     rows.push_back({kAbsoluteColour, Joined("Vb Vm Vc", "Wb Wm Wc")});
     rows.push_back({kTransportColour, Joined("Ve", "We")});
     rows.push_back({kRelativeColour, Joined("Vrc", "Wrc")});
     if (Accelerations()) rows.push_back({kCoriolisColour, "Wcor"});
   }
   std::string parts = Accelerations() ? "Wmt Wmn" : "";
-  if (gSettings.paths) parts += (parts.empty() ? "" : " ") + std::string("+ROm");
+  if (run.paths) parts += (parts.empty() ? "" : " ") + std::string("+ROm");
   if (!parts.empty()) rows.push_back({kPartsColour, parts});
   if (Velocities()) rows.push_back({kKeyColour, "V", 1});
   if (Accelerations()) rows.push_back({kKeyColour, "W", 2});
@@ -349,8 +346,10 @@ void DrawKey(const std::vector<KeyRow>& rows) {
 bool OverlayOn() { return gSettings.vectors != VectorsKind::Off || gSettings.paths; }
 
 void BeginOverlayRun(const MechanismParams& p, Real dt, int x0, int y0, int groundX, int groundY) {
-  const PrePass pass = RunPrePass(p, dt, x0, y0, groundX, groundY);
   run = overlay::Run{};
+  run.vectors = gSettings.vectors;
+  run.paths = gSettings.paths;
+  const PrePass pass = RunPrePass(p, dt, x0, y0, groundX, groundY);
   run.velocityScale = pass.longestV > 0 ? kLongestArrow / pass.longestV : 0;
   run.accelerationScale = pass.longestW > 0 ? kLongestArrow / pass.longestW : 0;
   run.velocityText = ScaleText(run.velocityScale);
@@ -386,7 +385,7 @@ void DrawOverlay(int xB, int yB, int xM, int yM, int xC, int yC) {
   s.ROm = k.ROm.ToDouble() == kRealMax ? HUGE_VAL : k.ROm.ToDouble();
   const Motion m = MotionOf(ParamsOf(run.params), s);
 
-  if (gSettings.paths) {
+  if (run.paths) {
     AddToPath(run.pathM, run.seenM, xM, yM);
     AddToPath(run.pathC, run.seenC, xC, yC);
     DrawPath(run.pathM, 12);

@@ -16,6 +16,7 @@
 
 #include "kinematics/kinematic_state.h"
 #include "kinematics/mechanism_params.h"
+#include "platform/scripting/settings.h"
 
 // One colour for each kind of motion, the same for velocities and
 // accelerations. B's and M's motions are absolute.
@@ -41,6 +42,9 @@ inline constexpr int kAccelerationHead = kBarb + kSecondHead;
 // The overlay's state for one animation run.
 namespace overlay {
 struct Run {
+  // The settings, as they stood when the run began.
+  VectorsKind vectors = VectorsKind::Off;
+  bool paths = false;
   double velocityScale = 0;                    // pixels per unit of velocity; 0 when none
   double accelerationScale = 0;                // pixels per unit of acceleration; 0 when none
   std::string velocityText, accelerationText;  // what kScaleArrow pixels stand for
@@ -60,7 +64,8 @@ extern Run run;
 // Whether the settings ask for the overlay.
 bool OverlayOn();
 
-// The start of an animation run with the step dt: the pre-pass, a march in
+// The start of an animation run with the step dt: the settings are taken as
+// they stand (a change shows from the next run on); the pre-pass, a march in
 // double over the run's steps, finds the largest magnitudes (the scales) and
 // a corner of the screen that the mechanism keeps clear of (the key's); the
 // paths start empty. (x0, y0) is the screen centre, (groundX, groundY) the
