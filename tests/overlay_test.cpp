@@ -1,6 +1,6 @@
 // The motion overlay: arrows of known states found on the drawn frame, the
 // sum rules on the drawn tips, the scales of a run, the paths and M's centre
-// of curvature, the key, and a run that faults as it does without the overlay.
+// of curvature, the key, and whole passes that end as without the overlay.
 #include "display/overlay.h"
 
 #include <gtest/gtest.h>
@@ -241,16 +241,18 @@ TEST_F(Overlay, ArrowsOfKnownStates) {
     MechanismParams p;
     double t, fi2;
     double vScale, wScale;
+    bool left;  // M moves to the left: the animation negates Vm, Wm and Wmt
   };
   const Case cases[] = {
-      {"C at rest relative to the rod (G = 0)", Small(0), 0.8, -0.15, 60, 25},
-      {"C sliding, the rod turning", Small(0.8, 1.2), 1.3, -0.3, 50, 25},
-      {"M moving to the left (the sign rule)", Small(0.4), 1.4, 0.05, 40, 15},
+      {"C at rest relative to the rod (G = 0)", Small(0), 0.8, -0.15, 60, 25, true},
+      {"C sliding, the rod turning", Small(0.8, 1.2), 1.3, -0.3, 50, 25, true},
+      {"M moving to the right", Small(0.4), 1.9, 0.2, 40, 20, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Real t = R(c.t);
     const KinematicState s = AnimationState(c.p, t, R(c.fi2));
+    ASSERT_EQ(s.Vm < Real(0), c.left);
     const Vectors v = VectorsOf(c.p, t, s);
     const Points at = PointsOf(s);
     const double k = c.vScale, w = c.wScale;
