@@ -341,4 +341,38 @@ TEST(GifProgram, AFolderOrFileThatCannotBeWrittenEndsWithStatus2) {
   }
 }
 
+// A run with the overlay: its GIF shows the arrows (colours that the scene
+// itself never uses) in every frame, as the frame files do, and with the
+// overlay off the same run's GIF has none of them.
+TEST(GifProgram, TheOverlayIsInTheRunsGif) {
+  const std::string dir = MakeTempDir();
+  const std::string keys = "\n" + DialogKeys(kValues) + "x\x1b";
+  ProgramResult on = RunSlidercrank({keys,
+                                     {{"SLIDERCRANK_GIF", dir + "/on"},
+                                      {"SLIDERCRANK_FRAMES", dir + "/frames"},
+                                      {"SLIDERCRANK_VECTORS", "both"},
+                                      {"SLIDERCRANK_PATHS", "on"}}});
+  ProgramResult off = RunSlidercrank({keys, {{"SLIDERCRANK_GIF", dir + "/off"}}});
+  EXPECT_EQ(on.status, 255);
+  EXPECT_EQ(off.status, 255);
+  Gif withOverlay, without;
+  ASSERT_TRUE(ReadGif(RunFile(dir + "/on", 1), withOverlay));
+  ASSERT_TRUE(ReadGif(RunFile(dir + "/off", 1), without));
+  ASSERT_EQ(withOverlay.indexes.size(), without.indexes.size());
+  ASSERT_GT(withOverlay.indexes.size(), 10u);
+  auto count = [](const std::vector<uint8_t>& canvas, uint8_t colour) {
+    return std::count(canvas.begin(), canvas.end(), colour);
+  };
+  for (size_t i = 0; i < withOverlay.indexes.size(); ++i) {
+    EXPECT_GT(count(withOverlay.indexes[i], 15), 0) << "white arrows, frame " << i;
+    EXPECT_GT(count(withOverlay.indexes[i], 11), 0) << "light cyan arrows, frame " << i;
+    for (uint8_t c : {9, 11, 15}) EXPECT_EQ(count(without.indexes[i], c), 0) << int(c) << ", frame " << i;
+    Image png;
+    ASSERT_TRUE(ReadPng(FramePng(dir + "/frames", static_cast<int>(i) + 1), png)) << i;
+    for (int y = 0; y < kGifHeight; ++y)
+      for (int x = 0; x < kGifWidth; ++x)
+        ASSERT_EQ(withOverlay.Rgb(i, x, y), png.At(x, StretchedRow(y))) << "frame " << i << " at " << x << "," << y;
+  }
+}
+
 }  // namespace

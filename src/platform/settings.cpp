@@ -79,6 +79,38 @@ bool ParsePace(const char* value, PaceSetting& pace, const char*& why) {
   return true;
 }
 
+// --- the overlay on the animation -----------------------------------------
+
+bool ParseVectors(const char* value, VectorsKind& vectors, const char*& why) {
+  why = "expected \"off\", \"velocities\", \"accelerations\" or \"both\"";
+  static constexpr struct {
+    const char* name;
+    VectorsKind kind;
+  } kNames[] = {{"off", VectorsKind::Off},
+                {"velocities", VectorsKind::Velocities},
+                {"accelerations", VectorsKind::Accelerations},
+                {"both", VectorsKind::Both}};
+  for (const auto& n : kNames) {
+    if (std::strcmp(value, n.name) == 0) {
+      vectors = n.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParsePaths(const char* value, bool& paths, const char*& why) {
+  why = "expected \"off\" or \"on\"";
+  if (std::strcmp(value, "on") == 0) {
+    paths = true;
+  } else if (std::strcmp(value, "off") == 0) {
+    paths = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 // Work that the parse step of a setting leaves for the create step.
@@ -190,6 +222,16 @@ const Setting kSettings[] = {
      [](std::string_view name, std::string_view v) {
        const char* why = nullptr;
        if (!ParsePace(std::string(v).c_str(), gSettings.pace, why)) MalformedSetting(name, v, why);
+     }},
+    {"SLIDERCRANK_VECTORS",
+     [](std::string_view name, std::string_view v) {
+       const char* why = nullptr;
+       if (!ParseVectors(std::string(v).c_str(), gSettings.vectors, why)) MalformedSetting(name, v, why);
+     }},
+    {"SLIDERCRANK_PATHS",
+     [](std::string_view name, std::string_view v) {
+       const char* why = nullptr;
+       if (!ParsePaths(std::string(v).c_str(), gSettings.paths, why)) MalformedSetting(name, v, why);
      }},
 };
 

@@ -36,6 +36,18 @@ bool ParsePace(const char* value, PaceSetting& pace, const char*& why);
 // current directory.
 inline constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
 
+// --- the overlay on the animation -----------------------------------------
+// Which motion vectors of B, M and C are drawn over the animation's frames.
+enum class VectorsKind { Off, Velocities, Accelerations, Both };
+
+// Parsers of the values of SLIDERCRANK_VECTORS ("off", "velocities",
+// "accelerations" or "both") and SLIDERCRANK_PATHS ("off" or "on"). False
+// when malformed, with `why` saying what was expected; a malformed value
+// changes nothing.
+bool ParseVectors(const char* value, VectorsKind& vectors, const char*& why);
+bool ParsePaths(const char* value, bool& paths, const char*& why);
+// ---------------------------------------------------------------------------
+
 struct Settings {
   VideoKind video = VideoKind::Default;  // SLIDERCRANK_VIDEO
   std::string trace;                     // SLIDERCRANK_TRACE: file
@@ -45,6 +57,8 @@ struct Settings {
   int scale = 0;                         // SLIDERCRANK_SCALE: 0 when the desktop decides
   bool fullscreen = false;               // SLIDERCRANK_FULLSCREEN
   PaceSetting pace;                      // SLIDERCRANK_PACE
+  VectorsKind vectors = VectorsKind::Off;  // SLIDERCRANK_VECTORS
+  bool paths = false;                      // SLIDERCRANK_PATHS
 
   // Outputs beside the printout.
   std::string gif;  // SLIDERCRANK_GIF: directory for animation-NNN.gif

@@ -26,7 +26,7 @@ run --help
 [ "$status" -eq 0 ] || fail "--help: status $status"
 [ -z "$err" ] || fail "--help wrote on standard error: $err"
 grep -q '^Usage: slidercrank ' <<<"$out" || fail "--help: no usage line"
-for setting in VIDEO PRINTER TRACE SNAPSHOTS FRAMES SCALE FULLSCREEN PACE GIF CSV; do
+for setting in VIDEO PRINTER TRACE SNAPSHOTS FRAMES SCALE FULLSCREEN PACE GIF CSV VECTORS PATHS; do
   grep -q "^  SLIDERCRANK_$setting=" <<<"$out" || fail "--help does not list SLIDERCRANK_$setting"
 done
 for status_text in "Exit status: 1 after Esc" "255 after" "106 malformed"; do
