@@ -183,15 +183,20 @@ std::string OutputFile(std::string_view name, std::string_view value) {
   return path;
 }
 
-// One setting: its name and its parse step, which checks the value and
-// stores it in gSettings; anything to create goes to gCreateSteps.
+// One setting: its name, the form of its value and what it does (for
+// --help), and its parse step, which checks the value and stores it in
+// gSettings; anything to create goes to gCreateSteps.
 struct Setting {
   const char* name;
+  const char* form;
+  const char* help;
   void (*parse)(std::string_view name, std::string_view value);
 };
 
 const Setting kSettings[] = {
-    {"SLIDERCRANK_VIDEO",
+    {"SLIDERCRANK_VIDEO", "window|headless",
+     "the SDL2 window (default), or keys from standard input with virtual time, for scripts",
+    
      [](std::string_view name, std::string_view v) {
        if (v == "headless") {
          gSettings.video = VideoKind::Headless;
@@ -201,34 +206,56 @@ const Setting kSettings[] = {
          MalformedSetting(name, v, "expected \"headless\" or \"window\"");
        }
      }},
-    {"SLIDERCRANK_TRACE", [](std::string_view name, std::string_view v) { gSettings.trace = OutputFile(name, v); }},
-    {"SLIDERCRANK_SNAPSHOTS",
+    {"SLIDERCRANK_TRACE", "FILE",
+     "one line per platform event, with its time",
+     [](std::string_view name, std::string_view v) { gSettings.trace = OutputFile(name, v); }},
+    {"SLIDERCRANK_SNAPSHOTS", "DIR",
+     "the screen at every key and line read",
+    
      [](std::string_view name, std::string_view v) { gSettings.snapshots = OutputFolder(name, v); }},
-    {"SLIDERCRANK_FRAMES", [](std::string_view name, std::string_view v) { gSettings.frames = OutputFolder(name, v); }},
-    {"SLIDERCRANK_PRINTER", [](std::string_view, std::string_view v) { gSettings.printer = v; }},
-    {"SLIDERCRANK_GIF", [](std::string_view name, std::string_view v) { gSettings.gif = OutputFolder(name, v); }},
-    {"SLIDERCRANK_CSV", [](std::string_view name, std::string_view v) { gSettings.csv = OutputFile(name, v); }},
-    {"SLIDERCRANK_SCALE",
+    {"SLIDERCRANK_FRAMES", "DIR",
+     "every shown graphics page as a PNG",
+     [](std::string_view name, std::string_view v) { gSettings.frames = OutputFolder(name, v); }},
+    {"SLIDERCRANK_PRINTER", "PATH",
+     "the printer: a file or device, appended to (default LPT1.PRN in the current folder)",
+     [](std::string_view, std::string_view v) { gSettings.printer = v; }},
+    {"SLIDERCRANK_GIF", "DIR",
+     "every animation run as DIR/animation-NNN.gif",
+     [](std::string_view name, std::string_view v) { gSettings.gif = OutputFolder(name, v); }},
+    {"SLIDERCRANK_CSV", "PATH",
+     "every printed step appended to PATH as CSV",
+     [](std::string_view name, std::string_view v) { gSettings.csv = OutputFile(name, v); }},
+    {"SLIDERCRANK_SCALE", "N",
+     "the first window at N times 640x480",
+    
      [](std::string_view name, std::string_view v) {
        const char* why = nullptr;
        if (!ParseScale(std::string(v).c_str(), gSettings.scale, why)) MalformedSetting(name, v, why);
      }},
-    {"SLIDERCRANK_FULLSCREEN",
+    {"SLIDERCRANK_FULLSCREEN", "1",
+     "start full screen (Alt+Enter toggles)",
+    
      [](std::string_view name, std::string_view v) {
        const char* why = nullptr;
        if (!ParseFullscreen(std::string(v).c_str(), gSettings.fullscreen, why)) MalformedSetting(name, v, why);
      }},
-    {"SLIDERCRANK_PACE",
+    {"SLIDERCRANK_PACE", "refresh|realtime|FPS",
+     "how long each animation frame stays up",
+    
      [](std::string_view name, std::string_view v) {
        const char* why = nullptr;
        if (!ParsePace(std::string(v).c_str(), gSettings.pace, why)) MalformedSetting(name, v, why);
      }},
-    {"SLIDERCRANK_VECTORS",
+    {"SLIDERCRANK_VECTORS", "off|velocities|accelerations|both",
+     "velocity and acceleration vectors of B, M and C drawn on the animation, with a key (default off)",
+    
      [](std::string_view name, std::string_view v) {
        const char* why = nullptr;
        if (!ParseVectors(std::string(v).c_str(), gSettings.vectors, why)) MalformedSetting(name, v, why);
      }},
-    {"SLIDERCRANK_PATHS",
+    {"SLIDERCRANK_PATHS", "off|on",
+     "the paths of M and C and M's centre of curvature drawn on the animation (default off)",
+    
      [](std::string_view name, std::string_view v) {
        const char* why = nullptr;
        if (!ParsePaths(std::string(v).c_str(), gSettings.paths, why)) MalformedSetting(name, v, why);
@@ -297,6 +324,34 @@ void CheckOutputsApart() {
 }
 
 }  // namespace
+
+std::string SettingsHelp() {
+  constexpr size_t kWidth = 79, kColumn = 31;  // the text's width, and where the help starts
+  std::string out;
+  for (const Setting& s : kSettings) {
+    std::string line = std::string("  ") + s.name + "=" + s.form;
+    // The help's words, wrapped at the width; a long name puts the help on
+    // its own rows.
+    std::string_view words = s.help;
+    line += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ') : std::string("  ");
+    bool first = true;
+    while (!words.empty()) {
+      const size_t end = words.find(' ');
+      const std::string_view word = words.substr(0, end);
+      if (!first && line.size() + 1 + word.size() > kWidth) {
+        out += line + "\n";
+        line = std::string(kColumn, ' ');
+        first = true;
+      }
+      if (!first) line += ' ';
+      line += word;
+      first = false;
+      words = end == std::string_view::npos ? std::string_view() : words.substr(end + 1);
+    }
+    out += line + "\n";
+  }
+  return out;
+}
 
 void ReadSettings() {
   for (const Setting& s : kSettings) {

@@ -73,6 +73,10 @@ extern Settings gSettings;
 // standard error, before anything has been created.
 void ReadSettings();
 
+// The settings as --help lists them: a row (or more) for each, its name, the
+// form of its value and what it does.
+std::string SettingsHelp();
+
 // Ends the process with status 2: `slidercrank: NAME="VALUE": WHY`.
 [[noreturn]] void MalformedSetting(std::string_view name, std::string_view value, std::string_view why);
 
