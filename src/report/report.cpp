@@ -70,9 +70,21 @@ class Statement {
   size_t size_ = 0;
 };
 
-// The rows of the report as data: the report's number, t, then every value of
-// the block in its order under its printed label.
+// The rows of the report as data: the report's number, the run's ten
+// parameters, t, then every value of the block in its order under its
+// printed label. The final time is tEnd, not the dialog's t, which would
+// clash with the time column.
 constexpr std::span<const Item> kBlockLines[] = {kLine2a, kLine2b, kLine3, kLine4, kLine5, kLine6};
+
+struct ParamColumn {
+  std::string_view name;
+  Real MechanismParams::*field;
+};
+constexpr ParamColumn kParamColumns[] = {
+    {"OA", &MechanismParams::OA},     {"AB", &MechanismParams::AB},     {"R", &MechanismParams::R},
+    {"fi1o", &MechanismParams::fi1o}, {"fi2o", &MechanismParams::fi2o}, {"AM", &MechanismParams::AM},
+    {"G", &MechanismParams::G},       {"E", &MechanismParams::E},       {"tEnd", &MechanismParams::tEnd},
+    {"dt", &MechanismParams::dt}};
 
 unsigned gReportRuns = 0;
 std::vector<std::string> gCells;
@@ -84,15 +96,18 @@ std::string_view Name(std::string_view label) {  // " fi1=" -> "fi1"
 }
 
 void WriteDataHeader() {
-  gCells.assign({"pass", "t"});
+  gCells.assign({"report"});
+  for (const ParamColumn& column : kParamColumns) gCells.emplace_back(column.name);
+  gCells.emplace_back("t");
   for (auto line : kBlockLines)
     for (const Item& item : line) gCells.emplace_back(Name(item.label));
   CsvRow(gCells);
 }
 
-void WriteDataRow(Real t, const KinematicState& s) {
+void WriteDataRow(const MechanismParams& p, Real t, const KinematicState& s) {
   gCells.clear();
   gCells.push_back(std::to_string(gReportRuns));
+  for (const ParamColumn& column : kParamColumns) gCells.push_back(ShortestText(p.*column.field));
   gCells.push_back(ShortestText(t));
   for (auto line : kBlockLines)
     for (const Item& item : line) gCells.push_back(ShortestText(s.*item.field));
@@ -159,13 +174,10 @@ void RunReport(const MechanismParams& p) {
   TextColor(15);
   ++gReportRuns;
   const bool data = CsvOn();
-  if (data) {
-    CsvBegin();
-    WriteDataHeader();
-  }
-  RunTimeMarch(p, p.dt, MarchVariant::Report, [data](Real t, Real, const KinematicState& s) {
+  if (data && CsvBegin()) WriteDataHeader();
+  RunTimeMarch(p, p.dt, MarchVariant::Report, [data, &p](Real t, Real, const KinematicState& s) {
     PrintStepBlock(t, s);
-    if (data) WriteDataRow(t, s);
+    if (data) WriteDataRow(p, t, s);
   });
   PrintLegend();
   if (data) CsvEnd();
