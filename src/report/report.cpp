@@ -88,6 +88,7 @@ constexpr ParamColumn kParamColumns[] = {
 
 unsigned gReportRuns = 0;
 std::vector<std::string> gCells;
+std::vector<std::string> gParamCells;  // the parameters' texts, the same in every row of a report
 
 std::string_view Name(std::string_view label) {  // " fi1=" -> "fi1"
   if (label.starts_with(' ')) label.remove_prefix(1);
@@ -104,10 +105,18 @@ void WriteDataHeader() {
   CsvRow(gCells);
 }
 
-void WriteDataRow(const MechanismParams& p, Real t, const KinematicState& s) {
+// The table of one report: the header row when the file starts here, and the
+// texts of the parameters.
+void BeginData(const MechanismParams& p) {
+  if (CsvBegin()) WriteDataHeader();
+  gParamCells.clear();
+  for (const ParamColumn& column : kParamColumns) gParamCells.push_back(ShortestText(p.*column.field));
+}
+
+void WriteDataRow(Real t, const KinematicState& s) {
   gCells.clear();
   gCells.push_back(std::to_string(gReportRuns));
-  for (const ParamColumn& column : kParamColumns) gCells.push_back(ShortestText(p.*column.field));
+  gCells.insert(gCells.end(), gParamCells.begin(), gParamCells.end());
   gCells.push_back(ShortestText(t));
   for (auto line : kBlockLines)
     for (const Item& item : line) gCells.push_back(ShortestText(s.*item.field));
@@ -174,10 +183,10 @@ void RunReport(const MechanismParams& p) {
   TextColor(15);
   ++gReportRuns;
   const bool data = CsvOn();
-  if (data && CsvBegin()) WriteDataHeader();
-  RunTimeMarch(p, p.dt, MarchVariant::Report, [data, &p](Real t, Real, const KinematicState& s) {
+  if (data) BeginData(p);
+  RunTimeMarch(p, p.dt, MarchVariant::Report, [data](Real t, Real, const KinematicState& s) {
     PrintStepBlock(t, s);
-    if (data) WriteDataRow(p, t, s);
+    if (data) WriteDataRow(t, s);
   });
   PrintLegend();
   if (data) CsvEnd();
