@@ -70,12 +70,25 @@ class Statement {
   size_t size_ = 0;
 };
 
-// The rows of the report as data: the report's number, t, then every value of
-// the block in its order under its printed label.
+// The rows of the report as data: the report's number, the run's ten
+// parameters, t, then every value of the block in its order under its
+// printed label. The final time is tEnd, not the dialog's t, which would
+// clash with the time column.
 constexpr std::span<const Item> kBlockLines[] = {kLine2a, kLine2b, kLine3, kLine4, kLine5, kLine6};
+
+struct ParamColumn {
+  std::string_view name;
+  Real MechanismParams::*field;
+};
+constexpr ParamColumn kParamColumns[] = {
+    {"OA", &MechanismParams::OA},     {"AB", &MechanismParams::AB},     {"R", &MechanismParams::R},
+    {"fi1o", &MechanismParams::fi1o}, {"fi2o", &MechanismParams::fi2o}, {"AM", &MechanismParams::AM},
+    {"G", &MechanismParams::G},       {"E", &MechanismParams::E},       {"tEnd", &MechanismParams::tEnd},
+    {"dt", &MechanismParams::dt}};
 
 unsigned gReportRuns = 0;
 std::vector<std::string> gCells;
+std::vector<std::string> gParamCells;  // the parameters' texts, the same in every row of a report
 
 std::string_view Name(std::string_view label) {  // " fi1=" -> "fi1"
   if (label.starts_with(' ')) label.remove_prefix(1);
@@ -84,15 +97,26 @@ std::string_view Name(std::string_view label) {  // " fi1=" -> "fi1"
 }
 
 void WriteDataHeader() {
-  gCells.assign({"pass", "t"});
+  gCells.assign({"report"});
+  for (const ParamColumn& column : kParamColumns) gCells.emplace_back(column.name);
+  gCells.emplace_back("t");
   for (auto line : kBlockLines)
     for (const Item& item : line) gCells.emplace_back(Name(item.label));
   CsvRow(gCells);
 }
 
+// The table of one report: the header row when the file starts here, and the
+// texts of the parameters.
+void BeginData(const MechanismParams& p) {
+  if (CsvBegin()) WriteDataHeader();
+  gParamCells.clear();
+  for (const ParamColumn& column : kParamColumns) gParamCells.push_back(ShortestText(p.*column.field));
+}
+
 void WriteDataRow(Real t, const KinematicState& s) {
   gCells.clear();
   gCells.push_back(std::to_string(gReportRuns));
+  gCells.insert(gCells.end(), gParamCells.begin(), gParamCells.end());
   gCells.push_back(ShortestText(t));
   for (auto line : kBlockLines)
     for (const Item& item : line) gCells.push_back(ShortestText(s.*item.field));
@@ -159,10 +183,7 @@ void RunReport(const MechanismParams& p) {
   TextColor(15);
   ++gReportRuns;
   const bool data = CsvOn();
-  if (data) {
-    CsvBegin();
-    WriteDataHeader();
-  }
+  if (data) BeginData(p);
   RunTimeMarch(p, p.dt, MarchVariant::Report, [data](Real t, Real, const KinematicState& s) {
     PrintStepBlock(t, s);
     if (data) WriteDataRow(t, s);

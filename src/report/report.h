@@ -9,9 +9,10 @@
 
 // The whole report run: text colour 15, the march's report variant with
 // PrintStepBlock as its consumer, then the legend. With SLIDERCRANK_CSV each
-// run also appends a table: a header row (pass, t and the block's labels in
-// its order), then one row per block with the run's number (report runs of
-// the process counted from 1), t and the values, each as ShortestText.
+// run also appends one row per block: the report's number (report runs of
+// the process counted from 1), the ten parameters, t and the values, each as
+// ShortestText; a file gets the header row (report, the parameters' names,
+// t and the block's labels in its order) once, before its first row.
 void RunReport(const MechanismParams& p);
 
 // The six lines of one step, in seven print statements.

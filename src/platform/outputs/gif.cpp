@@ -97,7 +97,7 @@ void BeginRun() {
   char name[32];
   std::snprintf(name, sizeof name, "animation-%03u.gif", ++gRuns);
   gPath = gSettings.gif + "/" + name;
-  gFd = open(gPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  gFd = OpenForWriting(gPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
   if (gFd < 0) Failed(errno);
   static bool finishesAtExit = false;
   if (!finishesAtExit) {
