@@ -49,7 +49,9 @@ none="1 2 0.2 0.5 -0.2 1.5 0.1 0 1 0.1"       # E = 0: every step skipped, the l
 print_passes "$work/three.prn" "$five" "$none" "$twenty"
 [ "$(grep -c $'^t=' "$work/three.prn")" -eq 25 ] || fail "the three passes did not print 25 blocks"
 "$printout" --text "$work/three.txt" "$work/three.prn" 2>"$work/err" || fail "--text failed: $(cat "$work/err")"
-[ ! -s "$work/err" ] || fail "a whole printout gave a message: $(cat "$work/err")"
+# The pass with E = 0 printed no block: a note names its report, nothing else.
+[ "$(cat "$work/err")" = "slidercrank-printout: note: $work/three.prn: report 2 has no time steps (its printout is the legend alone)" ] ||
+  fail "not the one note of a report without steps: $(cat "$work/err")"
 cmp -s "$work/three.txt" <(iconv_lf "$work/three.prn") || fail "--text differs from iconv"
 "$printout" --text - "$work/three.prn" | cmp -s - "$work/three.txt" || fail "--text - differs from --text FILE"
 [ "$(grep -c 'Краткая справка' "$work/three.txt")" -eq 3 ] || fail "not three legends in the text"
