@@ -6,7 +6,7 @@
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 find_package(ZLIB REQUIRED)
 
-add_library(sc_printout_core STATIC src/printout/printout.cpp src/printout/text.cpp)
+add_library(sc_printout_core STATIC src/printout/printout.cpp src/printout/text.cpp src/printout/plot_points.cpp)
 target_include_directories(sc_printout_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(sc_printout_core PUBLIC sc_text)
 

@@ -75,13 +75,18 @@ extern "C" void RemoveTempsAndStop(int sig) {
   raise(sig);
 }
 
+// A signal ignored from the start (nohup) stays ignored.
 void CatchStopSignals() {
   struct sigaction action {};
   action.sa_handler = RemoveTempsAndStop;
   sigemptyset(&action.sa_mask);
   for (int sig : kStopSignals) sigaddset(&action.sa_mask, sig);
   action.sa_flags = SA_RESTART;
-  for (int sig : kStopSignals) sigaction(sig, &action, nullptr);
+  for (int sig : kStopSignals) {
+    struct sigaction before {};
+    if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
 }
 
 // Runs f with the stop signals held back, so that the handler never sees a

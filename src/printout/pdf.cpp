@@ -12,6 +12,7 @@
 
 #include "platform/cp866.h"
 #include "printout/pdf_file.h"
+#include "printout/plot_points.h"
 #include "printout/truetype.h"
 
 namespace {
@@ -234,18 +235,13 @@ struct Canvas {
 
 // --- plots --------------------------------------------------------------------
 
-// The values plotted, each a curve against t.
-constexpr std::array<std::string_view, 11> kCurveNames = {"Vb",  "Vm", "Wb",  "Wm",   "Wmt", "Wmn",
-                                                          "Vrc", "Vc", "Wrc", "Wcor", "Wc"};
-constexpr int kCurves = static_cast<int>(kCurveNames.size());
-constexpr std::array<int, kCurves> kCurveValues = [] {
-  std::array<int, kCurves> index{};
-  for (int i = 0; i < kCurves; ++i) index[i] = PrintedValueIndex(kCurveNames[i]);
+constexpr std::array<int, kPlotCurves> kCurveValues = [] {
+  std::array<int, kPlotCurves> index{};
+  for (int i = 0; i < kPlotCurves; ++i) index[i] = PrintedValueIndex(kPlotCurveNames[i]);
   return index;
 }();
 static_assert(std::find(kCurveValues.begin(), kCurveValues.end(), -1) == kCurveValues.end());
 constexpr int kTimeValue = PrintedValueIndex("t");
-static_assert(kTimeValue == 0);
 
 struct PlotContent {
   const char* title;
@@ -273,104 +269,10 @@ const CurveStyle kStyles[] = {
     {{0.90, 0.55, 0.00}, {7, 2.5, 1.2, 2.5}},
 };
 
-// The plot box's width holds this many columns per point; each curve gets at
-// most its lowest and highest value in each column (and its first and last).
+// Columns per point of a plot's width: each curve gets at most its lowest
+// and highest value in each (and its first and last).
 constexpr double kColumnsPerPoint = 4;
-// Steps are gathered in runs of equal length, at most this many: a run is
-// narrower than a column as long as t goes in even steps.
-constexpr size_t kMaxRuns = 8192;
 constexpr uint64_t kMarkedSteps = 40;  // up to this many steps each get a mark
-
-struct Point2 {
-  double t, v;
-};
-
-// The lowest and the highest value of a curve over a run of steps.
-struct Extremes {
-  Point2 low, high;
-  bool lowFirst;
-};
-
-struct Run {
-  uint64_t steps = 0;
-  std::array<Extremes, kCurves> curve;
-};
-
-// The plot points of one report: every step while there are few, then the
-// extremes of runs of steps, the runs doubling in length when there are too
-// many.
-struct PlotPoints {
-  uint64_t steps = 0;
-  uint64_t runLength = 1;
-  std::vector<Run> runs;
-  std::array<Point2, kCurves> first, last;
-  double tLo = 0, tHi = 0;
-  std::array<double, kCurves> lo, hi;
-
-  void Clear() {
-    steps = 0;
-    runLength = 1;
-    runs.clear();
-  }
-
-  void Halve() {
-    size_t n = 0;
-    for (size_t i = 0; i < runs.size(); i += 2, ++n) {
-      Run merged = runs[i];
-      if (i + 1 < runs.size()) {
-        const Run& b = runs[i + 1];
-        merged.steps += b.steps;
-        for (int c = 0; c < kCurves; ++c) {
-          Extremes& e = merged.curve[c];
-          const Extremes& f = b.curve[c];
-          const bool lowFromA = e.low.v <= f.low.v, highFromA = e.high.v >= f.high.v;
-          if (!lowFromA) e.low = f.low;
-          if (!highFromA) e.high = f.high;
-          e.lowFirst = lowFromA == highFromA ? (lowFromA ? e.lowFirst : f.lowFirst) : lowFromA;
-        }
-      }
-      runs[n] = merged;
-    }
-    runs.resize(n);
-    runLength *= 2;
-  }
-
-  void Add(const PrintoutItem& block) {
-    const double t = block.value[kTimeValue];
-    if (steps == 0) {
-      tLo = tHi = t;
-      for (int c = 0; c < kCurves; ++c) {
-        lo[c] = hi[c] = block.value[kCurveValues[c]];
-        first[c] = {t, lo[c]};
-      }
-    }
-    tLo = std::min(tLo, t);
-    tHi = std::max(tHi, t);
-    if (runs.empty() || runs.back().steps == runLength) {
-      if (runs.size() == kMaxRuns) Halve();
-      if (runs.empty() || runs.back().steps == runLength) runs.emplace_back();
-    }
-    Run& run = runs.back();
-    for (int c = 0; c < kCurves; ++c) {
-      const Point2 p{t, block.value[kCurveValues[c]]};
-      lo[c] = std::min(lo[c], p.v);
-      hi[c] = std::max(hi[c], p.v);
-      last[c] = p;
-      Extremes& e = run.curve[c];
-      if (run.steps == 0) {
-        e = {p, p, true};
-      } else if (p.v < e.low.v) {
-        e.low = p;
-        e.lowFirst = false;
-      } else if (p.v > e.high.v) {
-        e.high = p;
-        e.lowFirst = true;
-      }
-    }
-    ++run.steps;
-    ++steps;
-  }
-};
 
 std::string TickLabel(double v, const AxisTicks& ticks) {
   if (std::fabs(v) < ticks.step * 1e-6) v = 0;
@@ -392,46 +294,6 @@ void SetStyle(Canvas& cv, const CurveStyle& s, double width) {
   cv.Dash(s.dashes);
 }
 
-// One curve's points for a box from x0 to x1: the first and the last, and
-// between them the lowest and highest value of each column in their order.
-void CurvePath(Canvas& cv, const PlotPoints& points, int c, double x0, double x1, const auto& X, const auto& Y) {
-  const double columns = std::max(1.0, std::round((x1 - x0) * kColumnsPerPoint));
-  auto column = [&](double t) { return std::clamp(std::floor((X(t) - x0) / (x1 - x0) * columns), 0.0, columns); };
-  double current = -1;
-  Point2 low{}, high{};
-  bool lowFirst = true;
-  auto flush = [&] {
-    if (current < 0) return;
-    const Point2 a = lowFirst ? low : high, b = lowFirst ? high : low;
-    cv.LineTo(X(a.t), Y(a.v));
-    if (a.t != b.t || a.v != b.v) cv.LineTo(X(b.t), Y(b.v));
-  };
-  auto add = [&](Point2 p) {
-    const double col = column(p.t);
-    if (col != current) {
-      flush();
-      current = col;
-      low = high = p;
-      lowFirst = true;
-    } else if (p.v < low.v) {
-      low = p;
-      lowFirst = false;
-    } else if (p.v > high.v) {
-      high = p;
-      lowFirst = true;
-    }
-  };
-  cv.MoveTo(X(points.first[c].t), Y(points.first[c].v));
-  for (const Run& run : points.runs) {
-    const Extremes& e = run.curve[c];
-    add(e.lowFirst ? e.low : e.high);
-    add(e.lowFirst ? e.high : e.low);
-  }
-  flush();
-  cv.LineTo(X(points.last[c].t), Y(points.last[c].v));
-  cv.Op("S");
-}
-
 void DrawPlot(Canvas& cv, const PlotContent& plot, const PlotPoints& points, double top, double bottom) {
   const Font& font = *cv.font;
   const double boxLeft = kLeft + 46;
@@ -439,14 +301,14 @@ void DrawPlot(Canvas& cv, const PlotContent& plot, const PlotPoints& points, dou
   const double boxTop = top + 16;
   const double boxBottom = bottom - 26;
 
-  double vLo = points.lo[plot.curves[0]], vHi = points.hi[plot.curves[0]];
+  double vLo = points.Low(plot.curves[0]), vHi = points.High(plot.curves[0]);
   for (int c : plot.curves) {
-    vLo = std::min(vLo, points.lo[c]);
-    vHi = std::max(vHi, points.hi[c]);
+    vLo = std::min(vLo, points.Low(c));
+    vHi = std::max(vHi, points.High(c));
   }
   // A little room above and below, so that no curve runs along the frame.
   double room = (vHi - vLo) * 0.04;
-  AxisTicks xt = NiceTicks(points.tLo, points.tHi, 8);
+  AxisTicks xt = NiceTicks(points.TimeLow(), points.TimeHigh(), 8);
   AxisTicks yt = NiceTicks(vLo - room, vHi + room, 5);
   auto X = [&](double t) { return boxLeft + (t - xt.first) / (xt.last - xt.first) * (boxRight - boxLeft); };
   auto Y = [&](double v) { return boxBottom - (v - yt.first) / (yt.last - yt.first) * (boxBottom - boxTop); };
@@ -457,7 +319,7 @@ void DrawPlot(Canvas& cv, const PlotContent& plot, const PlotPoints& points, dou
   cv.Text(kLeft, top + 8, kFontSize, plot.title);
   double x = boxRight;
   for (size_t i = plot.curves.size(); i-- > 0;) {
-    std::string_view name = kCurveNames[plot.curves[i]];
+    std::string_view name = kPlotCurveNames[plot.curves[i]];
     x -= TextWidth(font, name, kSmallSize);
     cv.Fill(black);
     cv.Text(x, top + 8, kSmallSize, name);
@@ -514,11 +376,15 @@ void DrawPlot(Canvas& cv, const PlotContent& plot, const PlotPoints& points, dou
   for (size_t i = 0; i < plot.curves.size(); ++i) {
     const int c = plot.curves[i];
     SetStyle(cv, kStyles[i], 1.2);
-    CurvePath(cv, points, c, boxLeft, boxRight, X, Y);
-    if (points.steps <= kMarkedSteps) {
+    const auto columns = static_cast<size_t>(std::round((boxRight - boxLeft) * kColumnsPerPoint));
+    const std::vector<PlotPoint> curve = points.Curve(c, xt.first, xt.last, columns);
+    cv.MoveTo(X(curve[0].t), Y(curve[0].v));
+    for (size_t k = 1; k < curve.size(); ++k) cv.LineTo(X(curve[k].t), Y(curve[k].v));
+    cv.Op("S");
+    if (points.Steps() <= kMarkedSteps) {
       cv.Dash({});
       cv.Fill(kStyles[i].colour);
-      for (const Run& run : points.runs) cv.Disc(X(run.curve[c].low.t), Y(run.curve[c].low.v), 1.8);
+      for (PlotPoint p : points.StepPoints(c)) cv.Disc(X(p.t), Y(p.v), 1.8);
     }
   }
   cv.Restore();
@@ -655,7 +521,7 @@ struct PrintoutPdfState {
 
   void PlotsPage() {
     NewPage(true);
-    if (points.steps == 0) {
+    if (points.Steps() == 0) {
       PutLine(kNoStepsNote, true);
       return;
     }
@@ -792,7 +658,11 @@ void PrintoutPdf::Item(const PrintoutItem& item) {
   // A cut block shows the line it was cut in, even an empty one; a legend
   // only what there is of it.
   if (!item.Whole() && (!item.legend || !item.CutText().empty())) s.Wrap(item.CutText());
-  if (!item.legend && item.Whole()) s.points.Add(item);
+  if (!item.legend && item.Whole()) {
+    std::array<double, kPlotCurves> values;
+    for (int c = 0; c < kPlotCurves; ++c) values[c] = item.value[kCurveValues[c]];
+    s.points.Add(item.value[kTimeValue], values);
+  }
 }
 
 void PrintoutPdf::ReportEnd(const PrintoutReportEnd& end) {
@@ -805,7 +675,7 @@ void PrintoutPdf::ReportEnd(const PrintoutReportEnd& end) {
   s.reports = end.report + 1;
   if (!end.complete) s.AddNote(kCutNote);
   s.PlaceItem();
-  if (s.points.steps > 0 || (end.complete && end.blocks == 0)) s.PlotsPage();
+  if (s.points.Steps() > 0 || (end.complete && end.blocks == 0)) s.PlotsPage();
   s.EndPage();
   s.report = end.report + 1;
   s.reportOnPage = false;
