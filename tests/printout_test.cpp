@@ -222,7 +222,10 @@ TEST(Printout, RefusesWhatIsNotAPrintout) {
 }
 
 TEST(Printout, KeepsEveryValueWithItsLabel) {
+  // Values of 24, 16 and 15 digits, and one beyond the range of a double (read as 0).
   std::string bytes = Replace(Replace(kShort, "Xm=1.54", "Xm=150000000000000000000.00"), "Wcor=-0.65", "Wcor=-0.00");
+  bytes = Replace(Replace(bytes, "Vmx=-1.68", "Vmx=-98765432109876.54"), "Vmy=0.54", "Vmy=9876543210987.65");
+  bytes = Replace(bytes, "Vm=1.77", "Vm=1" + std::string(400, '0') + ".00");
   Printout p = ParsePrintout(bytes);
   ASSERT_EQ(p.error, "");
   ASSERT_EQ(p.reports.size(), 1u);
@@ -236,6 +239,11 @@ TEST(Printout, KeepsEveryValueWithItsLabel) {
   EXPECT_DOUBLE_EQ(b.Value("t"), 1.0);
   EXPECT_DOUBLE_EQ(b.Value("Wcy1"), -1.94);
   EXPECT_DOUBLE_EQ(b.Value("Xm"), 1.5e20);
+  EXPECT_EQ(b.Value("Vmx"), -98765432109876.54);
+  EXPECT_EQ(b.Value("Vmy"), 9876543210987.65);
+  EXPECT_EQ(b.Value("Vm"), 0);
+  EXPECT_EQ(b.values[10].text.size(), 404u);
+  EXPECT_TRUE(std::signbit(b.Value("Wcor")));
   EXPECT_EQ(b.values[6].text, "150000000000000000000.00");
   EXPECT_EQ(b.values[27].text, "-0.00");
   EXPECT_DOUBLE_EQ(p.reports[0].blocks[1].Value("Wm"), 11.74);

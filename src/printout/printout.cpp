@@ -1,6 +1,9 @@
 #include "printout/printout.h"
 
-#include <charconv>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -8,6 +11,24 @@ namespace {
 constexpr size_t kLegendStartLength = kLegendTop.size;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a printed number, [-]digits.dd: correctly rounded, and 0
+// beyond the range of a double.
+double PrintedNumber(std::string_view text) {
+  const bool minus = text.front() == '-';
+  if (text.size() - minus <= 16) {  // up to 15 digits: exact in a double, one rounding in the division
+    int64_t n = 0;
+    for (char c : text.substr(minus)) {
+      if (c != '.') n = n * 10 + (c - '0');
+    }
+    const double v = static_cast<double>(n) / 100;
+    return minus ? -v : v;
+  }
+  const std::string copy(text);
+  errno = 0;
+  const double v = std::strtod(copy.c_str(), nullptr);
+  return errno == ERANGE && std::isinf(v) ? 0 : v;
+}
 
 }  // namespace
 
@@ -53,9 +74,7 @@ PrintoutReader::Fit PrintoutReader::FitValueLine(int i, std::string_view s, bool
       if (!IsDigit(s[p])) return Fit::kNo;
     }
     if (keep) {
-      double v = 0;
-      if (std::from_chars(s.data() + start, s.data() + p, v).ec != std::errc()) v = 0;
-      lineValue_[n] = v;
+      lineValue_[n] = PrintedNumber(s.substr(start, p - start));
       lineWhere_[n] = {0, start, p - start};
     }
     ++n;

@@ -43,8 +43,8 @@ struct PrintoutItem {
   // The complete lines, code page 866 without line ends, then for a cut item
   // what was printed of its next line (maybe nothing).
   std::array<std::string, kBlockLines + 1> text;
-  // A block's values, in printed order, of its complete lines; the value of
-  // a text beyond the range of a double is 0.
+  // A block's values, in printed order, of its complete lines; a value
+  // beyond the range of a double is 0.
   int values = 0;
   std::array<double, kBlockValues> value{};
   struct Span {
