@@ -246,7 +246,7 @@ constexpr int kTimeValue = PrintedValueIndex("t");
 struct PlotContent {
   const char* title;
   const char* yLabel;
-  std::vector<int> curves;
+  std::vector<int> curves;  // into kPlotCurveNames
 };
 
 const std::vector<PlotContent> kPlots = {
