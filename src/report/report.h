@@ -2,8 +2,6 @@
 // the entered time step, then the legend. Sent to the printer channel.
 #pragma once
 
-#include <string>
-
 #include "kinematics/kinematic_state.h"
 #include "kinematics/mechanism_params.h"
 
@@ -20,6 +18,3 @@ void PrintStepBlock(Real t, const KinematicState& s);
 
 // The six legend lines, one print statement each.
 void PrintLegend();
-
-// The bytes of one step's block, as PrintStepBlock sends them, appended to out.
-void AppendStepBlock(Real t, const KinematicState& s, std::string& out);
