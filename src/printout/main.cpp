@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/help_version.h"
 #include "printout/pdf.h"
 #include "printout/printout.h"
 
@@ -317,14 +318,7 @@ int main(int argc, char** argv) {
   bool haveInput = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("%s %s\n", kName, SC_VERSION);
-      return 0;
-    }
+    if (AnswerHelpOrVersion(arg, kName, SC_VERSION, kUsage)) return 0;
     if (arg == "--text" || arg == "--pdf") {
       Output& out = arg == "--text" ? text : pdf;
       if (i + 1 == argc || out.Wanted() || argv[i + 1][0] == '\0') return Usage();
