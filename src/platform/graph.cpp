@@ -58,6 +58,7 @@ void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
   GifEndRun();  // an opening without a close before it ends the run as well
   gGraph = GraphState{};
   std::memset(gGraphPages, 0, sizeof gGraphPages);
+  for (uint8_t* page : gGraphPages) RasterTrackPage(page);
   gGraph.open = true;
   driver = kGraphDriver;
   mode = kGraphMode;
