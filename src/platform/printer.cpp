@@ -31,8 +31,11 @@ uint64_t gLastPump = 0;      // display time of the last event pump
 termios gTerminalMode{};     // the mode a terminal as printer had before
 
 // A long printout writes nothing on the screen: let the display take its
-// events (a closed window) now and then. Typed keys stay queued.
+// events (a closed window) now and then. Typed keys stay queued. The clock is
+// read at every 8th statement only: statements follow each other quickly.
 void PumpDisplay() {
+  static unsigned statements = 0;
+  if (++statements % 8 != 0) return;
   const uint64_t now = ClockMs();
   if (now - gLastPump < 20) return;
   gLastPump = now;
