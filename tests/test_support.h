@@ -51,7 +51,6 @@ std::string MaskedLocations(const std::string& text);
 struct TraceLine {
   long time = 0;
   std::string event;
-  bool operator==(const TraceLine&) const = default;
 };
 // The lines of a trace; a line that does not start with a time and a blank
 // is left out.

@@ -47,7 +47,8 @@ class Statement {
   Statement& Add(std::string_view text) {
     char* to = text_ + size_;
     const size_t n = text.size();
-    // Labels are 2 to 8 characters: two overlapping copies of fixed size, no call.
+    // Labels and line ends are 2 to 8 characters: two overlapping copies of
+    // fixed size, no call.
     if (n >= 4 && n <= 8) {
       std::memcpy(to, text.data(), 4);
       std::memcpy(to + n - 4, text.data() + n - 4, 4);
