@@ -131,7 +131,7 @@ TEST(FormatFixed, AgreesWithTheExactDecimalExpansion) {
   for (int i = 0; i < 20000; ++i) {
     double v = std::pow(10.0, exponent(random)) * ((random() & 1) ? -1 : 1);
     Real r = Real::FromDouble(v);
-    for (int decimals : {0, 2, 3, 7, 11}) {
+    for (int decimals : {0, 1, 2, 3, 7, 11}) {
       ASSERT_EQ(FormatFixed(r, 0, decimals), Reference(r.ToDouble(), decimals)) << r.ToDouble() << " " << decimals;
     }
   }

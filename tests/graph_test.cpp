@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "platform_support.h"
 #include "platform/backends/backend.h"
 #include "platform/graph.h"
+#include "platform/raster.h"
 #include "platform/screen.h"
 #include "pixels.h"
 
@@ -259,6 +262,38 @@ TEST_F(Graph, EllipseOutlineIsSymmetricAndReachesItsRadii) {
   EXPECT_EQ(BoxOf(Of(11)), (Box{95, 100, 200, 200}));
 }
 
+// The area and outline of each ellipse straight from the rule, in integers:
+// (dx, dy) lies in the area when 4 dx^2 (2ry+1)^2 + 4 dy^2 (2rx+1)^2 <=
+// (2rx+1)^2 (2ry+1)^2. Radii come back after others, and tall ellipses run
+// past the screen, partly off it.
+TEST_F(Graph, EllipseOutlinesAndAreasFollowTheRuleForManyRadii) {
+  struct Case {
+    int cx, cy, rx, ry;
+  };
+  const std::vector<Case> cases = {
+      {320, 175, 3, 2},   {100, 100, 20, 14}, {320, 175, 209, 77}, {50, 60, 3, 2},    {5, 5, 40, 30},
+      {630, 340, 17, 9},  {320, 175, 1, 40},  {320, 175, 60, 1},   {100, 100, 20, 14}, {320, 175, 300, 400},
+      {-50, 175, 120, 500}, {320, 175, 0, 0}, {200, 100, 5, 0},    {200, 100, 0, 5},  {320, 175, 3, 2},
+  };
+  for (const Case& k : cases) {
+    const long long a = (2LL * k.rx + 1) * (2LL * k.rx + 1), b = (2LL * k.ry + 1) * (2LL * k.ry + 1);
+    auto in = [&](long long dx, long long dy) { return 4 * dx * dx * b + 4 * dy * dy * a <= a * b; };
+    Pixels area, outline;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const long long dx = std::abs(x - k.cx), dy = std::abs(y - k.cy);
+        if (!in(dx, dy)) continue;
+        (in(dx + 1, dy) && in(dx, dy + 1) ? area : outline).insert({x, y});
+      }
+    SetUp();
+    SetColor(11);
+    SetFillStyle(kSolidFill, 6);
+    FillEllipse(k.cx, k.cy, k.rx, k.ry);
+    EXPECT_EQ(Of(11), outline) << k.cx << "," << k.cy << " radii " << k.rx << "," << k.ry;
+    EXPECT_EQ(Of(6), area) << k.cx << "," << k.cy << " radii " << k.rx << "," << k.ry;
+  }
+}
+
 TEST_F(Graph, FillEllipseDrawsTheOutlineOverTheFill) {
   SetColor(15);
   Ellipse(100, 100, 0, 360, 30, 20);
@@ -383,6 +418,61 @@ TEST_F(Graph, TextClipsAtTheScreenEdge) {
   EXPECT_EQ(Of(10), want);
   OutTextXY(-12, -8, "M");
   for (auto [x, y] : Of(10)) EXPECT_TRUE(want.count({x, y}) || (x < 4 && y < 8)) << x << "," << y;
+}
+
+// A tracked page keeps the boxes drawn on it and a Bar of 0 clears only
+// those: drawn alike, it stays equal to a page that is not tracked, through
+// every routine, colour 0 draws, clears of part of the page and more boxes
+// than are kept.
+TEST(RasterTracking, ATrackedPageDrawsAsAnUntrackedOne) {
+  constexpr int kSize = kScreenWidth * kScreenHeight;
+  static uint8_t tracked[kSize], plain[kSize];
+  std::memset(tracked, 0, kSize);
+  std::memset(plain, 0, kSize);
+  RasterTrackPage(tracked);
+  std::mt19937 rng(7);
+  auto coord = [&](int limit) { return static_cast<int>(rng() % unsigned(limit + 200)) - 100; };
+  auto colour = [&] { return static_cast<uint8_t>(rng() % 3 == 0 ? 0 : rng() % 16); };
+  auto fill = [&] { return FillStyle{static_cast<int>(rng() % 5), colour()}; };
+  for (int step = 0; step < 4000; ++step) {
+    const int x = coord(kScreenWidth), y = coord(kScreenHeight);
+    // Mostly small shapes, so that the boxes are many; now and then a large one.
+    const bool large = rng() % 8 == 0;
+    const int x2 = large ? coord(kScreenWidth) : x + static_cast<int>(rng() % 41) - 20;
+    const int y2 = large ? coord(kScreenHeight) : y + static_cast<int>(rng() % 41) - 20;
+    const int rx = static_cast<int>(rng() % (large ? 300 : 20)), ry = static_cast<int>(rng() % (large ? 200 : 15));
+    std::function<void(uint8_t*)> draw;
+    std::string what;
+    // Whole clears now and then, and after 150 steps without one.
+    const bool clear = step % 150 == 149 || rng() % 200 == 0;
+    const unsigned pick = rng() % 28;  // part of the page cleared 1 time in 28
+    switch (clear ? 10 : pick < 27 ? pick % 9 : 9) {
+      case 0: what = "pixel", draw = [&, c = colour()](uint8_t* p) { RasterPixel(p, x, y, c); }; break;
+      case 1: what = "line", draw = [&, c = colour()](uint8_t* p) { RasterLine(p, x, y, x2, y2, c); }; break;
+      case 2: what = "span", draw = [&, f = fill()](uint8_t* p) { RasterSpan(p, y, std::min(x, x2), std::max(x, x2), f); }; break;
+      case 3: what = "bar", draw = [&, f = fill()](uint8_t* p) { RasterBar(p, x, y, x2, y2, f); }; break;
+      case 4: what = "outline", draw = [&, c = colour()](uint8_t* p) { RasterEllipseOutline(p, x, y, rx, ry, c); }; break;
+      case 5: what = "arc", draw = [&, c = colour()](uint8_t* p) { RasterEllipseOutline(p, x, y, rx, ry, c, 30, 200); }; break;
+      case 6: what = "area", draw = [&, f = fill()](uint8_t* p) { RasterEllipseArea(p, x, y, rx, ry, f); }; break;
+      case 7: what = "text", draw = [&, c = colour(), n = int(rng() % 3) + 1](uint8_t* p) { RasterText(p, x, y, "Wb=-1.25", n, c); }; break;
+      case 8: what = "flood", draw = [&, f = fill(), b = colour()](uint8_t* p) { RasterFloodFill(p, x, y, b, f); }; break;
+      case 9: what = "clear part", draw = [&](uint8_t* p) { RasterBar(p, x, y, x2, y2, {kEmptyFill, 9}); }; break;
+      default: what = "clear", draw = [&, f = FillStyle{kSolidFill, 0}](uint8_t* p) { RasterBar(p, -5, -5, 700, 400, f); }; break;
+    }
+    draw(tracked);
+    draw(plain);
+    ASSERT_EQ(std::memcmp(tracked, plain, kSize), 0) << "step " << step << ": " << what;
+  }
+  // More boxes than are kept, in a corner: their bounding box stands for them.
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 150; ++i) {
+      RasterPixel(tracked, 10 + (i * 13) % 100, 10 + (i * 7) % 100, 5);
+      RasterPixel(plain, 10 + (i * 13) % 100, 10 + (i * 7) % 100, 5);
+    }
+    RasterBar(tracked, 0, 0, kScreenWidth - 1, kScreenHeight - 1, {kSolidFill, 0});
+    RasterBar(plain, 0, 0, kScreenWidth - 1, kScreenHeight - 1, {kSolidFill, 0});
+    ASSERT_EQ(std::memcmp(tracked, plain, kSize), 0) << "round " << round;
+  }
 }
 
 // Every drawing operation needs an open surface; the queries never do.

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -25,12 +24,10 @@
 
 namespace {
 
-const std::regex kLocation("[0-9A-F]{4}:[0-9A-F]{4}");
-
 std::string FaultReport(int code) { return "Runtime error " + std::to_string(code) + " at SSSS:OOOO.\r\n"; }
 
 // The fault report with its location replaced by SSSS:OOOO.
-std::string Masked(const std::string& out) { return std::regex_replace(out, kLocation, "SSSS:OOOO"); }
+std::string Masked(const std::string& out) { return MaskedLocations(out); }
 
 struct ChildResult {
   int status = -1;

@@ -2,7 +2,6 @@
 // status out.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "test_support.h"
@@ -26,12 +25,20 @@ TEST(Program, DialogScreenAndItsPlatformEvents) {
   EXPECT_EQ(r.out, "^C\r\n");
   // The snapshot at the confirmation key read: the ten line reads come first.
   std::string trace = ReadFile(dir + "/trace");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(trace, m, std::regex("\n(\\d+) pause 2000\n(\\d+) clear\n\\2 tone 1000\n\\2 pause 300\n(\\d+) notone\n")))
-      << trace;
+  // After the first line: pause 2000, then clear, tone 1000 and pause 300 at
+  // one time, then notone.
+  const std::vector<TraceLine> lines = TraceLines(trace);
+  size_t at = 1;
+  auto isBeep = [&](size_t i) {
+    return lines[i].event == "pause 2000" && lines[i + 1].event == "clear" && lines[i + 2].event == "tone 1000" &&
+           lines[i + 3].event == "pause 300" && lines[i + 4].event == "notone" &&
+           lines[i + 2].time == lines[i + 1].time && lines[i + 3].time == lines[i + 1].time;
+  };
+  while (at + 4 < lines.size() && !isBeep(at)) ++at;
+  ASSERT_LT(at + 4, lines.size()) << trace;
   // Virtual time moves by the pauses alone.
-  EXPECT_EQ(std::stoi(m[2]), std::stoi(m[1]) + 2000);
-  EXPECT_EQ(std::stoi(m[3]), std::stoi(m[2]) + 300);
+  EXPECT_EQ(lines[at + 1].time, lines[at].time + 2000);
+  EXPECT_EQ(lines[at + 4].time, lines[at + 1].time + 300);
   EXPECT_NE(trace.find(" line 1.5\n"), std::string::npos);
   EXPECT_NE(trace.find(" key 13\n"), std::string::npos);
   EXPECT_TRUE(trace.ends_with(" exit 255\n")) << trace;
@@ -61,7 +68,7 @@ TEST(Program, DialogScreenAndItsPlatformEvents) {
 TEST(Program, MalformedNumberIsFault106) {
   ProgramResult r = RunSlidercrank({"\n1\n1,5\n", {}});
   EXPECT_EQ(r.status, 106);
-  EXPECT_TRUE(std::regex_match(r.out, std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"))) << r.out;
+  EXPECT_EQ(MaskedLocations(r.out), "Runtime error 106 at SSSS:OOOO.\r\n") << r.out;
   // The same statement fails at the same place every time.
   EXPECT_EQ(RunSlidercrank({"\n1\n1,5\n", {}}).out, r.out);
 }
@@ -182,9 +189,8 @@ namespace {
 // The times of the `show` events of a trace.
 std::vector<long> ShowTimes(const std::string& trace) {
   std::vector<long> times;
-  std::regex show("(\\d+) show [01]\n");
-  for (auto it = std::sregex_iterator(trace.begin(), trace.end(), show); it != std::sregex_iterator(); ++it)
-    times.push_back(std::stol((*it)[1]));
+  for (const TraceLine& line : TraceLines(trace))
+    if (line.event == "show 0" || line.event == "show 1") times.push_back(line.time);
   return times;
 }
 
@@ -220,9 +226,13 @@ TEST(Program, PaceSettingHoldsEachShownPageInVirtualTime) {
       EXPECT_NEAR(static_cast<double>(times[i]), expected, 1.0) << c.pace << " show " << i;
     }
     // The beep and the question follow the last page's hold.
-    std::smatch tone;
-    ASSERT_TRUE(std::regex_search(trace, tone, std::regex("show [01]\n(\\d+) tone 1000\n"))) << c.pace;
-    EXPECT_NEAR(static_cast<double>(std::stol(tone[1])), static_cast<double>(times.back()) + c.holdMs, 1.0) << c.pace;
+    const std::vector<TraceLine> lines = TraceLines(trace);
+    size_t tone = 1;
+    while (tone < lines.size() && !(lines[tone].event == "tone 1000" &&
+                                    (lines[tone - 1].event == "show 0" || lines[tone - 1].event == "show 1")))
+      ++tone;
+    ASSERT_LT(tone, lines.size()) << c.pace;
+    EXPECT_NEAR(static_cast<double>(lines[tone].time), static_cast<double>(times.back()) + c.holdMs, 1.0) << c.pace;
   }
 }
 

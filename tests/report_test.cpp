@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "platform/backends/backend.h"
 #include "platform/console.h"
@@ -17,6 +17,32 @@
 #include "test_support.h"
 
 namespace {
+
+// Steps over `text` at p when it is there.
+bool Skip(const char*& p, std::string_view text) {
+  if (std::string_view(p).substr(0, text.size()) != text) return false;
+  p += text.size();
+  return true;
+}
+
+// Takes the run of `chars` at p, at least one.
+bool Take(const char*& p, std::string_view chars, std::string& run) {
+  const char* from = p;
+  while (*p != 0 && chars.find(*p) != std::string_view::npos) ++p;
+  run.assign(from, p);
+  return p != from;
+}
+
+// Steps over a value of two decimals: -?[0-9]+\.[0-9][0-9].
+bool SkipTwoDecimals(const char*& p) {
+  std::string whole, decimals;
+  const char* q = p;
+  if (*q == '-') ++q;
+  if (!Take(q, "0123456789", whole) || !Skip(q, ".") || !Take(q, "0123456789", decimals) || decimals.size() != 2)
+    return false;
+  p = q;
+  return true;
+}
 
 std::string Fixture(const std::string& name) { return ReadFile(std::string(SC_SOURCE_DIR) + "/tests/fixtures/" + name); }
 
@@ -104,10 +130,10 @@ TEST_F(ReportTest, OneTracedPrintStatementPerPartOfABlockAndPerLegendLine) {
   CloseTrace();
   std::string trace = ReadFile(dir_ + "/trace");
   std::string prints;
-  std::regex line("\\d+ print (\\d+)\n");
-  for (auto it = std::sregex_iterator(trace.begin(), trace.end(), line); it != std::sregex_iterator(); ++it) {
-    prints += (*it)[1].str() + " ";
-  }
+  for (const TraceLine& line : TraceLines(trace))
+    if (line.event.starts_with("print ") && line.event.find_first_not_of("0123456789", 6) == std::string::npos &&
+        line.event.size() > 6)
+      prints += line.event.substr(6) + " ";
   // Separator 70 + 2; "t=1.00 ... E2=1.14" 49; " Xm=1.54 Ym=0.84" 16 + 2; lines 3 to 6
   // with their line ends; then the legend lines of 77, 78, 62, 64, 39 and 78 bytes and line ends.
   EXPECT_EQ(prints, "72 49 18 65 58 55 62 79 80 64 66 41 80 ");
@@ -144,12 +170,17 @@ TEST_F(ReportTest, SliderPointRunsToItsEndWithNoNormalAcceleration) {
   OpenPrinter();
   RunReport(p);
   std::string text = ReadFile(path_);
-  std::regex line4("\r\nWb=-?\\d+\\.\\d\\d Wmn=([-0-9.]+) Wmt=-?\\d+\\.\\d\\d ROm=([0-9.]+) ");
+  // Every "\r\nWb=<v> Wmn=<wmn> Wmt=<v> ROm=<rom> " with v of two decimals.
   int blocks = 0, straight = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), line4); it != std::sregex_iterator(); ++it) {
-    ++blocks;
-    EXPECT_EQ((*it)[1].str(), "0.00");
-    if ((*it)[2].str() == "170141183460000000000000000000000000000.00") ++straight;
+  for (size_t at = 0; (at = text.find("\r\nWb=", at)) != std::string::npos; ++at) {
+    std::string wmn, rom;
+    const char* c = text.c_str() + at + 5;
+    if (SkipTwoDecimals(c) && Skip(c, " Wmn=") && Take(c, "-0123456789.", wmn) && Skip(c, " Wmt=") &&
+        SkipTwoDecimals(c) && Skip(c, " ROm=") && Take(c, "0123456789.", rom) && Skip(c, " ")) {
+      ++blocks;
+      EXPECT_EQ(wmn, "0.00");
+      if (rom == "170141183460000000000000000000000000000.00") ++straight;
+    }
   }
   EXPECT_EQ(blocks, 2000);
   EXPECT_GT(straight, 0);
@@ -195,9 +226,7 @@ TEST(ReportProgram, ArithmeticFaultsEndTheProgramWithTheirCodes) {
   for (const Fault& f : {Fault{rodOfLengthZero, 200}, Fault{hugeAcceleration, 205}}) {
     ProgramResult r = RunSlidercrank({"\n" + WholePass(f.values) + "\x1b", {}, ""});
     EXPECT_EQ(r.status, f.code);
-    EXPECT_TRUE(std::regex_match(r.out, std::regex("Runtime error " + std::to_string(f.code) +
-                                                   " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-        << r.out;
+    EXPECT_EQ(MaskedLocations(r.out), "Runtime error " + std::to_string(f.code) + " at SSSS:OOOO.\r\n") << r.out;
   }
 }
 
@@ -210,11 +239,14 @@ TEST(ReportProgram, SliderPointRunsThroughAnimationAndReport) {
   ProgramResult r = RunSlidercrank({"\n" + WholePass(slider) + "\x1b", {}, dir});
   EXPECT_EQ(r.status, 1);
   std::string text = ReadFile(dir + "/LPT1.PRN");
-  std::regex wmn(" Wmn=([-0-9.]+) ");
   int blocks = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), wmn); it != std::sregex_iterator(); ++it) {
-    ++blocks;
-    EXPECT_EQ((*it)[1].str(), "0.00");
+  for (size_t at = 0; (at = text.find(" Wmn=", at)) != std::string::npos; ++at) {
+    std::string wmn;
+    const char* c = text.c_str() + at + 5;
+    if (Take(c, "-0123456789.", wmn) && Skip(c, " ")) {
+      ++blocks;
+      EXPECT_EQ(wmn, "0.00");
+    }
   }
   EXPECT_EQ(blocks, 2000);
 }

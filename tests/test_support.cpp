@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,4 +79,34 @@ std::string DialogKeys(const std::vector<std::string>& values) {
   std::string keys;
   for (const auto& v : values) keys += v + "\n";
   return keys + "\n";
+}
+
+std::string MaskedLocations(const std::string& text) {
+  auto hex4 = [&](size_t at) {
+    for (size_t i = at; i < at + 4; ++i)
+      if (!std::isdigit(static_cast<unsigned char>(text[i])) && (text[i] < 'A' || text[i] > 'F')) return false;
+    return true;
+  };
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (i + 9 <= text.size() && text[i + 4] == ':' && hex4(i) && hex4(i + 5)) {
+      out += "SSSS:OOOO";
+      i += 9;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+std::vector<TraceLine> TraceLines(const std::string& trace) {
+  std::vector<TraceLine> lines;
+  for (size_t from = 0, end; (end = trace.find('\n', from)) != std::string::npos; from = end + 1) {
+    const std::string line = trace.substr(from, end - from);
+    const size_t blank = line.find(' ');
+    if (blank == 0 || blank == std::string::npos || line.find_first_not_of("0123456789") != blank) continue;
+    lines.push_back({std::stol(line.substr(0, blank)), line.substr(blank + 1)});
+  }
+  return lines;
 }

@@ -42,3 +42,16 @@ bool ReadPng(const std::string& path, Image& image);
 // The ten dialog lines for a set of values, each followed by a line end,
 // and the confirmation key (Enter).
 std::string DialogKeys(const std::vector<std::string>& values);
+
+// The text with every fault location (four upper-case hex digits, a colon,
+// four more) replaced by SSSS:OOOO.
+std::string MaskedLocations(const std::string& text);
+
+// A trace line: "<time> <event>".
+struct TraceLine {
+  long time = 0;
+  std::string event;
+};
+// The lines of a trace; a line that does not start with a time and a blank
+// is left out.
+std::vector<TraceLine> TraceLines(const std::string& trace);

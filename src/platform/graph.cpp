@@ -55,6 +55,7 @@ void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
   }
   gGraph = GraphState{};
   std::memset(gGraphPages, 0, sizeof gGraphPages);
+  for (uint8_t* page : gGraphPages) RasterTrackPage(page);
   gGraph.open = true;
   driver = kGraphDriver;
   mode = kGraphMode;

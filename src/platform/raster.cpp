@@ -32,10 +32,130 @@ inline uint8_t FillAt(FillStyle fill, int x, int y) {
   }
 }
 
-// Fills x1..x2 of row y (x1 <= x2) in the fill style, clipped.
+// Whether the fill style sets any pixel to a colour other than 0.
+inline bool Paints(FillStyle fill) { return fill.pattern != kEmptyFill && fill.colour != 0; }
+
+// Tracked pages: every pixel outside the boxes recorded for the page is 0.
+// Drawing in any colour but 0 records the box it may touch; a Bar of 0
+// clears only the recorded boxes within it.
+struct Box {
+  int x1, y1, x2, y2;  // on the page, corners included
+};
+constexpr int kMaxBoxes = 64;
+constexpr int kBandGap = 64;
+struct DrawnBoxes {
+  const uint8_t* page = nullptr;
+  int count = 0;
+  Box boxes[kMaxBoxes];
+};
+DrawnBoxes gTracked[2];
+int gNextTracked = 0;
+
+inline DrawnBoxes* TrackedPage(const uint8_t* page) {
+  for (DrawnBoxes& t : gTracked)
+    if (t.page == page) return &t;
+  return nullptr;
+}
+
+// Records x1..x2 by y1..y2, clipped to the page, as drawn on when the page is
+// tracked.
+void MarkDrawn(const uint8_t* page, long long x1, long long y1, long long x2, long long y2) {
+  DrawnBoxes* t = TrackedPage(page);
+  if (t == nullptr) return;
+  const Box b{static_cast<int>(std::max(x1, 0LL)), static_cast<int>(std::max(y1, 0LL)),
+              static_cast<int>(std::min<long long>(x2, kW - 1)), static_cast<int>(std::min<long long>(y2, kH - 1))};
+  if (b.x1 > b.x2 || b.y1 > b.y2) return;
+  if (t->count > 0) {
+    Box& last = t->boxes[t->count - 1];
+    if (b.x1 >= last.x1 && b.x2 <= last.x2 && b.y1 >= last.y1 && b.y2 <= last.y2) return;
+    // Texts along a row band, a little apart: one box.
+    if (b.y1 == last.y1 && b.y2 == last.y2 && b.x1 <= last.x2 + kBandGap && b.x2 >= last.x1 - kBandGap) {
+      last.x1 = std::min(last.x1, b.x1);
+      last.x2 = std::max(last.x2, b.x2);
+      return;
+    }
+  }
+  if (t->count == kMaxBoxes) {  // no room: all of them as their bounding box
+    Box all = b;
+    for (const Box& o : t->boxes)
+      all = {std::min(all.x1, o.x1), std::min(all.y1, o.y1), std::max(all.x2, o.x2), std::max(all.y2, o.y2)};
+    t->boxes[0] = all;
+    t->count = 1;
+    return;
+  }
+  t->boxes[t->count++] = b;
+}
+
+// Sets the n > 0 bytes at p to 0; runs too short for a memset call in
+// 16-byte stores, the last one overlapping.
+inline void ZeroRun(uint8_t* p, int n) {
+  static constexpr uint8_t kZeros[16] = {};
+  if (n >= 16) {
+    for (int i = 0; i + 16 < n; i += 16) std::memcpy(p + i, kZeros, 16);
+    std::memcpy(p + n - 16, kZeros, 16);
+  } else if (n >= 8) {
+    std::memcpy(p, kZeros, 8);
+    std::memcpy(p + n - 8, kZeros, 8);
+  } else if (n >= 4) {
+    std::memcpy(p, kZeros, 4);
+    std::memcpy(p + n - 4, kZeros, 4);
+  } else {
+    p[0] = 0;
+    p[n - 1] = 0;
+    p[n / 2] = 0;
+  }
+}
+
+void ZeroBox(uint8_t* page, Box b) {
+  const int w = b.x2 - b.x1 + 1;
+  uint8_t* p = page + b.y1 * kW + b.x1;
+  if (w == kW) {
+    std::memset(p, 0, size_t(b.y2 - b.y1 + 1) * kW);
+    return;
+  }
+  for (int y = b.y1; y <= b.y2; ++y, p += kW) ZeroRun(p, w);
+}
+
+// A Bar of 0 over `bar` (clipped to the page) on a tracked page: only the
+// pixels of recorded boxes within it can be other than 0. Boxes wholly inside
+// it are dropped.
+void ClearTracked(DrawnBoxes& t, uint8_t* page, Box bar) {
+  long long area = 0;
+  for (int i = 0; i < t.count; ++i)
+    area += (long long)(t.boxes[i].x2 - t.boxes[i].x1 + 1) * (t.boxes[i].y2 - t.boxes[i].y1 + 1);
+  const bool wholePage = bar.x1 == 0 && bar.y1 == 0 && bar.x2 == kW - 1 && bar.y2 == kH - 1;
+  if (wholePage && area >= kPageSize / 2) {  // one block is quicker
+    std::memset(page, 0, kPageSize);
+    t.count = 0;
+    return;
+  }
+  int kept = 0;
+  for (int i = 0; i < t.count; ++i) {
+    const Box b = t.boxes[i];
+    const Box in{std::max(b.x1, bar.x1), std::max(b.y1, bar.y1), std::min(b.x2, bar.x2), std::min(b.y2, bar.y2)};
+    if (in.x1 <= in.x2 && in.y1 <= in.y2) ZeroBox(page, in);
+    const bool inside = b.x1 >= bar.x1 && b.x2 <= bar.x2 && b.y1 >= bar.y1 && b.y2 <= bar.y2;
+    if (!inside) t.boxes[kept++] = b;
+  }
+  t.count = kept;
+}
+
 }  // namespace
 
-void RasterSpan(uint8_t* page, int y, int x1, int x2, FillStyle fill) {
+void RasterTrackPage(uint8_t* page) {
+  DrawnBoxes* t = TrackedPage(page);
+  if (t == nullptr) {
+    t = &gTracked[gNextTracked];
+    gNextTracked = (gNextTracked + 1) % 2;
+  }
+  t->page = page;
+  t->count = 0;
+}
+
+namespace {
+
+// RasterSpan without recording what it draws.
+void FillSpan(uint8_t* page, int y, int x1, int x2, FillStyle fill) {
   if (y < 0 || y >= kH) return;
   x1 = std::max(x1, 0);
   x2 = std::min(x2, kW - 1);
@@ -49,6 +169,13 @@ void RasterSpan(uint8_t* page, int y, int x1, int x2, FillStyle fill) {
   } else {
     std::memset(row + x1, FillAt(fill, x1, y), size_t(x2 - x1 + 1));
   }
+}
+
+}  // namespace
+
+void RasterSpan(uint8_t* page, int y, int x1, int x2, FillStyle fill) {
+  if (Paints(fill)) MarkDrawn(page, x1, y, x2, y);
+  FillSpan(page, y, x1, x2, fill);
 }
 
 namespace {
@@ -73,6 +200,7 @@ void RasterLine(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t c) {
   const int uLimit = xMajor ? kW : kH;
   const int vLimit = xMajor ? kH : kW;
   if (u2 < 0 || u1 >= uLimit || std::max(v1, v2) < 0 || std::min(v1, v2) >= vLimit) return;
+  if (c != 0) MarkDrawn(page, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   const long long n = u2 - u1;
   const long long dv = v2 - v1;
   if (n == 0) {
@@ -141,7 +269,43 @@ struct EllipseArea {
   }
 };
 
-EllipseArea AreaOf(int rx, int ry) { return {rx, ry}; }
+// The half-widths of an ellipse's rows, -1 past ry. Ellipses of fewer rows
+// than the screen's have them in a table, kept for the last few radii (the
+// scene draws the same circles frame after frame); taller ones work out the
+// rows asked for, the last one kept.
+struct HalfWidthTable {
+  int rx = -1, ry = -1;
+  std::vector<int> widths;  // dy = 0..ry + 1
+};
+HalfWidthTable gHalfWidthTables[4];
+int gNextHalfWidthTable = 0;
+
+const int* HalfWidthsOf(int rx, int ry) {
+  if (ry >= kH) return nullptr;
+  for (const HalfWidthTable& t : gHalfWidthTables)
+    if (t.rx == rx && t.ry == ry) return t.widths.data();
+  HalfWidthTable& t = gHalfWidthTables[gNextHalfWidthTable];
+  gNextHalfWidthTable = (gNextHalfWidthTable + 1) % 4;
+  const EllipseArea area{rx, ry};
+  t.rx = rx;
+  t.ry = ry;
+  t.widths.resize(size_t(ry) + 2);
+  for (int dy = 0; dy <= ry; ++dy) t.widths[size_t(dy)] = area.HalfWidth(dy);
+  t.widths[size_t(ry) + 1] = -1;
+  return t.widths.data();
+}
+
+struct RowHalfWidths {
+  EllipseArea area;
+  const int* table = HalfWidthsOf(area.rx, area.ry);
+  int cachedDy = -2, cachedW = 0;
+  int operator()(int dy) {
+    if (table != nullptr) return table[dy];
+    if (dy > area.ry) return -1;
+    if (dy != cachedDy) cachedDy = dy, cachedW = area.HalfWidth(dy);
+    return cachedW;
+  }
+};
 
 bool InArc(int dx, int dy, int start, int end) {
   if (end - start >= 360) return true;
@@ -153,33 +317,43 @@ bool InArc(int dx, int dy, int start, int end) {
   return (deg >= s && deg <= e) || (deg + 360.0 >= s && deg + 360.0 <= e);
 }
 
+// Sets x1..x2 of a row (on the page) to c; short runs without a call.
+inline void Run(uint8_t* row, int x1, int x2, uint8_t c) {
+  if (x2 - x1 >= 16) {
+    std::memset(row + x1, c, size_t(x2 - x1 + 1));
+  } else {
+    for (int x = x1; x <= x2; ++x) row[x] = c;
+  }
+}
+
 }  // namespace
 
 void RasterEllipseOutline(uint8_t* page, int cx, int cy, int rx, int ry, uint8_t c, int start, int end) {
   if (cx + rx < 0 || cx - rx >= kW || cy + ry < 0 || cy - ry >= kH) return;
-  const EllipseArea area = AreaOf(rx, ry);
+  if (c != 0) MarkDrawn(page, (long long)cx - rx, (long long)cy - ry, (long long)cx + rx, (long long)cy + ry);
+  RowHalfWidths halfWidth{{rx, ry}};
   const bool full = end - start >= 360;
-  // Half-widths by row, each worked out once: row dy needs its own and the next.
-  int cachedDy = -2, cachedW = 0;
-  auto halfWidth = [&](int dy) {
-    if (dy > ry) return -1;
-    if (dy != cachedDy) cachedDy = dy, cachedW = area.HalfWidth(dy);
-    return cachedW;
-  };
+  // Row dy's outline: the pixels dx = from..w on both sides, where w is its
+  // half-width and the next row's is less than from.
   auto row = [&](int dy) {
     const bool upOn = cy - dy >= 0 && cy - dy < kH;
     const bool downOn = cy + dy >= 0 && cy + dy < kH;
     const int w = halfWidth(dy);
     const int wNext = halfWidth(dy + 1);
     const int from = std::min(wNext + 1, w);
-    // Pixels dx = from..w on both sides, clipped to the screen's columns.
     for (int side = -1; side <= 1; side += 2) {
       const int lo = std::max(side > 0 ? cx + from : cx - w, 0);
       const int hi = std::min(side > 0 ? cx + w : cx - from, kW - 1);
+      if (lo > hi) continue;
+      if (full) {
+        if (upOn) Run(page + (cy - dy) * kW, lo, hi, c);
+        if (downOn) Run(page + (cy + dy) * kW, lo, hi, c);
+        continue;
+      }
       for (int x = lo; x <= hi; ++x) {
         const int dx = x - cx;
-        if (upOn && (full || InArc(dx, -dy, start, end))) page[(cy - dy) * kW + x] = c;
-        if (downOn && (full || InArc(dx, dy, start, end))) page[(cy + dy) * kW + x] = c;
+        if (upOn && InArc(dx, -dy, start, end)) page[(cy - dy) * kW + x] = c;
+        if (downOn && InArc(dx, dy, start, end)) page[(cy + dy) * kW + x] = c;
       }
     }
   };
@@ -194,12 +368,13 @@ void RasterEllipseOutline(uint8_t* page, int cx, int cy, int rx, int ry, uint8_t
 
 void RasterEllipseArea(uint8_t* page, int cx, int cy, int rx, int ry, FillStyle fill) {
   if (cx + rx < 0 || cx - rx >= kW || cy + ry < 0 || cy - ry >= kH) return;
-  const EllipseArea area = AreaOf(rx, ry);
+  if (Paints(fill)) MarkDrawn(page, (long long)cx - rx, (long long)cy - ry, (long long)cx + rx, (long long)cy + ry);
+  RowHalfWidths halfWidth{{rx, ry}};
   const int yFrom = std::max(cy - ry, 0);
   const int yTo = std::min(cy + ry, kH - 1);
   for (int y = yFrom; y <= yTo; ++y) {
-    const int w = area.HalfWidth(std::abs(y - cy));
-    RasterSpan(page, y, cx - w, cx + w, fill);
+    const int w = halfWidth(std::abs(y - cy));
+    FillSpan(page, y, cx - w, cx + w, fill);
   }
 }
 
@@ -238,20 +413,33 @@ void RasterBar(uint8_t* page, int x1, int y1, int x2, int y2, FillStyle fill) {
   if (y1 > y2) std::swap(y1, y2);
   const int top = std::max(y1, 0), bottom = std::min(y2, kH - 1);
   if (top > bottom) return;
+  if (!Paints(fill)) {
+    if (DrawnBoxes* t = TrackedPage(page)) {
+      const int left = std::max(x1, 0), right = std::min(x2, kW - 1);
+      if (left <= right) ClearTracked(*t, page, {left, top, right, bottom});
+      return;
+    }
+  }
+  if (Paints(fill)) MarkDrawn(page, x1, top, x2, bottom);
   if (x1 <= 0 && x2 >= kW - 1 && fill.pattern != kLtSlashFill) {
     // Whole rows of one colour lie end to end: one block.
     std::memset(page + top * kW, FillAt(fill, 0, top), size_t(bottom - top + 1) * kW);
     return;
   }
-  for (int y = top; y <= bottom; ++y) RasterSpan(page, y, x1, x2, fill);
+  for (int y = top; y <= bottom; ++y) FillSpan(page, y, x1, x2, fill);
 }
 
-void RasterPixel(uint8_t* page, int x, int y, uint8_t c) { Plot(page, x, y, c); }
+void RasterPixel(uint8_t* page, int x, int y, uint8_t c) {
+  if (c != 0) MarkDrawn(page, x, y, x, y);
+  Plot(page, x, y, c);
+}
 
 void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, uint8_t c) {
   const int cell = 8 * n;
   const uint64_t colour8 = 0x0101010101010101ull * c;
   if (top >= kH || top + cell <= 0) return;
+  if (c != 0 && !text.empty())
+    MarkDrawn(page, left, top, left + (long long)text.size() * cell - 1, (long long)top + cell - 1);
   for (size_t i = 0; i < text.size(); ++i) {
     const int cellX = left + static_cast<int>(i) * cell;
     if (cellX >= kW) break;
@@ -297,6 +485,7 @@ void RasterFloodFill(uint8_t* page, int x, int y, uint8_t b, FillStyle fill) {
   // after the region is known, so painted pixels cannot stop the search.
   std::vector<uint8_t> in(kPageSize, 0);
   std::vector<std::pair<int, int>> todo{{x, y}};
+  int left = x, right = x, top = y, bottom = y;  // the region's box
   while (!todo.empty()) {
     auto [sx, sy] = todo.back();
     todo.pop_back();
@@ -307,6 +496,8 @@ void RasterFloodFill(uint8_t* page, int x, int y, uint8_t b, FillStyle fill) {
     while (lo > 0 && row[lo - 1] != b && !mark[lo - 1]) --lo;
     while (hi < kW - 1 && row[hi + 1] != b && !mark[hi + 1]) ++hi;
     std::memset(mark + lo, 1, size_t(hi - lo + 1));
+    left = std::min(left, lo), right = std::max(right, hi);
+    top = std::min(top, sy), bottom = std::max(bottom, sy);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kH) continue;
       const uint8_t* nrow = page + ny * kW;
@@ -319,8 +510,9 @@ void RasterFloodFill(uint8_t* page, int x, int y, uint8_t b, FillStyle fill) {
       }
     }
   }
-  for (int py = 0; py < kH; ++py)
-    for (int px = 0; px < kW; ++px)
+  if (Paints(fill)) MarkDrawn(page, left, top, right, bottom);
+  for (int py = top; py <= bottom; ++py)
+    for (int px = left; px <= right; ++px)
       if (in[py * kW + px]) page[py * kW + px] = FillAt(fill, px, py);
 }
 

@@ -19,6 +19,12 @@ struct FillStyle {
   uint8_t colour = 15;
 };
 
+// Tracks a page that is wholly 0 now and that, from now on, only these
+// routines write: the boxes drawn on since are kept (the last two pages
+// tracked), so that a Bar of colour 0 sets only the pixels in them that it
+// covers, the others being 0 already. Drawing in colour 0 records nothing.
+void RasterTrackPage(uint8_t* page);
+
 void RasterPixel(uint8_t* page, int x, int y, uint8_t c);
 void RasterLine(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t c);
 // Fills x1..x2 of row y (x1 <= x2) in the fill style.

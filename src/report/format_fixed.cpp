@@ -40,7 +40,7 @@ constexpr char kPairs[] =
 
 // Writes x in decimal, at least minDigits digits, ending just before end;
 // returns the first character.
-char* WriteDigitsBackwards(uint64_t x, int minDigits, char* end) {
+inline char* WriteDigitsBackwards(uint64_t x, int minDigits, char* end) {
   char* p = end;
   while (x >= 100) {
     const auto pair = static_cast<unsigned>(x % 100);
@@ -58,11 +58,73 @@ char* WriteDigitsBackwards(uint64_t x, int minDigits, char* end) {
   return p;
 }
 
+constexpr uint64_t kPow10Small[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                     1000000000, 10000000000, 100000000000};
+
+// The text of q / 10^D, sign first when negative, with D decimals; q / 10^D
+// is at most 10^11. Written straight out, front to back.
+template <int D>
+int WriteScaled(bool negative, uint64_t q, char* out) {
+  out[0] = '-';
+  char* p = out + (negative ? 1 : 0);
+  const uint64_t whole = q / kPow10Small[D];
+  if (whole < 10) {
+    *p++ = static_cast<char>('0' + whole);
+  } else if (whole < 100) {
+    std::memcpy(p, kPairs + 2 * whole, 2);
+    p += 2;
+  } else {
+    // Digits from the bit length: log10(2) ~ 1233 / 4096, one too many at most.
+    int digits = ((64 - std::countl_zero(whole)) * 1233 >> 12) + 1;
+    if (whole < kPow10Small[digits - 1]) --digits;
+    p += digits;
+    WriteDigitsBackwards(whole, 1, p);
+  }
+  if constexpr (D > 0) {
+    *p++ = '.';
+    const uint64_t part = q % kPow10Small[D];
+    if constexpr (D == 1) {
+      *p++ = static_cast<char>('0' + part);
+    } else if constexpr (D == 2) {
+      std::memcpy(p, kPairs + 2 * part, 2);
+      p += 2;
+    } else {
+      p += D;
+      WriteDigitsBackwards(part, D, p);
+    }
+  }
+  return static_cast<int>(p - out);
+}
+
+int WriteScaled(bool negative, uint64_t q, int d, char* out) {
+  switch (d) {
+    case 0: return WriteScaled<0>(negative, q, out);
+    case 1: return WriteScaled<1>(negative, q, out);
+    case 2: return WriteScaled<2>(negative, q, out);
+    default: return WriteScaled<3>(negative, q, out);
+  }
+}
+
 }  // namespace
 
 int FormatFixedTo(Real value, int decimals, char* out) {
   const int d = std::clamp(decimals, 0, kMaxDecimals);
   const double v = value.ToDouble();
+
+  // The usual case, in 64 bits: up to 3 decimals, all of them kept (the
+  // integer part has at most 11 - d digits), and |v| < 2^52, so m * 10^d <
+  // 2^63. Below 2^-11 the value rounds to 0 at 3 decimals.
+  if (d <= 3) {
+    const uint64_t bits = BitCast<uint64_t>(v) & ~(uint64_t{1} << 63);
+    const int e = static_cast<int>(bits >> 52) - 1075;
+    if (e < -63) return WriteScaled(v < 0, 0, d, out);
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    if (e < 0 && (m >> -e) < kPow10Small[kSignificant - d]) {
+      const uint64_t num = m * kPow10Small[d];
+      const uint64_t q = (num >> -e) + ((num >> (-e - 1)) & 1);  // half away from zero
+      return WriteScaled(v < 0, q, d, out);
+    }
+  }
 
   // |v| = m * 2^e exactly.
   const uint64_t bits = BitCast<uint64_t>(std::fabs(v));

@@ -24,9 +24,22 @@ using Line = std::span<const ReportValue>;
 // values of kFixedTextMax characters and a line end.
 class Statement {
  public:
+  Statement() {}  // user-provided: Statement() leaves the text unset, no zeroing of it
   Statement& Add(std::string_view text) {
-    std::memcpy(text_ + size_, text.data(), text.size());
-    size_ += text.size();
+    char* to = text_ + size_;
+    const size_t n = text.size();
+    // Labels and line ends are 2 to 8 characters: two overlapping copies of
+    // fixed size, no call.
+    if (n >= 4 && n <= 8) {
+      std::memcpy(to, text.data(), 4);
+      std::memcpy(to + n - 4, text.data() + n - 4, 4);
+    } else if (n >= 2 && n < 4) {
+      std::memcpy(to, text.data(), 2);
+      std::memcpy(to + n - 2, text.data() + n - 2, 2);
+    } else {
+      std::memcpy(to, text.data(), n);
+    }
+    size_ += n;
     return *this;
   }
   Statement& Add(Real value) {
