@@ -6,6 +6,7 @@ FUZZ_SECONDS ?= 20
 # The nested makes of cmake --build need not announce their folders.
 MAKEFLAGS += --no-print-directory
 PRINTOUT_FUZZ_SECONDS ?= 10
+PROGRAM_FUZZ_SECONDS ?= 30
 
 .PHONY: run check deps deps-run deps-package deps-web deps-check configure configure-tests build \
         tests asan fuzz web bench package clean
@@ -16,7 +17,7 @@ run: configure
 	@scripts/run ./build/slidercrank $(ARGS)
 
 check: tests asan fuzz web tests/web/node_modules/.package-lock.json
-	@scripts/check $(FUZZ_SECONDS) $(PRINTOUT_FUZZ_SECONDS)
+	@scripts/check $(FUZZ_SECONDS) $(PRINTOUT_FUZZ_SECONDS) $(PROGRAM_FUZZ_SECONDS)
 
 deps: deps-check
 deps-run:
