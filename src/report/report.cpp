@@ -90,12 +90,20 @@ void WriteDataHeader() {
   CsvRow(gCells);
 }
 
+// The cells are written over those of the row before, so that their texts
+// keep their storage from row to row.
 void WriteDataRow(Real t, const KinematicState& s) {
-  gCells.clear();
-  gCells.push_back(std::to_string(gReportRuns));
-  gCells.push_back(ShortestText(t));
+  char text[kShortestTextMax];
+  size_t n = 0;
+  auto cell = [&](std::string_view value) {
+    if (n == gCells.size()) gCells.emplace_back();
+    gCells[n++].assign(value);
+  };
+  cell(std::to_string(gReportRuns));
+  cell({text, static_cast<size_t>(ShortestTextTo(t, text))});
   for (auto line : kBlockLines)
-    for (const Item& item : line) gCells.push_back(ShortestText(s.*item.field));
+    for (const Item& item : line) cell({text, static_cast<size_t>(ShortestTextTo(s.*item.field, text))});
+  gCells.resize(n);
   CsvRow(gCells);
 }
 
