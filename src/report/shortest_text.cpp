@@ -130,35 +130,49 @@ void Scale(double magnitude, Scaled& r) {
   r.exponent = r.digits - 1 - s;
 }
 
-// The remainder of n by 10^j, with a constant divisor for each j.
-uint64_t Remainder(uint64_t n, int j) {
-  switch (j) {
-#define SC_CASE(k) \
-  case k:          \
-    return n % kTables.ten[k];
-    SC_CASE(0) SC_CASE(1) SC_CASE(2) SC_CASE(3) SC_CASE(4) SC_CASE(5) SC_CASE(6) SC_CASE(7) SC_CASE(8) SC_CASE(9)
-    SC_CASE(10) SC_CASE(11) SC_CASE(12) SC_CASE(13) SC_CASE(14) SC_CASE(15) SC_CASE(16) SC_CASE(17)
-#undef SC_CASE
-    default:
-      return n % kTables.ten[j];
+// V rounded to `precision` significant digits, halves to even: the digits
+// d, and C = d * 10^(digits - precision) at the scale.
+struct Rounded {
+  uint64_t c;
+  uint64_t d;
+};
+
+template <int kDigits, int kPrecision>
+Rounded RoundTo(const Scaled& v) {
+  constexpr int kDropped = kDigits - kPrecision;
+  constexpr uint64_t kUnit = kTables.ten[kDropped];
+  const uint64_t q = v.n / kUnit;
+  const uint64_t rest = v.n - q * kUnit;
+  bool up;
+  if constexpr (kDropped == 0) {
+    up = v.fraction > 0 || (v.fraction == 0 && (q & 1));
+  } else {
+    up = rest > kUnit / 2 || (rest == kUnit / 2 && (!v.whole || (q & 1)));
   }
+  return up ? Rounded{(q + 1) * kUnit, q + 1} : Rounded{q * kUnit, q};
 }
 
-// V rounded to `precision` significant digits, halves to even: C at the
-// scale, a multiple of 10^(digits - precision).
-uint64_t RoundTo(const Scaled& v, int precision) {
-  const int dropped = v.digits - precision;
-  const uint64_t unit = kTables.ten[dropped];
-  const uint64_t rest = Remainder(v.n, dropped);
-  const uint64_t down = v.n - rest;
-  bool up;
-  if (dropped == 0) {
-    up = v.fraction > 0 || (v.fraction == 0 && (v.n & 1));
+// The binary search for the fewest digits that read back, over lo..hi, its
+// steps unrolled so that every division is by a constant: more digits never
+// read back worse. The precision found and the value rounded to it.
+template <int kDigits, int kLo, int kHi>
+int Search(const Scaled& v, Rounded& r) {
+  if constexpr (kLo == kHi) {
+    r = RoundTo<kDigits, kLo>(v);
+    return kLo;
   } else {
-    const uint64_t half = unit / 2;
-    up = rest > half || (rest == half && (!v.whole || ((down / unit) & 1)));
+    constexpr int kMid = (kLo + kHi) / 2;
+    const Rounded mid = RoundTo<kDigits, kMid>(v);
+    if (v.low <= mid.c && mid.c < v.high) {
+      if constexpr (kLo == kMid) {
+        r = mid;
+        return kMid;
+      } else {
+        return Search<kDigits, kLo, kMid>(v, r);
+      }
+    }
+    return Search<kDigits, kMid + 1, kHi>(v, r);
   }
-  return up ? down + unit : down;
 }
 
 constexpr char kPairs[] =
@@ -180,11 +194,10 @@ char* WriteDigits(char* out, uint64_t d, int count) {
   return out + count;
 }
 
-// As printf's %.<precision>g writes C, the value rounded.
-int Write(bool negative, const Scaled& v, uint64_t c, int precision, char* out) {
+// As printf's %.<precision>g writes the value rounded to d.
+int Write(bool negative, const Scaled& v, uint64_t d, int precision, char* out) {
   char* p = out;
   if (negative) *p++ = '-';
-  uint64_t d = c / kTables.ten[v.digits - precision];
   int x = v.exponent;
   if (d == kTables.ten[precision]) {  // rounded up to the next power of ten
     d /= 10;
@@ -231,19 +244,11 @@ int ShortestTextTo(Real value, char* out) {
   }
   Scaled scaled;
   Scale(v < 0 ? -v : v, scaled);
-  // More digits never read back worse, so the fewest are found by halving;
   // 17 digits give the double itself.
-  int lo = 1, hi = 17;
-  while (lo < hi) {
-    const int mid = (lo + hi) / 2;
-    const uint64_t c = RoundTo(scaled, mid);
-    if (scaled.low <= c && c < scaled.high) {
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  return Write(v < 0, scaled, RoundTo(scaled, lo), lo, out);
+  Rounded r;
+  const int precision =
+      scaled.digits == 17 ? Search<17, 1, 17>(scaled, r) : Search<18, 1, 17>(scaled, r);
+  return Write(v < 0, scaled, r.d, precision, out);
 }
 
 std::string ShortestText(Real value) {
