@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "platform/real.h"
 
@@ -127,6 +128,22 @@ TEST(RealRounding, SqrtSinCosGiveFortyBitResults) {
       EXPECT_EQ(d, Real::FromDouble(d).ToDouble()) << x;  // already on the 40-bit grid
     }
     EXPECT_NEAR(Sqrt(r).ToDouble(), std::sqrt(Real::FromDouble(x).ToDouble()), std::sqrt(x) * 1e-11);
+  }
+}
+
+// The sines and cosines of the last angles are kept: asked for again, in any
+// order and interleaved with others, each is the library's value rounded.
+TEST(RealRounding, SinesAndCosinesOfAnglesAskedForAgain) {
+  std::mt19937_64 rng(4242);
+  std::vector<Real> angles = {Real(0), Real(1), -Real(1), Real::FromDouble(3e-39)};
+  for (int i = 0; i < 6; ++i) angles.push_back(Real::FromDouble(static_cast<double>(rng() % 100000) / 997.0 - 50));
+  for (int i = 0; i < 20000; ++i) {
+    const Real x = angles[rng() % angles.size()];
+    const bool sine = rng() % 2;
+    const Real got = sine ? Sin(x) : Cos(x);
+    const Real want = Real::FromDouble(sine ? std::sin(x.ToDouble()) : std::cos(x.ToDouble()));
+    ASSERT_EQ(got.ToDouble(), want.ToDouble()) << (sine ? "sin " : "cos ") << x.ToDouble();
+    ASSERT_FALSE(std::signbit(got.ToDouble()) && got == Real(0));
   }
 }
 

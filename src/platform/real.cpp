@@ -64,6 +64,15 @@ Real SqrtExact(double x, [[maybe_unused]] FaultSite site) {
   return r;
 }
 
+const Trig& TrigOf(double angle) {
+  Trig& t = gTrig[gTrigNext];
+  gTrigNext ^= 1;
+  t.angle = angle;
+  t.sin = Finish<Op::kSinCos>(std::sin(angle), angle);
+  t.cos = Finish<Op::kSinCos>(std::cos(angle), angle);
+  return t;
+}
+
 }  // namespace real_detail
 
 int32_t RoundToInt(Real x) {

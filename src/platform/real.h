@@ -234,16 +234,38 @@ template <Op op>
   return out;
 }
 
-// Sine and cosine: the library's double result rounded. Inline, so that the
-// sine and the cosine of one angle are one library call.
+namespace real_detail {
+
+// The sine and cosine, rounded, of the last two angles asked for: the motion
+// of point C takes those of the two angles that the linkage took them of in
+// the same step.
+struct Trig {
+  double angle, sin, cos;
+};
+inline thread_local Trig gTrig[2] = {{0.0, 0.0, 1.0}, {0.0, 0.0, 1.0}};
+inline thread_local int gTrigNext = 0;
+
+// Computes both (one library call) and keeps them in place of the older.
+const Trig& TrigOf(double angle);
+
+[[gnu::always_inline]] inline const Trig& LookUpTrig(double angle) {
+  const uint64_t bits = BitCast<uint64_t>(angle);
+  if (BitCast<uint64_t>(gTrig[0].angle) == bits) return gTrig[0];
+  if (BitCast<uint64_t>(gTrig[1].angle) == bits) return gTrig[1];
+  return TrigOf(angle);
+}
+
+}  // namespace real_detail
+
+// Sine and cosine: the library's double result rounded.
 [[gnu::always_inline]] inline Real Sin(Real x) {
   Real out;
-  out.v_ = real_detail::Finish<real_detail::Op::kSinCos>(std::sin(x.v_), x.v_);
+  out.v_ = real_detail::LookUpTrig(x.v_).sin;
   return out;
 }
 
 [[gnu::always_inline]] inline Real Cos(Real x) {
   Real out;
-  out.v_ = real_detail::Finish<real_detail::Op::kSinCos>(std::cos(x.v_), x.v_);
+  out.v_ = real_detail::LookUpTrig(x.v_).cos;
   return out;
 }
