@@ -6,13 +6,17 @@
 // negative number fault 207. Zero never carries a sign.
 //
 // The value is kept in a double, which holds every 40-bit real exactly. An
-// operation computes the double result and rounds it to 40 bits with two
-// integer operations. That is the real result unless the double lies exactly
-// on a 40-bit tie (its own rounding may have hidden on which side of the tie
-// the exact result lies) or the rounded value is out of range (zero, too
-// small, too large, or a division by zero). Both show in the double's bits;
-// only then does the operation take its exact path, out of line, which forms
-// the exact error term (with fma) and checks the range.
+// operation computes the double result and rounds it with integer operations
+// on its bits: half a unit of the 40th bit added, the bits below cut. That is
+// the real result unless the double is out of range (zero, too small, too
+// large, or the infinity or NaN of a division by zero or the root of a
+// negative number), or lies exactly on a tie while it may not be the exact
+// result: its own rounding may then have hidden on which side of the tie the
+// exact result lies. Ties of exact results are common (sums of like size, a
+// factor with few bits) and need nothing more; a test on the operands tells
+// them. Only the rest takes the exact path, out of line, which forms the
+// exact error term (with fma), rounds, checks the range and reports a fault
+// as found at the operation.
 #pragma once
 
 #include <cmath>
@@ -80,7 +84,6 @@ class Real {
 // Largest and smallest positive reals.
 inline constexpr double kRealMax = 0x1.FFFFFFFFFEp126;  // (2 - 2^-39) * 2^126, about 1.7014118346e38
 inline constexpr double kRealMin = 0x1p-128;
-
 
 // Rounds to the nearest whole number, halves away from zero; a rounded
 // magnitude of 2^31 or more is fault 207.
