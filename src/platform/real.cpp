@@ -7,6 +7,10 @@ Real Real::FromDouble(double d) { return RoundResult(d, 0.0); }
 void RealFault(int code, [[maybe_unused]] FaultSite site) { FatalRuntimeError(code, CALLER_LOCATION(site)); }
 
 namespace real_detail {
+
+const uint64_t kPlainLow = BitCast<uint64_t>(0x1p-128 - 0x1p-169) << 1;
+const uint64_t kPlainSpan = (BitCast<uint64_t>(0x1.FFFFFFFFFFp126) << 1) - kPlainLow;
+
 namespace {
 
 // The real nearest v + err, in r; false when it is beyond the largest real.

@@ -119,9 +119,12 @@ inline constexpr uint64_t kHalf = uint64_t{1} << 12;
 // The doubles whose 40-bit rounding is a positive real lie in
 // [kRealMin - 2^-169, kRealMax + 2^86): from the midpoint below the smallest
 // real up to, not including, the midpoint above the largest. As bit patterns
-// shifted left by one (the sign dropped) they are one unsigned interval.
-inline constexpr uint64_t kPlainLow = BitCast<uint64_t>(0x1p-128 - 0x1p-169) << 1;
-inline constexpr uint64_t kPlainSpan = (BitCast<uint64_t>(0x1.FFFFFFFFFFp126) << 1) - kPlainLow;
+// shifted left by one (the sign dropped) they are one unsigned interval, from
+// kPlainLow on for kPlainSpan. Defined out of line: as constants in sight the
+// compiler would write the two 64-bit numbers into every operation's code
+// anew; as values in memory it keeps them in registers.
+extern const uint64_t kPlainLow;
+extern const uint64_t kPlainSpan;
 
 // Whether the double sum s = a + b of two doubles is exact: with |a| >= |b|,
 // s - a is exact (as in the fast two-sum), so it equals b only when s is; the
