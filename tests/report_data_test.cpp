@@ -116,7 +116,7 @@ bool ReadsBackAs(const std::string& text, Real v) {
 // The shortest text as the search over printf's %g texts, read back exactly.
 std::string ReferenceShortestText(Real v) {
   if (v == Real(0)) return "0";
-  char buf[64];
+  char buf[400];  // room for any double, as %g may write
   int lo = 1, hi = 17;
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
