@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "platform/real.h"
 
 namespace {
 
 __extension__ typedef unsigned __int128 U128;
+
+volatile double gSink;
 
 // The real for m * 2^e with a 40-bit m, built without Real arithmetic.
 Real Make(uint64_t m, int e) { return Real::FromExact(std::ldexp(static_cast<double>(m), e)); }
@@ -35,6 +39,11 @@ TEST(RealRounding, TiesGoAwayFromZeroAndNearTiesFollowTheExactValue) {
   // Just below that tie: the double sum lands on the tie, the exact one does not.
   Real belowTie = Make((uint64_t{1} << 40) - 1, -80);  // 2^-40 - 2^-80
   EXPECT_EQ((one + belowTie).ToDouble(), 1.0);
+  EXPECT_EQ((belowTie + one).ToDouble(), 1.0);  // the smaller operand first
+  EXPECT_EQ((-belowTie - one).ToDouble(), -1.0);
+  EXPECT_EQ((one - (-belowTie)).ToDouble(), 1.0);
+  // The double difference 2 - (2^-40 + 2^-79) lands on the tie between 2 - 2^-39 and 2.
+  EXPECT_EQ((Real(2) - Make((uint64_t{1} << 39) + 1, -79)).ToDouble(), 2.0 - std::ldexp(1.0, -39));
   // (1 + 2^-39)(1 - 2^-40) = 1 + 2^-40 - 2^-79: below the tie as well.
   Real a = Make((uint64_t{1} << 39) + 1, -39);
   Real b = Make((uint64_t{1} << 40) - 1, -40);
@@ -61,6 +70,52 @@ TEST(RealRounding, ProductsQuotientsAndSumsMatchAnExactReference) {
     Real small = Make(mb, -39 - shift);
     ASSERT_EQ((a + small).ToDouble(), RoundReference((U128{ma} << shift) + mb, -39 - shift))
         << ma << " + " << mb << " >> " << shift;
+    const int gap = 1 + shift % 59;  // a - b stays positive
+    ASSERT_EQ((a - Make(mb, -39 - gap)).ToDouble(), RoundReference((U128{ma} << gap) - mb, -39 - gap))
+        << ma << " - " << mb << " >> " << gap;
+    ASSERT_EQ((-small - a).ToDouble(), -RoundReference((U128{ma} << shift) + mb, -39 - shift))
+        << "-" << mb << " >> " << shift << " - " << ma;
+  }
+}
+
+// Factors of few bits (3, 1.5, typed values) make exact products that often
+// lie on a tie; long factors make inexact ones that seldom do. Both kinds,
+// with either factor first.
+TEST(RealRounding, ProductsOfShortAndLongFactorsMatchAnExactReference) {
+  std::mt19937_64 rng(54321);
+  int ties = 0;
+  for (int i = 0; i < 300000; ++i) {
+    const int bits = 1 + static_cast<int>(rng() % 40);  // significant bits of the first factor
+    const uint64_t ma = (uint64_t{1} << (bits - 1)) | (rng() & ((uint64_t{1} << (bits - 1)) - 1));
+    const uint64_t mb = (uint64_t{1} << 39) | (rng() & ((uint64_t{1} << 39) - 1));
+    const Real a = Make(ma, -(bits - 1)), b = Make(mb, -39);
+    const double expected = RoundReference(U128{ma} * mb, -(bits - 1) - 39);
+    ASSERT_EQ((a * b).ToDouble(), expected) << ma << " * " << mb;
+    ASSERT_EQ((b * -a).ToDouble(), -expected) << mb << " * -" << ma;
+    const U128 exact = U128{ma} * mb;
+    int width = 0;
+    for (U128 t = exact; t != 0; t >>= 1) ++width;
+    if (width > 40 && (exact & ((U128{1} << (width - 40)) - 1)) == (U128{1} << (width - 41))) ++ties;
+  }
+  EXPECT_GT(ties, 3000);  // the exact ties are well covered
+}
+
+// Square roots against the integer square root of the scaled argument.
+TEST(RealRounding, SquareRootsMatchAnExactReference) {
+  std::mt19937_64 rng(999);
+  for (int i = 0; i < 300000; ++i) {
+    const uint64_t m = (uint64_t{1} << 39) | (rng() & ((uint64_t{1} << 39) - 1));
+    const int odd = static_cast<int>(rng() % 2);  // m * 2^(odd - 39): an even power of two after scaling
+    const Real x = Make(m, odd - 39);
+    // sqrt(m * 2^(odd - 39)) = sqrt(m * 2^(odd + 81)) * 2^-60; the radicand has 121 or 122 bits.
+    const U128 radicand = U128{m} << (odd + 81);
+    U128 root = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+      const U128 trial = root | (U128{1} << bit);
+      if (trial * trial <= radicand) root = trial;
+    }
+    const U128 sticky = (root << 1) | (root * root != radicand ? 1 : 0);
+    ASSERT_EQ(Sqrt(x).ToDouble(), RoundReference(sticky, -61)) << m << " " << odd;
   }
 }
 
@@ -73,6 +128,22 @@ TEST(RealRounding, SqrtSinCosGiveFortyBitResults) {
       EXPECT_EQ(d, Real::FromDouble(d).ToDouble()) << x;  // already on the 40-bit grid
     }
     EXPECT_NEAR(Sqrt(r).ToDouble(), std::sqrt(Real::FromDouble(x).ToDouble()), std::sqrt(x) * 1e-11);
+  }
+}
+
+// The sines and cosines of the last angles are kept: asked for again, in any
+// order and interleaved with others, each is the library's value rounded.
+TEST(RealRounding, SinesAndCosinesOfAnglesAskedForAgain) {
+  std::mt19937_64 rng(4242);
+  std::vector<Real> angles = {Real(0), Real(1), -Real(1), Real::FromDouble(3e-39)};
+  for (int i = 0; i < 6; ++i) angles.push_back(Real::FromDouble(static_cast<double>(rng() % 100000) / 997.0 - 50));
+  for (int i = 0; i < 20000; ++i) {
+    const Real x = angles[rng() % angles.size()];
+    const bool sine = rng() % 2;
+    const Real got = sine ? Sin(x) : Cos(x);
+    const Real want = Real::FromDouble(sine ? std::sin(x.ToDouble()) : std::cos(x.ToDouble()));
+    ASSERT_EQ(got.ToDouble(), want.ToDouble()) << (sine ? "sin " : "cos ") << x.ToDouble();
+    ASSERT_FALSE(std::signbit(got.ToDouble()) && got == Real(0));
   }
 }
 
@@ -121,6 +192,47 @@ TEST(RealFaultsDeathTest, EndTheProgramWithTheirCodes) {
   EXPECT_FAULT(Sqrt(Real(-1)), 207);
   EXPECT_FAULT(RoundToInt(Real::FromDouble(2147483647.5)), 207);
   EXPECT_FAULT(RoundToInt(Real::FromDouble(-2147483647.5)), 207);
+}
+
+// The fault report of `fault` (run in a child process) as written.
+template <class Fault>
+std::string FaultReport(Fault fault) {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fds[1], 1);
+    fault();
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[256];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  waitpid(child, nullptr, 0);
+  return out;
+}
+
+// Reals that the compiler cannot see through.
+Real Opaque(double d) {
+  volatile double v = d;
+  return Real::FromDouble(v);
+}
+
+[[gnu::noinline]] void Overflow(int which) {
+  const Real big = Opaque(kRealMax);
+  Real r = which == 0 ? big * big : big + big;  // two operations, two places
+  gSink = r.ToDouble();
+}
+
+TEST(RealFaultsDeathTest, NameTheFailingOperation) {
+  const std::string product = FaultReport([] { Overflow(0); });
+  const std::string sum = FaultReport([] { Overflow(1); });
+  ASSERT_EQ(product.substr(0, 21), "Runtime error 205 at ") << product;
+  ASSERT_EQ(sum.substr(0, 21), "Runtime error 205 at ") << sum;
+  EXPECT_NE(product, sum);
+  EXPECT_EQ(FaultReport([] { Overflow(0); }), product);  // a fixed place
 }
 
 }  // namespace

@@ -6,24 +6,131 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "kinematics/time_march.h"
 #include "platform/parse_real.h"
 #include "platform/real.h"
 #include "report/format_fixed.h"
 #include "report/shortest_text.h"
+#include "sample_mechanism.h"
 #include "test_support.h"
 
 namespace {
 
-// The real that a text reads back as: through a double, and through the
-// program's own number syntax.
-Real ViaDouble(const std::string& text) { return Real::FromDouble(std::strtod(text.c_str(), nullptr)); }
+// --- exact reading of decimal text -------------------------------------------
 
+// An unsigned integer of any size, low 32-bit limb first.
+struct Natural {
+  std::vector<uint32_t> limbs;
+};
+
+Natural Times(Natural a, uint32_t k, uint32_t add = 0) {
+  uint64_t carry = add;
+  for (uint32_t& l : a.limbs) {
+    const uint64_t x = uint64_t{l} * k + carry;
+    l = static_cast<uint32_t>(x);
+    carry = x >> 32;
+  }
+  if (carry != 0) a.limbs.push_back(static_cast<uint32_t>(carry));
+  return a;
+}
+
+Natural Of(uint64_t v) { return Times(Natural{{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)}}, 1); }
+
+Natural TimesPower(Natural a, uint32_t base, int n) {
+  for (int i = 0; i < n; ++i) a = Times(a, base);
+  return a;
+}
+
+int Order(Natural a, Natural b) {
+  while (!a.limbs.empty() && a.limbs.back() == 0) a.limbs.pop_back();
+  while (!b.limbs.empty() && b.limbs.back() == 0) b.limbs.pop_back();
+  if (a.limbs.size() != b.limbs.size()) return a.limbs.size() < b.limbs.size() ? -1 : 1;
+  for (size_t i = a.limbs.size(); i-- > 0;)
+    if (a.limbs[i] != b.limbs[i]) return a.limbs[i] < b.limbs[i] ? -1 : 1;
+  return 0;
+}
+
+// A decimal text as digits * 10^power (no sign), in the form %g writes.
+struct Decimal {
+  Natural digits;
+  int power = 0;
+  bool negative = false;
+};
+
+Decimal ParseDecimal(const std::string& text) {
+  Decimal d;
+  d.digits = Of(0);
+  size_t i = 0;
+  if (text[i] == '-') d.negative = true, ++i;
+  bool point = false;
+  for (; i < text.size() && text[i] != 'e'; ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    d.digits = Times(d.digits, 10, static_cast<uint32_t>(text[i] - '0'));
+    if (point) --d.power;
+  }
+  if (i < text.size()) d.power += std::stoi(text.substr(i + 1));
+  return d;
+}
+
+// The order of |d| against c * 2^f / 4.
+int Order(const Decimal& d, uint64_t c, int f) {
+  Natural left = d.digits, right = Of(c);
+  left = TimesPower(left, 4, 1);
+  if (d.power >= 0) left = TimesPower(left, 10, d.power);
+  else right = TimesPower(right, 10, -d.power);
+  if (f >= 0) right = TimesPower(right, 2, f);
+  else left = TimesPower(left, 2, -f);
+  return Order(left, right);
+}
+
+// Whether a text reads back exactly as v: the nearest real to its decimal
+// value, ties away from zero, is v (below the smallest real it reads as 0,
+// above the largest not at all). Exact rational comparison, no floating
+// point.
+bool ReadsBackAs(const std::string& text, Real v) {
+  const Decimal d = ParseDecimal(text);
+  const double x = v.ToDouble();
+  if (x == 0) return Order(d, 1, -128 + 2) < 0;  // below the smallest real
+  if (d.negative != (x < 0)) return false;
+  int e;
+  const double fraction = std::frexp(std::fabs(x), &e);  // |x| = m * 2^(e - 40)
+  const auto m = static_cast<uint64_t>(std::ldexp(fraction, 40));
+  e -= 40;
+  // In quarters of 2^e: v is 4m, the midpoints 4m - 2 (4m - 1 below a power
+  // of two) and 4m + 2.
+  const bool smallest = std::fabs(x) == kRealMin, largest = std::fabs(x) == kRealMax;
+  const uint64_t low = smallest ? 4 * m : m == uint64_t{1} << 39 ? 4 * m - 1 : 4 * m - 2;
+  if (Order(d, low, e) < 0) return false;
+  return largest ? Order(d, 4 * m, e) <= 0 : Order(d, 4 * m + 2, e) < 0;
+}
+
+// The shortest text as the search over printf's %g texts, read back exactly.
+std::string ReferenceShortestText(Real v) {
+  if (v == Real(0)) return "0";
+  char buf[400];  // room for any double, as %g may write
+  int lo = 1, hi = 17;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    std::snprintf(buf, sizeof buf, "%.*g", mid, v.ToDouble());
+    if (ReadsBackAs(buf, v)) hi = mid;
+    else lo = mid + 1;
+  }
+  std::snprintf(buf, sizeof buf, "%.*g", lo, v.ToDouble());
+  return buf;
+}
+
+// The real that a text reads back as through the program's own number syntax.
 Real ViaParseReal(const std::string& text) {
   Real v;
   EXPECT_TRUE(ParseReal(text, v)) << text;
@@ -59,35 +166,77 @@ TEST(ShortestText, ShortValuesKeepTheirFewDigits) {
       {Typed("0.5"), "0.5"},   {Typed("0.1"), "0.1"},  {Typed("-2.675"), "-2.675"},
       {Typed("12345.678"), "12345.678"},               {Typed("1e-5"), "1e-05"},
       {Typed("1.5e20"), "1.5e+20"},
+      // Its 12-digit text lies on a midpoint once read as a double; exactly it
+      // lies below it, and reads as the neighbour toward zero.
+      {Real::FromExact(-0x1.b16908b6fep-1), "-0.8465044711475"},
+      // Values of a report run: through a double "0.412237687068" read as
+      // this real, exactly it is the neighbour; "-0.647734171303" reads as
+      // this one exactly, through a double it did not.
+      {Real::FromExact(0x1.a621a2e08cp-2), "0.4122376870682"},
+      {Real::FromExact(0x1.d394d17dbp+2), "7.305958149664"},
+      {Real::FromExact(-0x1.4ba3d0347ep-1), "-0.647734171303"},
+      {Real::FromExact(0x1.2bfb9a0868p+5), "37.4978523881"},
+      {Real::FromExact(kRealMax), "1.701411834603e+38"},
+      {Real::FromExact(kRealMin), "2.938735877056e-39"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ShortestText(c.value), c.text);
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShortestText(c.value), c.text);
+    EXPECT_TRUE(ReadsBackAs(c.text, c.value)) << c.text;
+  }
+  EXPECT_FALSE(ReadsBackAs("-0.846504471147", Real::FromExact(-0x1.b16908b6fep-1)));
+  EXPECT_FALSE(ReadsBackAs("0.412237687068", Real::FromExact(0x1.a621a2e08cp-2)));
+  EXPECT_TRUE(ReadsBackAs("-0.846504471147", Real::FromExact(-0x1.b16908b6fcp-1)));
 }
 
-// Random reals over the whole range: the text reads back to the same real
-// both ways, and one digit fewer would not.
-TEST(ShortestText, ReadsBackExactlyAndNoShorterTextDoes) {
+// Random reals over the whole range, and reals near powers of two and ten:
+// the text is the search's over printf's texts read back exactly, and reads
+// back through the program's own number syntax.
+TEST(ShortestText, IsTheFewestDigitsThatReadBackExactly) {
   std::mt19937_64 random(7);
-  std::uniform_int_distribution<int> exponent(-120, 120);
+  std::uniform_int_distribution<int> exponent(-127, 125);
   std::uniform_real_distribution<double> mantissa(1.0, 2.0);
-  int longest = 0;
+  std::vector<Real> values;
   for (int i = 0; i < 20000; ++i) {
-    double d = std::ldexp(mantissa(random), exponent(random));
-    if (i % 2) d = -d;
-    const Real v = Real::FromDouble(d);
+    const double d = std::ldexp(mantissa(random), exponent(random));
+    values.push_back(Real::FromDouble(i % 2 ? -d : d));
+  }
+  for (int e = -128; e <= 126; e += 3) {
+    const double p = std::ldexp(1.0, e);
+    for (double d : {p, p * (1 - 0x1p-40), p * (1 + 0x1p-39)})
+      if (d >= kRealMin && d <= kRealMax) values.push_back(Real::FromDouble(d));
+  }
+  for (int k = -38; k <= 38; ++k)
+    for (double f : {1.0, 1 - 1e-12, 1 + 1e-12, 5.0, 2.5})
+      if (f * std::pow(10.0, k) < kRealMax) values.push_back(Real::FromDouble(f * std::pow(10.0, k)));
+  int longest = 0;
+  for (const Real v : values) {
     const std::string text = ShortestText(v);
-    ASSERT_EQ(ViaDouble(text), v) << text;
+    ASSERT_EQ(text, ReferenceShortestText(v)) << std::hexfloat << v.ToDouble();
+    ASSERT_TRUE(ReadsBackAs(text, v)) << text;
     ASSERT_EQ(ViaParseReal(text), v) << text;
-    const int digits = SignificantDigits(text);
-    longest = std::max(longest, digits);
-    if (digits > 1) {
-      char shorter[400];
-      std::snprintf(shorter, sizeof shorter, "%.*g", digits - 1, v.ToDouble());
-      ASSERT_NE(ViaDouble(shorter), v) << text << " " << shorter;
-    }
+    longest = std::max(longest, SignificantDigits(text));
   }
   // 40 bits need at most 14 digits (1 + 40 log10 2, rounded up), never the 17 of a double.
   EXPECT_LE(longest, 14);
   EXPECT_GE(longest, 13);
+}
+
+// The values of a report run, where sums and products of few-bit inputs lie
+// near midpoints more often than random reals do. Read back through a
+// double, some texts of these would name a neighbour, or be a digit longer
+// than needed.
+TEST(ShortestText, MarchValuesAreTheFewestDigitsThatReadBackExactly) {
+  MechanismParams p = SampleMechanism(2, 0.001);
+  int steps = 0;
+  RunTimeMarch(p, p.dt, MarchVariant::Report, [&](Real t, Real, const KinematicState& s) {
+    ++steps;
+    for (Real v : {t, s.fi1, s.fi2, s.w2, s.E2, s.Xm, s.Ym, s.Vmx, s.Vmy, s.Vm, s.Wmx, s.Wmy, s.Wm, s.Wmn, s.ROm,
+                   s.Vcx, s.Vcy, s.Vc, s.Wcx, s.Wcy, s.Wc, s.Wcor}) {
+      const std::string text = ShortestText(v);
+      ASSERT_EQ(text, ReferenceShortestText(v)) << std::hexfloat << v.ToDouble();
+    }
+  });
+  EXPECT_GT(steps, 1000);
 }
 
 // --- the rows of a report run ------------------------------------------------

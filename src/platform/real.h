@@ -6,13 +6,24 @@
 // negative number fault 207. Zero never carries a sign.
 //
 // The value is kept in a double, which holds every 40-bit real exactly. An
-// operation computes the double result and rounds it to 40 bits; only when
-// that result lies exactly on a 40-bit tie is the exact error term formed
-// (with fma), so the common path stays cheap.
+// operation computes the double result and rounds it with integer operations
+// on its bits: half a unit of the 40th bit added, the bits below cut. That is
+// the real result unless the double is out of range (zero, too small, too
+// large, or the infinity or NaN of a division by zero or the root of a
+// negative number), or lies exactly on a tie while it may not be the exact
+// result: its own rounding may then have hidden on which side of the tie the
+// exact result lies. Ties of exact results are common (sums of like size, a
+// factor with few bits) and need nothing more; a test on the operands tells
+// them. Only the rest takes the exact path, out of line, which forms the
+// exact error term (with fma), rounds, checks the range and reports a fault
+// as found at the operation.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/fault.h"
 
@@ -42,7 +53,11 @@ class Real {
   friend Real operator-(Real a, Real b);
   friend Real operator*(Real a, Real b);
   friend Real operator/(Real a, Real b);
-  friend constexpr Real operator-(Real a) { return FromExact(-a.v_); }
+  friend constexpr Real operator-(Real a) {
+    Real r;
+    r.v_ = 0.0 - a.v_;  // 0 stays +0
+    return r;
+  }
   friend constexpr Real operator+(Real a) { return a; }
 
   Real& operator+=(Real b) { return *this = *this + b; }
@@ -61,15 +76,14 @@ class Real {
   double v_ = 0.0;
 
   friend Real RoundResult(double v, double err);
+  friend Real Sqrt(Real x);
+  friend Real Sin(Real x);
+  friend Real Cos(Real x);
 };
 
 // Largest and smallest positive reals.
 inline constexpr double kRealMax = 0x1.FFFFFFFFFEp126;  // (2 - 2^-39) * 2^126, about 1.7014118346e38
 inline constexpr double kRealMin = 0x1p-128;
-
-Real Sqrt(Real x);
-Real Sin(Real x);
-Real Cos(Real x);
 
 // Rounds to the nearest whole number, halves away from zero; a rounded
 // magnitude of 2^31 or more is fault 207.
@@ -102,8 +116,83 @@ inline constexpr uint64_t kHalf = uint64_t{1} << 12;
   return (BitCast<uint64_t>(v) & kDropMask) == kHalf;
 }
 
+// The doubles whose 40-bit rounding is a positive real lie in
+// [kRealMin - 2^-169, kRealMax + 2^86): from the midpoint below the smallest
+// real up to, not including, the midpoint above the largest. As bit patterns
+// shifted left by one (the sign dropped) they are one unsigned interval, from
+// kPlainLow on for kPlainSpan. Defined out of line: as constants in sight the
+// compiler would write the two 64-bit numbers into every operation's code
+// anew; as values in memory it keeps them in registers.
+extern const uint64_t kPlainLow;
+extern const uint64_t kPlainSpan;
+
+// Whether the double sum s = a + b of two doubles is exact: with |a| >= |b|,
+// s - a is exact (as in the fast two-sum), so it equals b only when s is; the
+// other test covers |b| > |a|.
+[[gnu::always_inline]] inline bool SumIsExact(double s, double a, double b) { return s - a == b && s - b == a; }
+
+// Whether the product of a and b is exact because a factor has at most 13
+// significant bits (its fraction bits below the 12 leading ones are zero):
+// the product then has at most 40 + 13 bits.
+[[gnu::always_inline]] inline bool ShortFactor(double a, double b) {
+  return (BitCast<uint64_t>(a) << 24) == 0 || (BitCast<uint64_t>(b) << 24) == 0;
+}
+
+// The exact paths: each recomputes its operation, rounds the exact result and
+// checks the range, and reports a fault as found at its call site, the
+// operation that failed.
+[[gnu::noinline, gnu::cold]] Real SumExact(double a, double b, FaultSite site = {});
+[[gnu::noinline, gnu::cold]] Real ProductExact(double a, double b, FaultSite site = {});
+[[gnu::noinline, gnu::cold]] Real QuotientExact(double a, double b, FaultSite site = {});
+[[gnu::noinline, gnu::cold]] Real SqrtExact(double x, FaultSite site = {});
+
+enum class Op { kSum, kProduct, kQuotient, kSqrt, kSinCos };
+
+// Finishes operation `op` on a and b (b unused for one operand), whose
+// double result is v: its bits plus half a unit of the 40th bit, cut to 40
+// bits (nearest, ties away from zero), when that is the real result. It is
+// unless v is out of range, or v lies on a tie (the cut bits of the sum are
+// zero) and may not be the exact result; then the exact path gives it.
+template <Op op>
+[[gnu::always_inline]] inline double Finish(double v, double a, double b = 0) {
+  const uint64_t bits = BitCast<uint64_t>(v);
+  const uint64_t up = bits + kHalf;
+  if ((bits << 1) - kPlainLow >= kPlainSpan) [[unlikely]] {
+    if constexpr (op == Op::kSum) return SumExact(a, b).ToDouble();
+    if constexpr (op == Op::kProduct) return ProductExact(a, b).ToDouble();
+    if constexpr (op == Op::kQuotient) return QuotientExact(a, b).ToDouble();
+    if constexpr (op == Op::kSqrt) return SqrtExact(a).ToDouble();
+    if constexpr (op == Op::kSinCos) return 0.0;  // |v| <= 1: below the smallest real
+  }
+  // A sum or product on a tie is common (operands of like size, a factor
+  // with few bits such as 3 or 1.5), and then mostly exact. The exactness
+  // tests come first: at a given operation their outcome seldom changes from
+  // one run of it to the next, where a tie comes and goes with the data. A
+  // sine or cosine is the library's double: a tie rounds away from zero.
+  const bool tie = (up & kDropMask) == 0;
+  if constexpr (op == Op::kSum) {
+    if (!SumIsExact(v, a, b) && tie) [[unlikely]]
+      return SumExact(a, b).ToDouble();
+  }
+  if constexpr (op == Op::kProduct) {
+    if (!ShortFactor(a, b) && tie) [[unlikely]]
+      return ProductExact(a, b).ToDouble();
+  }
+  if constexpr (op == Op::kQuotient) {
+    if (tie) [[unlikely]]
+      return QuotientExact(a, b).ToDouble();
+  }
+  if constexpr (op == Op::kSqrt) {
+    if (tie) [[unlikely]]
+      return SqrtExact(a).ToDouble();
+  }
+  return BitCast<double>(up & ~kDropMask);
+}
+
 }  // namespace real_detail
 
+// Rounds v + err (err the exact error of the double v, or only its sign) to
+// a real: nearest, ties away from zero; faults 205 on overflow.
 [[gnu::always_inline]] inline Real RoundResult(double v, double err) {
   double r = real_detail::Round40(v, err);
   double mag = std::fabs(r);
@@ -114,31 +203,75 @@ inline constexpr uint64_t kHalf = uint64_t{1} << 12;
 }
 
 [[gnu::always_inline]] inline Real operator+(Real a, Real b) {
-  double s = a.v_ + b.v_;
-  double err = 0;
-  if (real_detail::OnTie(s)) {
-    double bb = s - a.v_;
-    err = (a.v_ - (s - bb)) + (b.v_ - bb);
-  }
-  return RoundResult(s, err);
+  Real out;
+  out.v_ = real_detail::Finish<real_detail::Op::kSum>(a.v_ + b.v_, a.v_, b.v_);
+  return out;
 }
 
-[[gnu::always_inline]] inline Real operator-(Real a, Real b) { return a + (-b); }
+[[gnu::always_inline]] inline Real operator-(Real a, Real b) {
+  Real out;
+  out.v_ = real_detail::Finish<real_detail::Op::kSum>(a.v_ - b.v_, a.v_, -b.v_);
+  return out;
+}
 
 [[gnu::always_inline]] inline Real operator*(Real a, Real b) {
-  double p = a.v_ * b.v_;
-  double err = real_detail::OnTie(p) ? std::fma(a.v_, b.v_, -p) : 0.0;
-  return RoundResult(p, err);
+  Real out;
+  out.v_ = real_detail::Finish<real_detail::Op::kProduct>(a.v_ * b.v_, a.v_, b.v_);
+  return out;
 }
 
+// A division by zero gives an infinity or NaN, which is out of range: the
+// exact path tells it from an overflow.
 [[gnu::always_inline]] inline Real operator/(Real a, Real b) {
-  if (b.v_ == 0) RealFault(200);
-  double q = a.v_ / b.v_;
-  // a - q*b is exact; its sign against b's tells on which side of q the quotient lies.
-  double err = 0;
-  if (real_detail::OnTie(q)) {
-    double rem = std::fma(-q, b.v_, a.v_);
-    err = (rem == 0) ? 0.0 : ((rem > 0) == (b.v_ > 0) ? 1.0 : -1.0);
-  }
-  return RoundResult(q, err);
+  Real out;
+  out.v_ = real_detail::Finish<real_detail::Op::kQuotient>(a.v_ / b.v_, a.v_, b.v_);
+  return out;
+}
+
+// The square root of a negative number is NaN, out of range.
+[[gnu::always_inline]] inline Real Sqrt(Real x) {
+#if defined(__SSE2__)
+  const double s = _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x.v_)));  // no errno path
+#else
+  const double s = __builtin_sqrt(x.v_);
+#endif
+  Real out;
+  out.v_ = real_detail::Finish<real_detail::Op::kSqrt>(s, x.v_);
+  return out;
+}
+
+namespace real_detail {
+
+// The sine and cosine, rounded, of the last two angles asked for: the motion
+// of point C takes those of the two angles that the linkage took them of in
+// the same step.
+struct Trig {
+  double angle, sin, cos;
+};
+inline thread_local Trig gTrig[2] = {{0.0, 0.0, 1.0}, {0.0, 0.0, 1.0}};
+inline thread_local int gTrigNext = 0;
+
+// Computes both (one library call) and keeps them in place of the older.
+const Trig& TrigOf(double angle);
+
+[[gnu::always_inline]] inline const Trig& LookUpTrig(double angle) {
+  const uint64_t bits = BitCast<uint64_t>(angle);
+  if (BitCast<uint64_t>(gTrig[0].angle) == bits) return gTrig[0];
+  if (BitCast<uint64_t>(gTrig[1].angle) == bits) return gTrig[1];
+  return TrigOf(angle);
+}
+
+}  // namespace real_detail
+
+// Sine and cosine: the library's double result rounded.
+[[gnu::always_inline]] inline Real Sin(Real x) {
+  Real out;
+  out.v_ = real_detail::LookUpTrig(x.v_).sin;
+  return out;
+}
+
+[[gnu::always_inline]] inline Real Cos(Real x) {
+  Real out;
+  out.v_ = real_detail::LookUpTrig(x.v_).cos;
+  return out;
 }

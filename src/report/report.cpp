@@ -108,14 +108,22 @@ void BeginData(const MechanismParams& p) {
   for (const ParamColumn& column : kParamColumns) gParamCells.push_back(ShortestText(p.*column.field));
 }
 
+// The cells are written over those of the row before, so that their texts
+// keep their storage from row to row.
 void WriteDataRow(Real t, const KinematicState& s) {
-  gCells.clear();
-  gCells.push_back(std::to_string(gReportRuns));
-  gCells.insert(gCells.end(), gParamCells.begin(), gParamCells.end());
-  gCells.push_back(ShortestText(t));
+  char text[kShortestTextMax];
+  size_t n = 0;
+  auto cell = [&](std::string_view value) {
+    if (n == gCells.size()) gCells.emplace_back();
+    gCells[n++].assign(value);
+  };
+  cell(std::to_string(gReportRuns));
+  for (const std::string& param : gParamCells) cell(param);
+  cell({text, static_cast<size_t>(ShortestTextTo(t, text))});
   for (Line line : kReportValueLines)
     for (const ReportValue& item : line)
-      if (item.field != nullptr) gCells.push_back(ShortestText(s.*item.field));
+      if (item.field != nullptr) cell({text, static_cast<size_t>(ShortestTextTo(s.*item.field, text))});
+  gCells.resize(n);
   CsvRow(gCells);
 }
 
