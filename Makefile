@@ -37,9 +37,12 @@ fuzz: deps
 package: build
 	cmake --build --preset release --target package
 
-# The program in a web page: build-web/ holds index.html, slidercrank.js and
-# slidercrank.wasm, to be served as static files.
-web: deps
+# The program in a web page: build-web/ holds the page (index.html and its
+# files, slidercrank.js, slidercrank.wasm) to be served as static files, and
+# slidercrank.html, the same in one file. The page's icon is the program's,
+# drawn by the native build.
+web: configure
+	cmake --build --preset release -j $(JOBS) --target sc_icon
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
 

@@ -3,9 +3,13 @@
 # headless display and the window. There is no SDL, PNG or GIF library: the
 # snapshots, frames and GIF files of the scripting aids are left out (a page
 # has no environment settings to ask for them). Output in the build directory:
-# index.html (web/index.html), slidercrank.js and slidercrank.wasm.
+# the page (index.html with its script, style, service worker, manifest and
+# icon, from web/), slidercrank.js and slidercrank.wasm, and slidercrank.html,
+# all of it in one file.
 
-add_compile_options(-fno-exceptions -fno-rtti)
+# Bulk memory: memset and memcpy become single instructions (the frame's
+# clearing of the page is a memset).
+add_compile_options(-fno-exceptions -fno-rtti -mbulk-memory)
 set(SC_WEB_OPT -O2 CACHE STRING "Optimisation of the web build, compiling and linking")
 set(CMAKE_CXX_FLAGS_RELEASE "${SC_WEB_OPT} -DNDEBUG")
 
@@ -32,23 +36,53 @@ list(REMOVE_ITEM web_srcs ${CMAKE_SOURCE_DIR}/src/platform/scripting/snapshot.cp
 set(web_platform_srcs
   src/platform/scripting/web/snapshot.cpp src/platform/scripting/web/gif.cpp
   src/platform/backends/backend.cpp src/platform/backends/headless.cpp
-  src/platform/backends/paint.cpp src/platform/backends/browser.cpp src/platform/backends/browser_keys.cpp)
+  src/platform/backends/paint.cpp src/platform/backends/browser.cpp src/platform/backends/browser_keys.cpp
+  src/printout/printout.cpp src/printout/text.cpp src/web/printout_values.cpp src/web/page_exports.cpp)
 list(TRANSFORM web_platform_srcs PREPEND ${CMAKE_SOURCE_DIR}/)
 
 add_library(sc_web STATIC ${web_srcs} ${web_platform_srcs} ${SC_GENERATED_SOURCES})
 target_include_directories(sc_web PUBLIC ${CMAKE_SOURCE_DIR}/src ${SC_GENERATED_DIR})
 
 # Asyncify turns every wait of the program (emscripten_sleep and the page's
-# promises) into a return to the browser and a resumption later.
+# promises) into a return to the browser and a resumption later. The module
+# is a factory (createSlidercrank): each run of the program is an instance of
+# its own, sharing the printer file that the page keeps (web/printer_file.js,
+# in place of Emscripten's file system).
 set(SC_WEB_LINK_OPTIONS
-  ${SC_WEB_OPT} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sINITIAL_MEMORY=16MB
-  -sENVIRONMENT=web -sFILESYSTEM=1 -sFORCE_FILESYSTEM=0 -sEXIT_RUNTIME=0)
+  ${SC_WEB_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sINITIAL_MEMORY=16MB -sMALLOC=emmalloc
+  -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sMODULARIZE -sEXPORT_NAME=createSlidercrank
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sc_printout_values,_sc_printout_labels,_sc_printout_groups,_sc_page_confirmed_values
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  --js-library ${CMAKE_SOURCE_DIR}/web/printer_file.js)
 
 add_executable(slidercrank ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(slidercrank PRIVATE sc_web)
 target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
+set_target_properties(slidercrank PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/printer_file.js)
 
-configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+# The page's own files, copied; slidercrank.html inlines them with the
+# program, and the figure of what a browser downloads is printed.
+set(SC_PAGE_FILES index.html page.js page.css plots.js sw.js manifest.webmanifest)
+set(page_outputs)
+foreach(f ${SC_PAGE_FILES})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} VERBATIM)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
+endforeach()
+find_program(SC_NODE NAMES node nodejs REQUIRED)
+set(SC_WEB_ICON ${CMAKE_SOURCE_DIR}/build/icons/hicolor/256x256/apps/slidercrank.png
+    CACHE FILEPATH "The program's icon for the page, from the native build (make web makes it)")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/icon.png
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR} ${SC_WEB_ICON}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank ${SC_WEB_ICON}
+  COMMENT "Writing slidercrank.html"
+  VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html)
+# Every build ends with the figure of what a browser downloads.
+add_custom_target(web_sizes ALL COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --sizes ${CMAKE_BINARY_DIR}
+  DEPENDS web_page VERBATIM)
 
 # The frame timing harness, run under Node against its native twin; in a
 # folder of its own, apart from the page's files.

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/exit.h"
@@ -109,12 +109,29 @@ void SetRawMode(int fd) {
 }
 
 // A missing path under /dev is a device that is not there (an unplugged
-// printer), not a file to create.
+// printer), not a file to create. The path is made absolute and its "." and
+// ".." parts resolved by name, as the kernel would not be asked.
 bool UnderDev(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
-  auto part = full.begin();
-  return !ec && part != full.end() && *part == "/" && ++part != full.end() && *part == "dev";
+  std::string full = path;
+  if (full.empty() || full.front() != '/') {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return false;
+    full = std::string(cwd) + "/" + path;
+  }
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= full.size()) {
+    size_t end = full.find('/', start);
+    if (end == std::string::npos) end = full.size();
+    const std::string part = full.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  return !parts.empty() && parts.front() == "dev";
 }
 
 }  // namespace

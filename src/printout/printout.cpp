@@ -1,7 +1,7 @@
 #include "printout/printout.h"
 
 #include <array>
-#include <charconv>
+#include <cstdlib>
 #include <tuple>
 #include <utility>
 
@@ -81,7 +81,7 @@ Fit FitValueLine(int i, std::string_view s, std::vector<PrintedValue>* out) {
     PrintedValue v;
     v.label = label.substr(label.front() == ' ' ? 1 : 0, label.size() - (label.front() == ' ' ? 2 : 1));
     v.text = std::string(s.substr(start, p - start));
-    std::from_chars(v.text.data(), v.text.data() + v.text.size(), v.value);
+    v.value = std::strtod(v.text.c_str(), nullptr);  // "C" locale; the web build's library has no from_chars for double
     v.line = i;
     values.push_back(std::move(v));
   }
