@@ -1,5 +1,6 @@
-// Presenting a frame in the window (paint, scale into the framebuffer, show,
-// with no wait for the refresh) against drawing that frame on the page.
+// Presenting a frame in the window (scale the palette numbers into the
+// framebuffer, show, with no wait for the refresh) against drawing that frame
+// on the page.
 // With no display to open, the window goes to SDL's offscreen driver, which
 // the label then names.
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "platform/backends/window_render.h"
 #include "scene_support.h"
@@ -60,8 +62,9 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame);
 
-// Times the presenting of gScreen as it stands in the 1280x960 window.
-void TimePresent(benchmark::State& state, bool cursorOn) {
+// Times the presenting of a picture in the 1280x960 window: the whole
+// picture, or only the text cursor's cell.
+void TimePresent(benchmark::State& state, const uint8_t* picture, PictureArea changed) {
   WindowParts parts;
   std::string driver;
   if (!OpenBenchWindow(parts, driver)) {
@@ -69,47 +72,34 @@ void TimePresent(benchmark::State& state, bool cursorOn) {
     return;
   }
   state.SetLabel(driver);
+  PresentPicture(parts, picture, {0, 0, kScreenWidth, kScreenHeight});
   for (auto _ : state) {
-    PresentScreen(parts, gScreen, cursorOn);
+    PresentPicture(parts, picture, changed);
     PumpAway();
   }
   DestroyWindowParts(parts);
 }
 
+constexpr PictureArea kWhole{0, 0, kScreenWidth, kScreenHeight};
+
 // Presenting that frame in the 1280x960 window.
 void BM_PresentFrame(benchmark::State& state) {
   OpenSurface();
   DrawSampleFrame();
-  TimePresent(state, false);
+  TimePresent(state, gScreen.visualPage, kWhole);
   CloseGraph();
 }
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
 
-// Only the painting of the palette page as true-colour pixels.
-void BM_PaintFrame(benchmark::State& state) {
-  OpenSurface();
-  DrawSampleFrame();
-  std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-  for (auto _ : state) {
-    PaintScreen(gScreen, false, pixels.data(), kScreenWidth);
-    benchmark::DoNotOptimize(pixels.data());
-    benchmark::ClobberMemory();
-  }
-  CloseGraph();
-}
-BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMicrosecond);
-
-// Only the scaling of the painted frame into an output of w x h pixels:
-// enlarged by sampling, or shrunk by taking the brightest covered pixel.
+// Only the scaling of the frame into an output of w x h pixels: enlarged by
+// sampling, or shrunk by taking the brightest covered pixel.
 void BM_ScalePicture(benchmark::State& state) {
   OpenSurface();
   DrawSampleFrame();
-  std::vector<uint32_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-  PaintScreen(gScreen, false, picture.data(), kScreenWidth);
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   std::vector<uint32_t> out(static_cast<size_t>(w) * h);
   for (auto _ : state) {
-    ScalePicture(picture.data(), out.data(), w, w, h);
+    ScalePicture(gScreen.visualPage, out.data(), w, w, h);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -117,17 +107,41 @@ void BM_ScalePicture(benchmark::State& state) {
 }
 BENCHMARK(BM_ScalePicture)->Args({1280, 960})->Args({640, 480})->Args({320, 240})->Unit(benchmark::kMicrosecond);
 
-// Presenting a full text screen with the cursor on.
-void BM_PresentTextScreen(benchmark::State& state) {
+// A full text screen.
+std::vector<uint8_t> TextScreenPicture() {
   StartHeadlessForTest("");
   for (int row = 0; row < kTextRows; ++row) {
     TextColor(9 + row % 7);
     Write(Cp866("Длину стержня OA, OA=1.5 Вычислений на принтере ? ДА-<ENTER> , НЕТ-<ESC> 0123456"));
   }
-  gScreen.lineInput = true;
-  TimePresent(state, true);
-  gScreen.lineInput = false;
+  std::vector<uint8_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  PaintTextScreen(gScreen, true, picture.data());
+  return picture;
+}
+
+// Painting the text screen into palette numbers.
+void BM_PaintTextScreen(benchmark::State& state) {
+  std::vector<uint8_t> picture = TextScreenPicture();
+  for (auto _ : state) {
+    PaintTextScreen(gScreen, true, picture.data());
+    benchmark::DoNotOptimize(picture.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PaintTextScreen)->Unit(benchmark::kMicrosecond);
+
+// Presenting a full text screen, and the cursor's blink in it.
+void BM_PresentTextScreen(benchmark::State& state) {
+  const std::vector<uint8_t> picture = TextScreenPicture();
+  TimePresent(state, picture.data(), kWhole);
 }
 BENCHMARK(BM_PresentTextScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_PresentCursorBlink(benchmark::State& state) {
+  const std::vector<uint8_t> picture = TextScreenPicture();
+  TimePresent(state, picture.data(), {gScreen.cursorCol * kCellWidth, gScreen.cursorRow * kCellHeight, kCellWidth,
+                                      kCellHeight});
+}
+BENCHMARK(BM_PresentCursorBlink)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "platform_support.h"
 #include "platform/backends/backend.h"
 #include "platform/printer.h"
-#include "platform/scripting/settings.h"
+#include "platform/settings.h"
 #include "report/report.h"
 #include "sample_mechanism.h"
 

@@ -1,8 +1,6 @@
-# Native parts of the browser display: the painting of the screen, shared
-# with the window, and the keyboard mapping with its test. The web page's
-# end-to-end test (tests/e2e/web.sh) needs build-web/ from `make web` and a
-# headless Chromium; it reports itself skipped (77) without them.
-target_sources(sc_window PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/backends/paint.cpp)
+# The browser display's keyboard mapping, built natively for its test. The
+# web page's end-to-end test (tests/e2e/web.sh) needs build-web/ from `make
+# web` and a headless Chromium; it reports itself skipped (77) without them.
 
 add_library(sc_browser_keys STATIC ${CMAKE_SOURCE_DIR}/src/platform/backends/browser_keys.cpp)
 target_link_libraries(sc_browser_keys PUBLIC sc_platform)

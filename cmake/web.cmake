@@ -1,8 +1,8 @@
 # The program in a web page: every source of the program compiled to
 # WebAssembly with Emscripten, with the browser display in place of the
-# headless display and the window. There is no SDL, PNG or GIF library: the
-# snapshots, frames and GIF files of the scripting aids are left out (a page
-# has no environment settings to ask for them). Output in the build directory:
+# window and the desktop's start-up. There is no SDL, PNG or GIF library: the
+# snapshots, frames and GIF files are left out (a page has no environment
+# settings to ask for them). Output in the build directory:
 # the page (index.html with its script, style, service worker, manifest and
 # icon, from web/), slidercrank.js and slidercrank.wasm, and slidercrank.html,
 # all of it in one file.
@@ -27,20 +27,12 @@ add_custom_command(
   VERBATIM)
 include(${CMAKE_SOURCE_DIR}/cmake/fonts.cmake)
 
-file(GLOB web_srcs CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/flow/*.cpp ${CMAKE_SOURCE_DIR}/src/kinematics/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/display/*.cpp ${CMAKE_SOURCE_DIR}/src/report/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/scripting/*.cpp)
-list(REMOVE_ITEM web_srcs ${CMAKE_SOURCE_DIR}/src/platform/scripting/snapshot.cpp
-     ${CMAKE_SOURCE_DIR}/src/platform/scripting/gif.cpp)
-set(web_platform_srcs
-  src/platform/scripting/web/snapshot.cpp src/platform/scripting/web/gif.cpp
-  src/platform/backends/backend.cpp src/platform/backends/headless.cpp
-  src/platform/backends/paint.cpp src/platform/backends/browser.cpp src/platform/backends/browser_keys.cpp
-  src/printout/printout.cpp src/printout/text.cpp src/web/printout_values.cpp src/web/page_exports.cpp)
-list(TRANSFORM web_platform_srcs PREPEND ${CMAKE_SOURCE_DIR}/)
+set(web_srcs ${SC_TEXT_SOURCES} ${SC_NUMBER_SOURCES} ${SC_PLATFORM_SOURCES} ${SC_WEB_OUTPUT_SOURCES}
+  ${SC_BROWSER_SOURCES} ${SC_WEB_START_SOURCES} ${SC_KINEMATICS_SOURCES} ${SC_REPORT_SOURCES}
+  ${SC_DISPLAY_SOURCES} ${SC_FLOW_SOURCES} ${SC_PAGE_SOURCES})
+list(TRANSFORM web_srcs PREPEND ${CMAKE_SOURCE_DIR}/)
 
-add_library(sc_web STATIC ${web_srcs} ${web_platform_srcs} ${SC_GENERATED_SOURCES})
+add_library(sc_web STATIC ${web_srcs} ${SC_GENERATED_SOURCES})
 target_include_directories(sc_web PUBLIC ${CMAKE_SOURCE_DIR}/src ${SC_GENERATED_DIR})
 
 # Asyncify turns every wait of the program (emscripten_sleep and the page's

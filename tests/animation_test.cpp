@@ -20,8 +20,8 @@
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/screen.h"
-#include "platform/scripting/settings.h"
-#include "platform/scripting/trace.h"
+#include "platform/settings.h"
+#include "platform/outputs/trace.h"
 #include "test_support.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/backends/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
+#include "platform/present.h"
 #include "platform/screen.h"
 
 namespace {
@@ -16,19 +17,23 @@ namespace {
 class RecordingBackend final : public DisplayBackend {
  public:
   explicit RecordingBackend(std::string keys) : keys_(std::move(keys)) {}
-  int WaitKey() override {
+  bool Watched() const override { return false; }
+  void Show(const uint8_t*, PictureArea, bool) override {}
+  double NowMs() override { return clock_; }
+  void Wait(double untilMs) override {
+    pauses.push_back({static_cast<uint32_t>(untilMs - clock_), gScreen});
+    clock_ = untilMs;
+  }
+  std::optional<int> TakeKey() override {
     if (pos_ == keys_.size()) return kKeyBreak;
     char c = keys_[pos_++];
     return c == '\n' ? 13 : static_cast<uint8_t>(c);
   }
   bool TakeBreak() override { return false; }
-  void Pause(uint32_t ms) override { pauses.push_back({ms, gScreen}); }
-  uint64_t NowMs() override { return 0; }
+  void DropKeys() override {}
   void Tone(unsigned) override {}
   void NoTone() override {}
-  void Present() override {}
-  bool GraphicsAvailable() override { return true; }
-  void Shutdown(int, bool) override {}
+  void Shutdown(int) override {}
 
   struct ShownPause {
     uint32_t ms;
@@ -39,6 +44,7 @@ class RecordingBackend final : public DisplayBackend {
  private:
   std::string keys_;
   size_t pos_ = 0;
+  double clock_ = 0;
 };
 
 std::string Row(const ScreenState& s, int row) {  // 1-based, UTF-8, trailing blanks cut
@@ -61,6 +67,7 @@ RecordingBackend* Start(const std::string& keys) {
   auto* backend = new RecordingBackend(keys);
   InstallBackend(backend);
   gScreen = ScreenState{};
+  StartPresent();
   TextColor(7);
   return backend;
 }

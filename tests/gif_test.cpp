@@ -14,8 +14,8 @@
 #include "platform/graph.h"
 #include "platform/pace.h"
 #include "platform/screen.h"
-#include "platform/scripting/gif.h"
-#include "platform/scripting/settings.h"
+#include "platform/outputs/gif.h"
+#include "platform/settings.h"
 #include "platform_support.h"
 #include "test_support.h"
 
@@ -226,8 +226,9 @@ std::string FramePng(const std::string& dir, int n) {
 }
 
 // Two animation runs, the second ended by the end of input at its print
-// question (the surface still open): each is a complete file whose frames are
-// the headless frames of the same run, stretched.
+// question (the surface still open, "^C" written on it): each is a complete
+// file whose frames are the headless frames of the same run, stretched; the
+// second ends with the page that shows the report.
 TEST(GifProgram, EachRunIsAFileOfItsShownPagesStretched) {
   const std::string dir = MakeTempDir();
   ProgramResult r = RunSlidercrank({"\n" + DialogKeys(kValues) + "\x1b" + DialogKeys(kOther),
@@ -255,7 +256,8 @@ TEST(GifProgram, EachRunIsAFileOfItsShownPagesStretched) {
     Gif gif;
     ASSERT_TRUE(ReadGif(RunFile(dir + "/gif", run), gif));
     ASSERT_GT(shown[run], 1);
-    ASSERT_EQ(gif.indexes.size(), static_cast<size_t>(shown[run])) << run;
+    const int reportFrames = run == 2 ? 1 : 0;
+    ASSERT_EQ(gif.indexes.size(), static_cast<size_t>(shown[run] + reportFrames)) << run;
     EXPECT_EQ(gif.width, 640);
     EXPECT_EQ(gif.height, 480);
     EXPECT_TRUE(gif.loopsForever);

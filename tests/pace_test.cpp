@@ -1,12 +1,13 @@
 // How long a newly shown page stays up, by the pace setting and the step of
 // the frames.
 #include "platform/pace.h"
+#include "platform/real.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/scripting/settings.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ TEST(Pace, PageHoldFollowsTheSettingAndTheFrameStep) {
   const PaceSetting saved = gSettings.pace;
   for (const Case& c : cases) {
     gSettings.pace = {c.kind, c.fps, true};
-    SetFrameStep(Real::FromDouble(c.step));
+    SetFrameStep(Real::FromDouble(c.step).ToDouble());
     EXPECT_NEAR(PageHoldMs(), c.holdMs, 1e-6) << static_cast<int>(c.kind) << " " << c.fps << " " << c.step;
   }
   gSettings.pace = saved;
-  SetFrameStep(Real(0));
+  SetFrameStep(0);
   EXPECT_DOUBLE_EQ(PageHoldMs(), 1000.0 / 60) << "without the setting: one refresh";
   EXPECT_FALSE(PaceGiven());
 }

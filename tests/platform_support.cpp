@@ -3,12 +3,14 @@
 #include <string>
 
 #include "platform/backends/backend.h"
-#include "platform/graph.h"
+#include "platform/graph_state.h"
+#include "platform/present.h"
 #include "platform/screen.h"
 
 void StartHeadlessForTest(std::string_view input) {
   InstallBackend(MakeHeadlessBackend(true, std::string(input)));
   gScreen = ScreenState{};
+  StartPresent();
 }
 
 int GetPixel(int x, int y) {

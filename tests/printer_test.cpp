@@ -18,7 +18,7 @@
 
 #include "platform/backends/backend.h"
 #include "platform/exit.h"
-#include "platform/scripting/settings.h"
+#include "platform/settings.h"
 #include "report/report.h"
 #include "test_support.h"
 #include "sample_mechanism.h"

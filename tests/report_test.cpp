@@ -12,8 +12,8 @@
 #include "platform/backends/backend.h"
 #include "platform/console.h"
 #include "platform/printer.h"
-#include "platform/scripting/settings.h"
-#include "platform/scripting/trace.h"
+#include "platform/settings.h"
+#include "platform/outputs/trace.h"
 #include "test_support.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The values of the window and pace settings.
-#include "platform/scripting/settings.h"
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -160,29 +160,8 @@ TEST(Title, PausesTakeTwoPointEightSecondsAndAnEarlyEnterEndsIt) {
   CloseGraph();
 }
 
-// The headless display with a seed of its own, as the window gives one.
-class SeededBackend final : public DisplayBackend {
- public:
-  SeededBackend(std::string keys, uint64_t seed) : inner_(MakeHeadlessBackend(true, std::move(keys))), seed_(seed) {}
-  int WaitKey() override { return inner_->WaitKey(); }
-  bool TakeBreak() override { return inner_->TakeBreak(); }
-  void Pause(uint32_t ms) override { inner_->Pause(ms); }
-  uint64_t NowMs() override { return inner_->NowMs(); }
-  void Tone(unsigned hz) override { inner_->Tone(hz); }
-  void NoTone() override { inner_->NoTone(); }
-  void Present() override { inner_->Present(); }
-  bool GraphicsAvailable() override { return true; }
-  uint64_t Seed() override { return seed_; }
-  void Shutdown(int status, bool report) override { inner_->Shutdown(status, report); }
-
- private:
-  std::unique_ptr<DisplayBackend> inner_;
-  uint64_t seed_;
-};
-
-std::vector<uint8_t> TitlePage(DisplayBackend* backend, uint32_t delayFirst = 0) {
-  StartHeadlessForTest("");
-  InstallBackend(backend);
+std::vector<uint8_t> TitlePage(const char* keys, uint32_t delayFirst = 0) {
+  StartHeadlessForTest(keys);
   Delay(delayFirst);
   int driver = 0, mode = 0;
   InitGraph(driver, mode, "");
@@ -192,16 +171,25 @@ std::vector<uint8_t> TitlePage(DisplayBackend* backend, uint32_t delayFirst = 0)
   return page;
 }
 
-TEST(Title, TheDisplaysSeedScattersThePixels) {
+std::vector<uint8_t> ScatteredPage(uint64_t seed) {
+  StartHeadlessForTest("");
+  int driver = 0, mode = 0;
+  InitGraph(driver, mode, "");
+  SeedTitleRandom(seed);
+  ScatterPixels(2000, GetMaxX(), GetMaxY(), 16);
+  std::vector<uint8_t> page(PagePixels(0), PagePixels(0) + kScreenWidth * kScreenHeight);
+  CloseGraph();
+  return page;
+}
+
+TEST(Title, TheSeedScattersThePixels) {
   // Headless: the same picture every time, at any time of the clock.
-  const std::vector<uint8_t> first = TitlePage(MakeHeadlessBackend(true, "\r"));
-  EXPECT_EQ(TitlePage(MakeHeadlessBackend(true, "\r")), first);
-  EXPECT_EQ(TitlePage(MakeHeadlessBackend(true, "\r"), 7), first);
-  // A display that seeds from the time of day: another seed, another picture.
-  EXPECT_EQ(TitlePage(new SeededBackend("\r", 0)), first);
-  const std::vector<uint8_t> other = TitlePage(new SeededBackend("\r", 1234567));
-  EXPECT_NE(other, first);
-  EXPECT_EQ(TitlePage(new SeededBackend("\r", 1234567)), other);
+  const std::vector<uint8_t> first = TitlePage("\r");
+  EXPECT_EQ(TitlePage("\r"), first);
+  EXPECT_EQ(TitlePage("\r", 7), first);
+  // Another seed, another picture; the same seed, the same one.
+  EXPECT_NE(ScatteredPage(1234567), ScatteredPage(0));
+  EXPECT_EQ(ScatteredPage(1234567), ScatteredPage(1234567));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
+
+#include "platform/picture.h"
 
 namespace {
 
@@ -32,21 +35,23 @@ TEST(WindowRender, PictureKeepsFourToThreeInTheMiddle) {
   }
 }
 
-// A picture whose every pixel names its own place.
-std::vector<uint32_t> NumberedPicture() {
-  std::vector<uint32_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+// A picture whose neighbouring pixels differ across and down.
+uint8_t PatternAt(int x, int y) { return static_cast<uint8_t>((x + 5 * y) % 16); }
+
+std::vector<uint8_t> PatternPicture() {
+  std::vector<uint8_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x) picture[y * kScreenWidth + x] = static_cast<uint32_t>(y << 16 | x);
+    for (int x = 0; x < kScreenWidth; ++x) picture[y * kScreenWidth + x] = PatternAt(x, y);
   return picture;
 }
 
 TEST(WindowRender, ScalingTakesThePixelUnderEachCentreAndBlackAround) {
-  const std::vector<uint32_t> picture = NumberedPicture();
+  const std::vector<uint8_t> picture = PatternPicture();
   const int w = 1600, h = 960, pitch = 1610;
   std::vector<uint32_t> out(static_cast<size_t>(pitch) * h, 0x12345678u);
   ScalePicture(picture.data(), out.data(), pitch, w, h);
   auto at = [&](int x, int y) { return out[static_cast<size_t>(y) * pitch + x]; };
-  auto pic = [](int x, int y) { return static_cast<uint32_t>(y << 16 | x); };
+  auto pic = [](int x, int y) { return Argb(PatternAt(x, y)); };
 
   // Bars of 160 columns on both sides.
   for (int y : {0, 480, 959}) {
@@ -67,6 +72,29 @@ TEST(WindowRender, ScalingTakesThePixelUnderEachCentreAndBlackAround) {
   EXPECT_EQ(at(160, 5), pic(0, 2));    // 2.01
   EXPECT_EQ(at(160, 480), pic(0, 175));  // 175.18
   EXPECT_EQ(at(700, 959), pic(270, 349));  // 349.82
+}
+
+TEST(WindowRender, EveryEnlargementAndAPartialRepaintShowThePixelUnderEachCentre) {
+  // The kept, doubled and any other width take their own paths.
+  const std::vector<uint8_t> picture = PatternPicture();
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{640, 480}, {1280, 960}, {1920, 1440}, {1000, 750}}) {
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    ScalePicture(picture.data(), out.data(), w, w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int px = (2 * x + 1) * kScreenWidth / (2 * w), py = (2 * y + 1) * kScreenHeight / (2 * h);
+        ASSERT_EQ(out[static_cast<size_t>(y) * w + x], Argb(PatternAt(px, py))) << w << "x" << h << " at " << x
+                                                                                  << "," << y;
+      }
+    // A changed cell repainted alone gives the picture a whole repaint gives.
+    std::vector<uint8_t> changed = picture;
+    for (int y = 28; y < 42; ++y)
+      for (int x = 24; x < 32; ++x) changed[y * kScreenWidth + x] = 15;
+    std::vector<uint32_t> whole(out.size());
+    ScalePicture(changed.data(), whole.data(), w, w, h);
+    ScalePicture(changed.data(), out.data(), w, w, h, {24, 28, 8, 14});
+    EXPECT_EQ(out, whole) << w << "x" << h;
+  }
 }
 
 TEST(WindowRender, FirstWindowIsTheLargestWholeMultipleThatFitsTheDesktop) {
@@ -99,8 +127,8 @@ TEST(WindowRender, FirstWindowIsTheLargestWholeMultipleThatFitsTheDesktop) {
 
 // The output of a picture of black with one line of the given colour,
 // scaled to w x h.
-std::vector<uint32_t> ScaledLine(bool vertical, int at, uint32_t colour, uint32_t background, int w, int h) {
-  std::vector<uint32_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight, background);
+std::vector<uint32_t> ScaledLine(bool vertical, int at, uint8_t colour, uint8_t background, int w, int h) {
+  std::vector<uint8_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight, background);
   if (vertical) {
     for (int y = 0; y < kScreenHeight; ++y) picture[static_cast<size_t>(y) * kScreenWidth + at] = colour;
   } else {
@@ -128,7 +156,8 @@ TEST(WindowRender, ShrinkingKeepsOnePixelLines) {
       {false, 349, 15, 0}, {false, 2, 10, 4},  // light green on red
   };
   for (const Case& c : cases) {
-    std::vector<uint32_t> out = ScaledLine(c.vertical, c.at, Argb(c.colour), Argb(c.background), w, h);
+    std::vector<uint32_t> out =
+        ScaledLine(c.vertical, c.at, static_cast<uint8_t>(c.colour), static_cast<uint8_t>(c.background), w, h);
     auto at = [&](int x, int y) { return out[static_cast<size_t>(y) * w + x]; };
     int lineCount = 0;  // output columns (or rows) wholly in the line's colour
     if (c.vertical) {
@@ -159,12 +188,12 @@ TEST(WindowRender, ShrinkingKeepsTheStrokesOfLetters) {
   // stroke at an odd one. At 320 wide, sampling the centres would keep only
   // the odd columns (a "W" would read "U" the other way round); every stroke
   // must stay, and the gaps between them too.
-  std::vector<uint32_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight, Argb(0));
+  std::vector<uint8_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   for (int y = 100; y < 108; ++y) {
-    picture[static_cast<size_t>(y) * kScreenWidth + 200] = Argb(15);
-    picture[static_cast<size_t>(y) * kScreenWidth + 206] = Argb(15);
+    picture[static_cast<size_t>(y) * kScreenWidth + 200] = 15;
+    picture[static_cast<size_t>(y) * kScreenWidth + 206] = 15;
   }
-  for (int y = 104; y < 108; ++y) picture[static_cast<size_t>(y) * kScreenWidth + 203] = Argb(15);
+  for (int y = 104; y < 108; ++y) picture[static_cast<size_t>(y) * kScreenWidth + 203] = 15;
   const int w = 320, h = 240;
   std::vector<uint32_t> out(static_cast<size_t>(w) * h);
   ScalePicture(picture.data(), out.data(), w, w, h);
@@ -179,45 +208,42 @@ TEST(WindowRender, ShrinkingKeepsTheStrokesOfLetters) {
   EXPECT_FALSE(lit(102));
 }
 
-TEST(WindowRender, TextCellsUseTheFontAndTheCursorShowsOnlyDuringLineInput) {
+TEST(WindowRender, TextCellsUseTheFontWithTheUnderlineCursor) {
   ScreenState screen;
   screen.cells[2][3] = {0xDB, 14};  // a full block in yellow
   screen.cells[0][0] = {' ', 12};
   screen.cursorCol = 0;
   screen.cursorRow = 0;
-  std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  std::vector<uint8_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight, 99);
   auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kScreenWidth + x]; };
 
-  PaintScreen(screen, true, pixels.data(), kScreenWidth);
+  PaintTextScreen(screen, false, pixels.data());
   for (int y = 28; y < 42; ++y)
-    for (int x = 24; x < 32; ++x) ASSERT_EQ(at(x, y), Argb(14)) << x << "," << y;
-  EXPECT_EQ(at(23, 30), Argb(0));
-  EXPECT_EQ(at(32, 30), Argb(0));
-  EXPECT_EQ(at(3, 12), Argb(0)) << "no cursor outside a line read";
+    for (int x = 24; x < 32; ++x) ASSERT_EQ(at(x, y), 14) << x << "," << y;
+  EXPECT_EQ(at(23, 30), 0);
+  EXPECT_EQ(at(32, 30), 0);
+  EXPECT_EQ(at(3, 12), 0) << "no cursor";
 
-  screen.lineInput = true;
-  PaintScreen(screen, true, pixels.data(), kScreenWidth);
+  PaintTextScreen(screen, true, pixels.data());
   // An underline in the cell's colour near the bottom of the 14 rows.
-  EXPECT_EQ(at(0, 12), Argb(12));
-  EXPECT_EQ(at(7, 12), Argb(12));
-  EXPECT_EQ(at(3, 5), Argb(0));
-  EXPECT_EQ(at(3, 13), Argb(0));
+  EXPECT_EQ(at(0, 12), 12);
+  EXPECT_EQ(at(7, 12), 12);
+  EXPECT_EQ(at(3, 5), 0);
+  EXPECT_EQ(at(3, 13), 0);
 
-  PaintScreen(screen, false, pixels.data(), kScreenWidth);
-  EXPECT_EQ(at(3, 12), Argb(0)) << "the blink's dark half";
-}
-
-TEST(WindowRender, GraphicsShowTheVisualPageInThePalette) {
-  std::vector<uint8_t> page(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
-  for (int c = 0; c < 16; ++c) page[static_cast<size_t>(c) * kScreenWidth + 100 + c] = static_cast<uint8_t>(c);
-  ScreenState screen;
-  screen.cells[0][0] = {0xDB, 15};  // the text screen is not shown
-  screen.graphics = true;
-  screen.visualPage = page.data();
-  std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-  PaintScreen(screen, true, pixels.data(), kScreenWidth);
-  for (int c = 0; c < 16; ++c) EXPECT_EQ(pixels[static_cast<size_t>(c) * kScreenWidth + 100 + c], Argb(c)) << c;
-  EXPECT_EQ(pixels[0], Argb(0));
+  // The blink repaints the cursor's cell alone.
+  std::vector<uint8_t> before = pixels;
+  int x = -1, y = -1;
+  PaintCursorCell(screen, false, pixels.data(), x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(at(3, 12), 0) << "the blink's dark half";
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    const bool inCell = i % kScreenWidth < kCellWidth && i / kScreenWidth < kCellHeight;
+    if (!inCell) {
+      ASSERT_EQ(pixels[i], before[i]) << i;
+    }
+  }
 }
 
 }  // namespace

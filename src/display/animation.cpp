@@ -23,11 +23,11 @@ bool RunAnimation(const MechanismParams& params) {
   scene::y0 = RoundToPixel(Real(GetMaxY()) / Real(2));
 
   const Real cx(scene::x0), cy(scene::y0);
-  SetFrameStep(dt);  // the model time between the frames shown
+  SetFrameStep(dt.ToDouble());  // the model time between the frames shown
   RunTimeMarch(params, dt, MarchVariant::Animation, [&](Real t, Real step, const KinematicState& s) {
     DrawMechanism(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, params.R, params.OA, cx, cy, t, step, s.Vb, s.Vm, s.Wb, s.Wm,
                   s.Cx, s.Cy, s.Wmn, s.Wmt);
-  });
+  }, KeepResponsive);
 
   SetColor(14);
   Beep();

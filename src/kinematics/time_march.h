@@ -14,16 +14,19 @@ enum class MarchVariant {
 };
 
 // Runs from t = 0 and fi2 = fi2o. consume(t, dt, state) is called for every
-// step handed on. The run ends after the first step whose time reaches tEnd,
-// or after a step whose addition did not make t grow.
-template <class Consumer>
-void RunTimeMarch(const MechanismParams& p, Real dt, MarchVariant variant, Consumer&& consume) {
+// step handed on; everyStep() at the start of every step, skipped or not (the
+// caller's chance to be stopped during a long run). The run ends after the
+// first step whose time reaches tEnd, or after a step whose addition did not
+// make t grow.
+template <class Consumer, class EveryStep>
+void RunTimeMarch(const MechanismParams& p, Real dt, MarchVariant variant, Consumer&& consume, EveryStep&& everyStep) {
   const Real zero(0);
   const Real two(2);
   KinematicState s{};
   Real t(0);
   Real fi2 = p.fi2o;
   for (;;) {
+    everyStep();
     ComputeLinkage(p, t, fi2, s);
     if (variant == MarchVariant::Animation) {
       LocatePointC(p, t, s);
@@ -44,4 +47,9 @@ void RunTimeMarch(const MechanismParams& p, Real dt, MarchVariant variant, Consu
     if (t - dt >= p.tEnd) break;
     if (!(t > before)) break;  // t stopped growing: the end test could never be met
   }
+}
+
+template <class Consumer>
+void RunTimeMarch(const MechanismParams& p, Real dt, MarchVariant variant, Consumer&& consume) {
+  RunTimeMarch(p, dt, variant, consume, [] {});
 }

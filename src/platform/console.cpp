@@ -7,14 +7,12 @@
 
 #include "platform/backends/backend.h"
 #include "platform/cp866.h"
-#include "platform/exit.h"
 #include "platform/parse_real.h"
+#include "platform/present.h"
 #include "platform/screen.h"
-#include "platform/signals.h"
-#include "platform/scripting/snapshot.h"
-#include "platform/scripting/trace.h"
-
-ScreenState gScreen;
+#include "platform/text_out.h"
+#include "platform/outputs/snapshot.h"
+#include "platform/outputs/trace.h"
 
 namespace {
 
@@ -29,66 +27,16 @@ size_t gLinePos = 0;
 bool gLineOpen = false;            // gLine holds a line not yet used up
 std::string gLastReal;             // the run the last ReadReal took
 
-// What the screen shows has changed.
-void Shown() {
-  ++gScreen.changes;
-  Display().Present();
-}
-
-void ScrollUp() {
-  for (int r = 1; r < kTextRows; ++r) gScreen.cells[r - 1] = gScreen.cells[r];
-  for (auto& cell : gScreen.cells[kTextRows - 1]) cell = {' ', static_cast<uint8_t>(gScreen.textColour)};
-}
-
-void NewRow() {
-  gScreen.cursorCol = 0;
-  if (++gScreen.cursorRow == kTextRows) {
-    gScreen.cursorRow = kTextRows - 1;
-    ScrollUp();
-  }
-}
-
-// Puts bytes on the text screen: CR and LF move the cursor, every other byte
-// is a character cell.
-void PutText(std::string_view text) {
-  for (char ch : text) {
-    if (ch == '\r') {
-      gScreen.cursorCol = 0;
-    } else if (ch == '\n') {
-      int col = gScreen.cursorCol;
-      NewRow();
-      gScreen.cursorCol = col;
-    } else {
-      gScreen.cells[gScreen.cursorRow][gScreen.cursorCol] = {static_cast<uint8_t>(ch), static_cast<uint8_t>(gScreen.textColour)};
-      if (++gScreen.cursorCol == kTextCols) NewRow();
-    }
-  }
-  Shown();
-}
-
-// Ctrl-Break, or a signal to stop, ends the program.
+// Ctrl-Break, a signal to stop or a closed display ends the program.
 void CheckBreak() {
-  if (StopRequested() || Display().TakeBreak()) BreakProgram();
+  if (BreakPending()) BreakProgram();
 }
 
 // One key byte from the display; Ctrl-Break ends the program.
 uint8_t NextKeyByte() {
-  if (StopRequested()) BreakProgram();
-  int k = Display().WaitKey();
+  const int k = WaitKeyByte();
   if (k == kKeyBreak) BreakProgram();
   return static_cast<uint8_t>(k);
-}
-
-// Takes back the echo of the last character of the line.
-void EraseOne() {
-  if (gScreen.cursorCol > 0) {
-    --gScreen.cursorCol;
-  } else if (gScreen.cursorRow > 0) {
-    --gScreen.cursorRow;
-    gScreen.cursorCol = kTextCols - 1;
-  }
-  gScreen.cells[gScreen.cursorRow][gScreen.cursorCol] = {' ', static_cast<uint8_t>(gScreen.textColour)};
-  Shown();
 }
 
 // Reads one edited line with echo; Enter ends it and moves to the next row.
@@ -97,7 +45,7 @@ std::string ReadLine() {
   TakeSnapshot();
   gPending = 0;
   gScreen.lineInput = true;
-  Shown();
+  ScreenChanged();
   std::string line;
   for (;;) {
     uint8_t k = NextKeyByte();
@@ -107,12 +55,12 @@ std::string ReadLine() {
     } else if (k == 8) {
       if (!line.empty()) {
         line.pop_back();
-        EraseOne();
+        EraseLastCell();
       }
     } else if (k == 27) {
       while (!line.empty()) {
         line.pop_back();
-        EraseOne();
+        EraseLastCell();
       }
     } else if (k >= 32 && line.size() < kMaxLine) {
       line += static_cast<char>(k);
@@ -128,11 +76,8 @@ std::string ReadLine() {
 }  // namespace
 
 void ClrScr() {
-  for (auto& row : gScreen.cells)
-    for (auto& cell : row) cell = {' ', static_cast<uint8_t>(gScreen.textColour)};
-  gScreen.cursorCol = gScreen.cursorRow = 0;
   TraceEvent("clear");
-  Shown();
+  ClearTextScreen();
 }
 
 void TextColor(int colour) { gScreen.textColour = colour & 15; }
@@ -141,24 +86,23 @@ void GotoXY(int col, int row) {
   if (col < 1 || col > kTextCols || row < 1 || row > kTextRows) return;
   gScreen.cursorCol = col - 1;
   gScreen.cursorRow = row - 1;
-  Shown();
+  ScreenChanged();
 }
 
 void Delay(uint32_t ms) {
   TraceEvent("pause %u", ms);
-  Display().Pause(ms);
-  if (StopRequested()) BreakProgram();
+  if (WaitMs(ms)) BreakProgram();
 }
 
 void Sound(unsigned hz) {
   if (hz < 19) return;
   TraceEvent("tone %u", hz);
-  Display().Tone(hz);
+  Tone(hz);
 }
 
 void NoSound() {
   TraceEvent("notone");
-  Display().NoTone();
+  NoTone();
 }
 
 void Beep() {
@@ -177,37 +121,12 @@ void WriteLn(std::string_view text) {
   PutText("\r\n");
 }
 
-void WriteReport(std::string_view text) {
-  PutText(text);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
+uint64_t ClockMs() { return DisplayClockMs(); }
 
-void BreakProgram() {
-  WriteReport("^C\r\n");
-  ExitProgram(255, /*report=*/true);
-}
+uint64_t RandomSeed() { return DisplaySeed(); }
 
-void FatalRuntimeError(int code, FaultLocation where) {
-  char line[64];
-  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code, where.segment, where.offset);
-  WriteReport(line);
-  ExitProgram(code, /*report=*/true);
-}
-
-uint64_t ClockMs() { return Display().NowMs(); }
-
-uint64_t RandomSeed() { return Display().Seed(); }
-
-void PollDisplay() { Display().Pause(0); }
-
-void ResetTextScreen() {
-  for (auto& row : gScreen.cells)
-    for (auto& cell : row) cell = {' ', 7};
-  gScreen.cursorCol = gScreen.cursorRow = 0;
-  gScreen.lineInput = false;
-  gScreen.graphics = false;
-  Shown();
+void KeepResponsive() {
+  if (StopDuringWork()) BreakProgram();
 }
 
 uint8_t ReadKey() {

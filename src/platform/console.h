@@ -1,6 +1,5 @@
 // The console: the 80x25 colour text screen, the keyboard with its key queue,
-// the millisecond clock and the speaker, the typed numbers and the fault
-// report.
+// the millisecond clock and the speaker, and the typed numbers.
 // Columns and rows count from 1. Texts are code page 866 bytes.
 #pragma once
 
@@ -37,24 +36,15 @@ const std::string& LastRealText();
 // Reads one line and discards it.
 void WaitForEnter();
 
-// Ctrl-Break: empties the key queue, writes "^C" and a line end, exit 255.
-[[noreturn]] void BreakProgram();
-
-// Text mode is restored (by the graphics surface closing): a blank screen in
-// colour 7 with the cursor home.
-void ResetTextScreen();
-
 // Milliseconds since start.
 uint64_t ClockMs();
 
-// A seed for random numbers: from the time of day in the window, fixed in
-// the headless display so that its runs repeat.
+// A seed for random numbers: from the time of day on a display that a person
+// watches, fixed in the headless display so that its runs repeat.
 uint64_t RandomSeed();
 
-// Lets the display take its events (a closed window, typed keys) during long
-// work that shows nothing; typed keys stay queued.
-void PollDisplay();
-
-// Writes a report line (fault report, graphics message, "^C") on the console
-// without the Ctrl-Break check, and the same bytes on the standard output.
-void WriteReport(std::string_view text);
+// Long work that shows nothing (a time march, a printout) calls this at
+// every step: a stop signal or a closed display ends the program as
+// Ctrl-Break does; the display takes its events now and then. A typed
+// Ctrl-Break waits for the next key read.
+void KeepResponsive();

@@ -1,9 +1,58 @@
-// The fault report with which the program ends on a fault; the console
-// writes it.
+// The reports with which the program ends: the fault report, Ctrl-Break and
+// the graphics surface's message; and where a fault was found. This unit sits
+// below the real type and the console, which both end the program here.
 #pragma once
 
-#include "platform/exit.h"
+#include <cstdint>
+#include <string_view>
 
-// Writes "Runtime error NNN at SSSS:OOOO." and a line end on the console and
+// Where a fault was found: a fixed identification of the failing statement or
+// operation, shown as "SSSS:OOOO" (segment and offset in the program image).
+struct FaultLocation {
+  uint16_t segment = 0;
+  uint16_t offset = 0;
+};
+
+// The location of a code address within the program image.
+FaultLocation LocationOfAddress(const void* address);
+
+// A function that reports its faults as found at its caller takes a defaulted
+// FaultSite parameter and must not be inlined ([[gnu::noinline]]): native
+// code finds the site from its return address, so a wrapper around such a
+// function (or inlining it) would move every report to one place. The site
+// parameter is then empty. WebAssembly code has no addresses: there the site
+// is fixed at compile time from the caller's file name and line, hashed into
+// the same form.
+#ifdef __EMSCRIPTEN__
+constexpr FaultLocation LocationOfSite(const char* file, unsigned line) {
+  const char* name = file;
+  for (const char* p = file; *p != 0; ++p)
+    if (*p == '/') name = p + 1;
+  uint32_t h = 2166136261u;  // FNV-1a over the file name and the line
+  for (const char* p = name; *p != 0; ++p) h = (h ^ static_cast<uint8_t>(*p)) * 16777619u;
+  for (int i = 0; i < 4; ++i, line >>= 8) h = (h ^ (line & 0xFF)) * 16777619u;
+  return {static_cast<uint16_t>(h >> 16), static_cast<uint16_t>(h)};
+}
+
+struct FaultSite {
+  FaultLocation location;
+  constexpr FaultSite(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE())  // NOLINT
+      : location(LocationOfSite(file, line)) {}
+};
+#define CALLER_LOCATION(site) ((site).location)
+#else
+struct FaultSite {};
+// The call site of the current (non-inlined) function.
+#define CALLER_LOCATION(site) LocationOfAddress(__builtin_return_address(0))
+#endif
+
+// Writes "Runtime error NNN at SSSS:OOOO." and a line end at the cursor and on
 // the standard output, then ends the process with the code as its status.
 [[noreturn]] void FatalRuntimeError(int code, FaultLocation where);
+
+// Ctrl-Break: writes "^C" and a line end, then ends the process with 255.
+[[noreturn]] void BreakProgram();
+
+// Writes a report line (with its line end) at the cursor and on the standard
+// output, then ends the process with `code`.
+[[noreturn]] void EndWithReport(std::string_view line, int code);

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/backends/backend.h"
-#include "platform/console.h"
-#include "platform/exit.h"
+#include "platform/fault.h"
+#include "platform/graph_state.h"
+#include "platform/outputs/trace.h"
+#include "platform/present.h"
 #include "platform/raster.h"
 #include "platform/screen.h"
-#include "platform/scripting/gif.h"
-#include "platform/scripting/snapshot.h"
-#include "platform/scripting/trace.h"
+#include "platform/text_out.h"
 
 GraphState gGraph;
 uint8_t gGraphPages[2][kScreenWidth * kScreenHeight];
@@ -27,14 +26,13 @@ FillStyle Fill() { return {gGraph.fillPattern, static_cast<uint8_t>(gGraph.fillC
 // Drawing with no surface open ends the program.
 void NeedSurface() {
   if (gGraph.open) return;
-  WriteReport("BGI Error: Graphics not initialized (use InitGraph)\r\n");
-  ExitProgram(1, /*report=*/true);
+  EndWithReport("BGI Error: Graphics not initialized (use InitGraph)\r\n", 1);
 }
 
 // A drawing operation is done: what is shown changed when it drew on the
 // visual page.
 void Drawn() {
-  if (gGraph.active == gGraph.visual) ++gScreen.changes;
+  if (gGraph.active == gGraph.visual) ScreenChanged();
 }
 
 int Radius(int r) { return static_cast<uint16_t>(r); }
@@ -49,13 +47,12 @@ void TextOrigin(int x, int y, std::string_view text, int& left, int& top) {
 }  // namespace
 
 void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
-  if (!Display().GraphicsAvailable()) {
+  if (!GraphicsAvailable()) {
     gGraph.result = grNotDetected;
     driver = grNotDetected;
     TraceEvent("graph fail");
     return;
   }
-  GifEndRun();  // an opening without a close before it ends the run as well
   gGraph = GraphState{};
   std::memset(gGraphPages, 0, sizeof gGraphPages);
   gGraph.open = true;
@@ -64,15 +61,14 @@ void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
   gScreen.graphics = true;
   gScreen.visualPage = gGraphPages[0];
   TraceEvent("graph open");
-  ++gScreen.changes;
-  Display().Present();
+  SurfaceOpened();
 }
 
 void CloseGraph() {
   if (!gGraph.open) return;
   gGraph.open = false;
   TraceEvent("graph close");
-  GifEndRun();
+  SurfaceClosed();
   gScreen.visualPage = nullptr;
   ResetTextScreen();  // text mode again: blank, cursor home, shown
 }
@@ -109,11 +105,7 @@ void SetVisualPage(int page) {
   gGraph.visual = page;
   gScreen.visualPage = gGraphPages[page];
   TraceEvent("show %d", page);
-  ++gScreen.changes;
-  ++gScreen.pagesShown;
-  Display().Present();
-  RecordFrame();
-  GifShowPage(gScreen.visualPage);
+  if (PageShown()) BreakProgram();
 }
 
 void SetColor(int colour) { gGraph.colour = colour & 15; }

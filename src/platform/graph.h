@@ -99,24 +99,3 @@ void PutPixel(int x, int y, int colour);
 
 int TextWidth(std::string_view text);   // in pixels, at the current size
 int TextHeight(std::string_view text);
-
-// The surface's state: its settings, and its two pages of kScreenWidth *
-// kScreenHeight palette numbers, row by row.
-struct GraphState {
-  bool open = false;
-  int result = grOk;
-  int active = 0;
-  int visual = 0;
-  int colour = 15;
-  int bkColour = 0;
-  int fillPattern = kSolidFill;
-  int fillColour = 15;
-  int lineStyle = 0;
-  int thickness = 1;
-  int textSize = 1;
-  int justifyH = kLeftText;
-  int justifyV = kTopText;
-};
-
-extern GraphState gGraph;
-extern uint8_t gGraphPages[2][kScreenWidth * kScreenHeight];

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/scripting/settings.h"
+#include "platform/settings.h"
 
 namespace {
 constexpr double kLongestHoldMs = 24.0 * 3600 * 1000;
 double gFrameStepSeconds = 0;
 }  // namespace
 
-void SetFrameStep(Real step) { gFrameStepSeconds = step.ToDouble(); }
+void SetFrameStep(double step) { gFrameStepSeconds = step; }
 
 double PageHoldMs() {
   switch (gSettings.pace.kind) {

@@ -2,14 +2,12 @@
 // up on a display that shows it to a person, by SLIDERCRANK_PACE.
 #pragma once
 
-#include "platform/real.h"
-
 // One refresh of a 60 Hz display.
 inline constexpr double kRefreshMs = 1000.0 / 60.0;
 
 // The model time step between the frames now being shown (the animation's
-// step); until it is told, 0.
-void SetFrameStep(Real step);
+// step, in time units); until it is told, 0.
+void SetFrameStep(double step);
 
 // How long the page being shown stays up, in milliseconds: one refresh; or
 // with realtime pacing the frame step taken as seconds, at least one refresh

@@ -15,8 +15,8 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/signals.h"
-#include "platform/scripting/settings.h"
-#include "platform/scripting/trace.h"
+#include "platform/settings.h"
+#include "platform/outputs/trace.h"
 
 namespace {
 
@@ -27,17 +27,7 @@ char gBuffer[kBufferSize];
 size_t gHeld = 0;            // bytes waiting in gBuffer
 size_t gStatementBytes = 0;  // bytes given in the current statement
 int gFault = 0;              // fault code of a refused write in this statement
-uint64_t gLastPump = 0;      // display time of the last event pump
 termios gTerminalMode{};     // the mode a terminal as printer had before
-
-// A long printout writes nothing on the screen: let the display take its
-// events (a closed window) now and then. Typed keys stay queued.
-void PumpDisplay() {
-  const uint64_t now = ClockMs();
-  if (now - gLastPump < 20) return;
-  gLastPump = now;
-  PollDisplay();
-}
 
 int FaultOfError(int err) {
   switch (err) {
@@ -139,7 +129,7 @@ bool UnderDev(const std::string& path) {
 void OpenPrinter() {
   // A reader that goes away must come back as a refused write, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
-  const std::string path = gSettings.printer.empty() ? std::string("LPT1.PRN") : gSettings.printer;
+  const std::string path = gSettings.printer.empty() ? std::string(kDefaultPrinterFile) : gSettings.printer;
   // Opened without waiting (a FIFO without reader, a line without carrier
   // fails at once) and kept so: hand-overs wait for the device in poll.
   const int create = UnderDev(path) ? 0 : O_CREAT;
@@ -164,7 +154,7 @@ void PrinterWrite(std::string_view bytes) {
 void PrinterEndStatement([[maybe_unused]] FaultSite site) {
   if (StopRequested()) BreakProgram();
   HandOver();
-  PumpDisplay();
+  KeepResponsive();  // a long printout shows nothing: a closed window still ends it
   if (gFd < 0) gFault = 152;  // the opening failed at start-up
   const size_t bytes = gStatementBytes;
   gStatementBytes = 0;

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/exit.h"
+#include "platform/fault.h"
 
 // Opens the channel; sends nothing. A failed opening is reported at the first
 // print statement (fault 152).

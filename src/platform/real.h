@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/exit.h"
+#include "platform/fault.h"
 
 // std::bit_cast, which not every C++ library of the targets has yet.
 template <typename To, typename From>

@@ -1,7 +1,7 @@
 // The picture that the display shows: the 80x25 text screen and, while
-// graphics are on, the visual page of the graphics surface. The console and
-// the graphics surface write it and count their changes; the display
-// backends only read it.
+// graphics are on, the visual page of the graphics surface. The text writer
+// (platform/text_out.h) and the graphics surface write it; the present core
+// shows it.
 #pragma once
 
 #include <array>
@@ -11,6 +11,10 @@ inline constexpr int kTextCols = 80;
 inline constexpr int kTextRows = 25;
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 350;
+// A text cell on the screen, in pixels: 80 x 25 cells of 8 x 14 cover the
+// 640 x 350 graphics screen exactly.
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 14;
 
 struct TextCell {
   uint8_t ch = ' ';     // code page 866
@@ -23,11 +27,8 @@ struct ScreenState {
   int cursorRow = 0;          // 0-based
   bool lineInput = false;     // a line read is under way: the cursor is shown
   bool graphics = false;      // the graphics surface is shown instead of text
-  const uint8_t* visualPage = nullptr;  // kScreenWidth * kScreenHeight palette numbers
+  uint8_t* visualPage = nullptr;  // kScreenWidth * kScreenHeight palette numbers
   int textColour = 7;         // colour of later text and echo
-  // Bumped at every change of what is shown, and at every new visual page.
-  uint32_t changes = 0;
-  uint32_t pagesShown = 0;
 };
 
 extern ScreenState gScreen;

@@ -1,33 +1,33 @@
+// Start-up of the platform on the desktop: the settings, then the display
+// they ask for.
 #include "platform/start.h"
 
 #include <cstdio>
 
 #include "platform/backends/backend.h"
-#include "platform/console.h"
-#include "platform/scripting/settings.h"
-#include "platform/scripting/trace.h"
-#include "platform/signals.h"
+#include "platform/outputs/trace.h"
+#include "platform/present.h"
+#include "platform/screen.h"
+#include "platform/text_out.h"
+#include "platform/settings.h"
+
+namespace {
+
+DisplayBackend* ChosenBackend() {
+  if (gSettings.video == VideoKind::Headless) return MakeHeadlessBackend();
+  if (DisplayBackend* window = MakeWindowBackend()) return window;
+  std::fprintf(stderr,
+               "slidercrank: no window can be opened here; set SLIDERCRANK_VIDEO=headless "
+               "to run without a display\n");
+  return MakeHeadlessBackend(/*graphics=*/false);
+}
+
+}  // namespace
 
 void StartPlatform() {
-  InstallSignalHandlers();
   ReadSettings();
-  DisplayBackend* backend = nullptr;
-#ifdef __EMSCRIPTEN__
-  backend = MakeBrowserBackend();  // a web page has no environment settings
-#else
-  if (gSettings.video == VideoKind::Headless) {
-    backend = MakeHeadlessBackend();
-  } else {
-    backend = MakeWindowBackend();
-    if (backend == nullptr) {
-      std::fprintf(stderr,
-                   "slidercrank: no window can be opened here; set SLIDERCRANK_VIDEO=headless "
-                   "to run without a display\n");
-      backend = MakeHeadlessBackend(/*graphics=*/false);
-    }
-  }
-#endif
-  InstallBackend(backend);
+  InstallBackend(ChosenBackend());
+  StartPresent();
   OpenTrace();
   ResetTextScreen();
 }

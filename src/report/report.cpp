@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/printer.h"
-#include "platform/scripting/csv.h"
+#include "platform/csv.h"
 #include "report/format_fixed.h"
 #include "report/shortest_text.h"
 
@@ -166,7 +166,7 @@ void RunReport(const MechanismParams& p) {
   RunTimeMarch(p, p.dt, MarchVariant::Report, [data](Real t, Real, const KinematicState& s) {
     PrintStepBlock(t, s);
     if (data) WriteDataRow(t, s);
-  });
+  }, KeepResponsive);
   PrintLegend();
   if (data) CsvEnd();
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGINT and SIGHUP end the program as closing the window does:
 # "^C", status 255, the trace complete up to its `exit 255` line, and the
-# printer's bytes so far kept. Sent while the program waits for a key and
-# while it is blocked writing a long report to a printer FIFO that is read
-# slowly.
+# printer's bytes so far kept. Sent while the program waits for a key, while
+# its time march runs for long without a frame (E = 0) or with frames going
+# into a GIF, and while it is blocked writing a long report to a printer
+# FIFO that is read slowly.
 # Usage: bash stop_signals.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -45,6 +46,29 @@ for sig in TERM INT HUP; do
   kill -s "$sig" "$prog"
   expect_stopped "$dir" "$pid"
   exec 9>&-
+done
+
+# During long marches: one that skips every step and shows nothing, and one
+# that draws a frame for every step into a GIF; each ends within a second.
+quiet_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 100000000 0.1)
+busy_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 1 1000000 0.1)
+for run in quiet busy; do
+  dir=$work/march-$run
+  mkdir -p "$dir/gif"
+  keys=${run}_keys
+  printf '%s' "${!keys}" >"$dir/keys"
+  start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_GIF=gif
+  sleep 1
+  prog=$(pgrep -P "$pid" -f "$program" || true)
+  [ -n "$prog" ] || fail "$run march: the program is not running: $(cat "$dir/err")"
+  kill -INT "$prog"
+  wait_for 1 test -e "$dir/status" || fail "$run march: the program did not end within a second of SIGINT"
+  expect_stopped "$dir" "$pid"
+  if [ "$run" = busy ]; then
+    gif=$dir/gif/animation-001.gif
+    [ -s "$gif" ] || fail "busy march: no GIF"
+    [ "$(tail -c 1 "$gif" | od -An -tx1 | tr -d ' ')" = 3b ] || fail "busy march: the GIF has no trailer"
+  fi
 done
 
 # During a report to a FIFO read slowly: the reader takes 2000 bytes, then

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/window_render.h"
 #include "platform/cp866.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
-#include "platform/scripting/snapshot.h"
+#include "platform/outputs/snapshot.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -29,9 +29,7 @@ int main(int argc, char** argv) {
     for (size_t col = 0; col < bytes.size() && col < static_cast<size_t>(kTextCols); ++col)
       screen.cells[row][col] = {static_cast<uint8_t>(bytes[col]), 15};
   }
-  std::vector<uint32_t> argb(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-  PaintScreen(screen, false, argb.data(), kScreenWidth);
-  std::vector<uint8_t> page(argb.size());
-  for (size_t i = 0; i < argb.size(); ++i) page[i] = (argb[i] & 0xFFFFFF) != 0 ? 15 : 0;
+  std::vector<uint8_t> page(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  PaintTextScreen(screen, false, page.data());
   return WritePng(argv[2], page.data(), kScreenWidth, kScreenHeight) == 0 ? 0 : 1;
 }

@@ -1,43 +1,72 @@
-// The display backend: where keys, time, sound and the picture go. Each
-// backend (the headless display, the window, the web page) has its files in
-// this folder; nothing outside platform/ sees which one runs.
+// A display backend: the primitives of one kind of display (the headless
+// display, the window, the web page). What is shown when, the pace, the
+// cursor's blink and the recordings are decided above it, in the present
+// core (platform/present.h); a backend only does what it is told and reports
+// what happened. Nothing outside platform/ sees which backend runs.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
-// WaitKey's result for Ctrl-Break (and, headless, for the end of input).
+// A key read's result for Ctrl-Break (and, headless, for the end of input).
 inline constexpr int kKeyBreak = -1;
+
+// Wait's deadline for "until an event comes".
+inline constexpr double kForever = std::numeric_limits<double>::infinity();
+
+// A rectangle of the picture, in picture pixels.
+struct PictureArea {
+  int x = 0, y = 0, w = 0, h = 0;
+};
 
 struct DisplayBackend {
   virtual ~DisplayBackend() = default;
-  // Blocks until a key byte is available and returns it (0-255), or
-  // kKeyBreak. A two-byte key arrives as 0 followed by its scan code.
-  virtual int WaitKey() = 0;
-  // True once when a Ctrl-Break was typed since the last call; polled at
-  // every text write.
-  virtual bool TakeBreak() = 0;
-  // Waits the given time; typed keys stay queued. Pause(0) only lets the
-  // display take its events.
-  virtual void Pause(uint32_t ms) = 0;
+
+  // A person watches this display: pictures are shown, new pages are paced
+  // and the cursor blinks. False for the headless display.
+  virtual bool Watched() const = 0;
+  // True when a graphics screen can be had.
+  virtual bool GraphicsAvailable() const { return true; }
+
+  // Shows the picture: kScreenWidth x kScreenHeight palette numbers, row by
+  // row. Outside `changed` it equals the picture shown before. With
+  // `atRefresh` a display that has a refresh of its own (the page) shows it
+  // with its next refresh, and returns once it is up.
+  virtual void Show(const uint8_t* picture, PictureArea changed, bool atRefresh) = 0;
+  // True when Show(atRefresh) waits for the display's refresh.
+  virtual bool ShowsAtRefresh() const { return false; }
+
   // Milliseconds since start (virtual when headless).
-  virtual uint64_t NowMs() = 0;
+  virtual double NowMs() = 0;
+  // Waits until NowMs() reaches `untilMs`, or less when an event comes (a
+  // key, a closing, a lost picture, a signal); a deadline already past only
+  // takes the events that wait. kForever waits for an event alone.
+  virtual void Wait(double untilMs) = 0;
+
+  // The next typed key byte (0-255), or kKeyBreak for a typed Ctrl-Break;
+  // nothing when no key waits. A two-byte key arrives as 0 and its scan code.
+  virtual std::optional<int> TakeKey() = 0;
+  // True once when a Ctrl-Break was typed and not yet taken.
+  virtual bool TakeBreak() = 0;
+  // Forgets the keys typed so far.
+  virtual void DropKeys() = 0;
+  // The user has closed the display.
+  virtual bool Closed() { return false; }
+  // True once when the picture shown was lost (exposed, resized) and must
+  // be shown again.
+  virtual bool TakeRepaint() { return false; }
+
   virtual void Tone(unsigned hz) = 0;
   virtual void NoTone() = 0;
-  // What gScreen shows has changed (its change counters say how): a new
-  // visual page is kept up for the display's pace before it is shown; other
-  // changes are shown when the display next can.
-  virtual void Present() = 0;
-  // True when a graphics display can be opened.
-  virtual bool GraphicsAvailable() = 0;
-  // A seed for the program's random numbers: the time of day on a display
-  // that a person watches, fixed where runs must repeat.
-  virtual uint64_t Seed() { return 0; }
-  // Called once just before the process ends with `status`. `report` is set
-  // when the screen holds a report the user must be able to read (a fault,
-  // Ctrl-Break, the graphics message).
-  virtual void Shutdown(int status, bool report) = 0;
+
+  // The program has ended with `status`, a report on the screen: true when
+  // the display then keeps the screen until a key or its closing (it says
+  // so, in the window's title).
+  virtual bool HoldEndedScreen(int /*status*/) { return false; }
+  // The process ends with `status`; the last picture has been shown.
+  virtual void Shutdown(int status) = 0;
 };
 
 // The current backend; the headless display until one is installed.
@@ -50,5 +79,5 @@ void InstallBackend(DisplayBackend* backend);
 DisplayBackend* MakeHeadlessBackend(bool graphics = true, std::optional<std::string> input = {});
 // A window; nullptr when none can be opened.
 DisplayBackend* MakeWindowBackend();
-// The web page's canvas (WebAssembly builds only).
+// The web page's canvas.
 DisplayBackend* MakeBrowserBackend();

@@ -1,23 +1,22 @@
 // The web page's display: the canvas `screen` (640x350 pixels, shown at 4:3)
-// painted from gScreen, the page's keyboard feeding the key queue, the
+// painted from the picture, the page's keyboard feeding the key queue, the
 // speaker as a Web Audio square wave, and the printer file shown beside the
 // screen. Every wait yields to the browser (Asyncify), so the page stays
 // live while the program runs its loop as on the desktop.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
-#include <chrono>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "platform/backends/backend.h"
 #include "platform/backends/key_queue.h"
 #include "platform/backends/browser_keys.h"
-#include "platform/backends/paint.h"
 #include "platform/cp866.h"
-#include "platform/pace.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 
 // The page side. State lives in `scPage` on the page's global object;
 // window.slidercrank is what the page promises to scripts.
@@ -66,11 +65,14 @@ EM_JS(void, sc_page_start, (const uint32_t* cp866, const char* printerFile), {
 
 EM_JS(int, sc_page_frames, (), { return scPage.frames; });
 
-EM_JS(void, sc_page_paint, (const uint8_t* rgba), {
+// Puts the canvas's pixels of the rectangle (x, y, w, h) from a 640x350 RGBA
+// picture.
+EM_JS(void, sc_page_paint, (const uint8_t* rgba, int x, int y, int w, int h), {
   var page = scPage;
-  if (!page.image) page.image = page.context.createImageData(640, 350);
-  page.image.data.set(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4));
-  page.context.putImageData(page.image, 0, 0);
+  if (!page.image) page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350);
+  if (page.image.data.buffer !== HEAPU8.buffer)  // the memory has grown
+    page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350);
+  page.context.putImageData(page.image, 0, 0, x, y, w, h);
 });
 
 // Waits `ms` milliseconds, less when a key comes.
@@ -162,83 +164,70 @@ EM_ASYNC_JS(void, sc_page_halt, (), { await new Promise(function() {}); });
 
 namespace {
 
-constexpr const char* kPrinterFile = "LPT1.PRN";
+// The palette as the canvas's bytes R, G, B, A in one little-endian word.
+constexpr std::array<uint32_t, 16> MakeRgbaPalette() {
+  std::array<uint32_t, 16> rgba{};
+  for (size_t i = 0; i < rgba.size(); ++i)
+    rgba[i] = 0xFF000000u | (uint32_t{kPaletteRgb[i].b} << 16) | (uint32_t{kPaletteRgb[i].g} << 8) | kPaletteRgb[i].r;
+  return rgba;
+}
+constexpr std::array<uint32_t, 16> kRgba = MakeRgbaPalette();
 
 class BrowserBackend final : public DisplayBackend {
  public:
-  BrowserBackend() : argb_(static_cast<size_t>(kScreenWidth) * kScreenHeight), start_(emscripten_get_now()) {
+  BrowserBackend() : rgba_(static_cast<size_t>(kScreenWidth) * kScreenHeight), start_(emscripten_get_now()) {
     std::vector<uint32_t> table(256);
     for (int b = 0; b < 256; ++b) table[b] = Cp866ToUnicode(static_cast<uint8_t>(b));
-    sc_page_start(table.data(), kPrinterFile);
+    sc_page_start(table.data(), kDefaultPrinterFile);  // the page has no printer setting
     emscripten_set_keydown_callback("#screen", this, true, &BrowserBackend::OnKeyDown);
-    PresentNow();
   }
 
-  int WaitKey() override {
-    for (;;) {
-      if (const std::optional<int> k = keys_.Take()) return *k;
-      Refresh();
-      sc_page_wait(static_cast<int>(MsToNextBlink()));
+  bool Watched() const override { return true; }
+
+  // With `atRefresh` the picture is painted inside the animation frame after
+  // the one that showed the picture before, so each stays up for a refresh
+  // at least.
+  void Show(const uint8_t* picture, PictureArea changed, bool atRefresh) override {
+    bool inFrame = false;
+    if (atRefresh) {
+      while (sc_page_frames() < readyFrame_) {
+        inFrame = sc_page_next_frame() != 0;
+        if (!inFrame) break;  // a hidden page
+      }
     }
+    for (int y = changed.y; y < changed.y + changed.h; ++y) {
+      const uint8_t* in = picture + static_cast<size_t>(y) * kScreenWidth;
+      uint32_t* out = rgba_.data() + static_cast<size_t>(y) * kScreenWidth;
+      for (int x = changed.x; x < changed.x + changed.w; ++x) out[x] = kRgba[in[x] & 15];
+    }
+    sc_page_paint(reinterpret_cast<const uint8_t*>(rgba_.data()), changed.x, changed.y, changed.w, changed.h);
+    // Painted inside a frame, the picture is drawn with that frame; else with
+    // the next one, and the frame after may replace it.
+    if (atRefresh) readyFrame_ = sc_page_frames() + (inFrame ? 1 : 2);
   }
 
+  bool ShowsAtRefresh() const override { return true; }
+
+  double NowMs() override { return emscripten_get_now() - start_; }
+
+  // Waits on the page's timer, woken early by a key; the printer panel is
+  // brought up to date at every wait.
+  void Wait(double untilMs) override {
+    sc_page_show_printout();
+    const double left = untilMs - NowMs();
+    sc_page_wait(left <= 0 ? 0 : left > kLongestWaitMs ? kLongestWaitMs : static_cast<int>(std::ceil(left)));
+  }
+
+  std::optional<int> TakeKey() override { return keys_.Take(); }
   bool TakeBreak() override { return keys_.TakeBreak(); }
-
-  void Pause(uint32_t ms) override {
-    const double end = Now() + ms;
-    Refresh();
-    if (ms == 0) {
-      sc_page_wait(0);  // the page takes its events
-      return;
-    }
-    for (;;) {
-      double left = end - Now();
-      if (left <= 0) return;
-      sc_page_wait(static_cast<int>(std::clamp<double>(left, 1, static_cast<double>(MsToNextBlink()))));
-      Refresh();
-    }
-  }
-
-  uint64_t NowMs() override { return static_cast<uint64_t>(Now()); }
+  void DropKeys() override { keys_ = KeyQueue{}; }
 
   void Tone(unsigned hz) override { sc_page_tone(hz); }
   void NoTone() override { sc_page_no_tone(); }
 
-  // A new visual page is shown at the next animation frame after the one
-  // that showed the page before, so each stays up for a refresh at least.
-  // Other changes are painted at most once a refresh; what is left over is
-  // painted by the next wait.
-  void Present() override {
-    if (ended_) return;
-    if (gScreen.pagesShown == shownPages_) {
-      if (Now() - lastPresent_ >= kRefreshMs && NeedsPresent()) PresentNow();
-      return;
-    }
-    bool inFrame = false;
-    while (sc_page_frames() < readyFrame_) {
-      inFrame = sc_page_next_frame() != 0;
-      if (!inFrame) break;  // a hidden page
-    }
-    PresentNow();
-    // Painted inside a frame, the page is drawn with that frame; else with
-    // the next one, and the frame after may replace it.
-    readyFrame_ = sc_page_frames() + (inFrame ? 1 : 2);
-  }
-
-  bool GraphicsAvailable() override { return true; }
-
-  // A person watches: the title's scattered pixels differ from run to run.
-  uint64_t Seed() override {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count());
-  }
-
   // The canvas keeps the last screen; the page says that the program has
   // ended. The program's stack stays suspended for good.
-  void Shutdown(int status, bool) override {
-    sc_page_no_tone();
-    PresentNow(/*cursor=*/false);
+  void Shutdown(int status) override {
     ended_ = true;
     sc_page_show_printout();
     sc_page_end(status);
@@ -246,37 +235,7 @@ class BrowserBackend final : public DisplayBackend {
   }
 
  private:
-  double Now() const { return emscripten_get_now() - start_; }
-
-  bool CursorOn() { return (NowMs() / kCursorBlinkMs) % 2 == 0; }
-
-  bool NeedsPresent() {
-    if (gScreen.changes != shownChanges_ || gScreen.pagesShown != shownPages_) return true;
-    return !gScreen.graphics && (gScreen.lineInput && CursorOn()) != shownCursor_;
-  }
-
-  int64_t MsToNextBlink() {
-    if (gScreen.graphics || !gScreen.lineInput) return 250;
-    return static_cast<int64_t>(kCursorBlinkMs - NowMs() % kCursorBlinkMs) + 1;
-  }
-
-  // Brings the canvas and the printout up to date.
-  void Refresh() {
-    if (NeedsPresent()) PresentNow();
-    sc_page_show_printout();
-  }
-
-  void PresentNow(bool cursorAllowed = true) {
-    const bool cursor = cursorAllowed && !gScreen.graphics && gScreen.lineInput && CursorOn();
-    PaintScreen(gScreen, cursor, argb_.data(), kScreenWidth);
-    for (uint32_t& p : argb_)  // 0xAARRGGBB to the canvas's bytes R, G, B, A
-      p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-    sc_page_paint(reinterpret_cast<const uint8_t*>(argb_.data()));
-    shownCursor_ = cursor;
-    shownChanges_ = gScreen.changes;
-    shownPages_ = gScreen.pagesShown;
-    lastPresent_ = Now();
-  }
+  static constexpr int kLongestWaitMs = 250;
 
   // Runs inside the page's key event: what it decides here (the default
   // action, full screen, sound) needs the user's gesture.
@@ -303,17 +262,12 @@ class BrowserBackend final : public DisplayBackend {
     return EM_TRUE;
   }
 
-  std::vector<uint32_t> argb_;
+  std::vector<uint32_t> rgba_;
   double start_;
-  double lastPresent_ = -1e9;
   int readyFrame_ = 0;  // the animation frame from which a new page may be shown
 
   KeyQueue keys_;
   bool ended_ = false;
-
-  bool shownCursor_ = false;
-  uint32_t shownChanges_ = 0;
-  uint32_t shownPages_ = 0;
 };
 
 }  // namespace

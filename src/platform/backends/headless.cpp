@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -10,8 +11,6 @@
 
 #include "platform/backends/backend.h"
 #include "platform/cp866.h"
-#include "platform/pace.h"
-#include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/utf8.h"
 
@@ -19,15 +18,51 @@ namespace {
 
 class HeadlessBackend final : public DisplayBackend {
  public:
-  HeadlessBackend(bool graphics, std::optional<std::string> input)
-      : graphics_(graphics), pagesSeen_(gScreen.pagesShown) {
+  HeadlessBackend(bool graphics, std::optional<std::string> input) : graphics_(graphics) {
     if (input) {
       buffer_ = std::move(*input);
       fromStdin_ = false;
     }
   }
 
-  int WaitKey() override {
+  bool Watched() const override { return false; }
+  bool GraphicsAvailable() const override { return graphics_; }
+  void Show(const uint8_t*, PictureArea, bool) override {}
+
+  double NowMs() override { return clock_; }
+
+  // Time passes only by waiting for it. Waiting for an event alone is
+  // waiting for input.
+  void Wait(double untilMs) override {
+    if (untilMs != kForever) {
+      clock_ = std::max(clock_, untilMs);
+      return;
+    }
+    while (pos_ == buffer_.size() && fromStdin_ && !eof_ && !StopRequested()) {
+      pollfd in = {STDIN_FILENO, POLLIN, 0};
+      if (poll(&in, 1, 250) > 0) return;  // a signal interrupts the wait (or ends it within the timeout)
+    }
+  }
+
+  std::optional<int> TakeKey() override {
+    if (pos_ == buffer_.size() && givenBack_ < 0 && fromStdin_ && !eof_ && !InputReady()) return std::nullopt;
+    return NextKey();
+  }
+
+  bool TakeBreak() override { return false; }  // Ctrl-Break comes in the key stream
+  void DropKeys() override {}                   // nobody types ahead of a script
+  void Tone(unsigned) override {}
+  void NoTone() override {}
+  void Shutdown(int) override {}
+
+ private:
+  static bool InputReady() {
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    return poll(&in, 1, 0) > 0;
+  }
+
+  // The next key from the input; kKeyBreak at its end.
+  int NextKey() {
     for (;;) {
       int b = NextByte();
       if (b < 0) return kKeyBreak;  // end of input
@@ -52,25 +87,6 @@ class HeadlessBackend final : public DisplayBackend {
     }
   }
 
-  bool TakeBreak() override { return false; }  // Ctrl-Break comes in the key stream
-  void Pause(uint32_t ms) override { clock_ += ms; }
-  uint64_t NowMs() override { return clock_; }
-  void Tone(unsigned) override {}
-  void NoTone() override {}
-  // With SLIDERCRANK_PACE given, each newly shown page stays up for its
-  // pace in virtual time, so the trace shows the pacing.
-  void Present() override {
-    if (!PaceGiven() || gScreen.pagesShown == pagesSeen_) return;
-    pagesSeen_ = gScreen.pagesShown;
-    heldMs_ += PageHoldMs();
-    const auto whole = static_cast<uint64_t>(heldMs_);
-    clock_ += whole;
-    heldMs_ -= static_cast<double>(whole);
-  }
-  bool GraphicsAvailable() override { return graphics_; }
-  void Shutdown(int, bool) override {}
-
- private:
   // The next input byte, or -1 at the end of input or on a signal to stop.
   int NextByte() {
     if (givenBack_ >= 0) return std::exchange(givenBack_, -1);
@@ -124,9 +140,7 @@ class HeadlessBackend final : public DisplayBackend {
   int givenBack_ = -1;  // a byte read ahead and given back
   bool rawNext_ = false;
   bool afterCr_ = false;
-  uint64_t clock_ = 0;
-  uint32_t pagesSeen_;
-  double heldMs_ = 0;  // the part of a millisecond of page holds not yet on the clock
+  double clock_ = 0;
 };
 
 }  // namespace

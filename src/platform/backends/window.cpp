@@ -1,7 +1,7 @@
-// The window display: one SDL window showing gScreen at the 4:3 shape of the
-// PC screen, the keyboard feeding the key queue, the speaker as a square
-// wave. Events are pumped at every call of the backend, so keys typed at any
-// time stay queued and a closed window ends the program at once.
+// The window display: one SDL window showing the picture at the 4:3 shape of
+// the PC screen, the keyboard feeding the key queue, the speaker as a square
+// wave. Events are taken at every wait, so keys typed at any time stay
+// queued; closing the window is reported as its state.
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,14 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/backend.h"
 #include "platform/backends/key_queue.h"
-#include "platform/console.h"
-#include "platform/pace.h"
-#include "platform/screen.h"
-#include "platform/scripting/settings.h"
+#include "platform/settings.h"
 #include "platform/signals.h"
 #include "platform/backends/window_keys.h"
 #include "platform/backends/window_render.h"
@@ -89,37 +87,46 @@ class WindowBackend final : public DisplayBackend {
   explicit WindowBackend(const WindowParts& parts) : parts_(parts), start_(Clock::now()) {
     SDL_StartTextInput();
     OpenSpeaker();
-    PresentNow();
   }
 
-  int WaitKey() override {
+  bool Watched() const override { return true; }
+
+  void Show(const uint8_t* picture, PictureArea changed, bool) override {
+    PresentPicture(parts_, picture, changed);
+  }
+
+  double NowMs() override { return std::chrono::duration<double, std::milli>(Clock::now() - start_).count(); }
+
+  // The window's framebuffer has no refresh to wait for: the clock paces.
+  // Events are taken at least every kPumpMs, so a signal is seen within it.
+  void Wait(double untilMs) override {
     for (;;) {
-      Pump();
-      if (const std::optional<int> k = keys_.Take()) return *k;
-      if (NeedsPresent()) PresentNow();
-      SDL_WaitEventTimeout(nullptr, static_cast<int>(MsToNextBlink()));
+      if (Pump() || closed_ || StopRequested()) return;
+      const double left = untilMs - NowMs();
+      if (left <= 0) return;
+      if (left < 2) {
+        SDL_Delay(0);  // the last milliseconds of a page's hold: no sleep overshoots them
+        continue;
+      }
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(left - 1, kPumpMs)));
     }
   }
+
+  std::optional<int> TakeKey() override { return keys_.Take(); }
 
   bool TakeBreak() override {
     Pump();
     return keys_.TakeBreak();
   }
 
-  void Pause(uint32_t ms) override {
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      Pump();
-      if (NeedsPresent()) PresentNow();
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
-      if (left <= 0) return;
-      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(left, MsToNextBlink())));
-    }
+  void DropKeys() override {
+    Pump();
+    keys_ = KeyQueue{};
   }
 
-  uint64_t NowMs() override {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
-  }
+  bool Closed() override { return closed_; }
+
+  bool TakeRepaint() override { return std::exchange(repaint_, false); }
 
   void Tone(unsigned hz) override {
     if (audio_ == 0) return;
@@ -133,140 +140,45 @@ class WindowBackend final : public DisplayBackend {
     SDL_PauseAudioDevice(audio_, 1);
   }
 
-  // A new visual page waits until the one before has been up for its pace
-  // (PageHoldMs: one refresh unless SLIDERCRANK_PACE says otherwise): the
-  // window's framebuffer has no vsync to wait for, so the clock paces. Other
-  // changes are presented at most once a refresh; what is left over is drawn
-  // by the next call that waits.
-  void Present() override {
-    if (closing_) return;
-    Pump();
-    if (gScreen.pagesShown == shownPages_) {
-      if (MsSince(lastPresent_) >= kRefreshMs && NeedsPresent()) PresentNow();
-      return;
-    }
-    const double hold = PageHoldMs();
-    for (;;) {
-      double left = hold - MsSince(lastPage_);
-      if (left <= 0) break;
-      if (left >= 2) {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(left - 1, 250.0)));
-      } else {
-        SDL_Delay(0);
-      }
-      Pump();
-    }
-    lastPage_ = Clock::now();  // the pace counts from the start of each present
-    PresentNow();
+  // The window keeps the ended screen as it stands and says so in its title.
+  bool HoldEndedScreen(int status) override {
+    char title[128];  // plain ASCII: a window manager under the C locale mangles the rest
+    std::snprintf(title, sizeof title, "%s - ended, status %d (press a key to close)", kTitle, status);
+    SDL_SetWindowTitle(parts_.window, title);
+    return true;
   }
 
-  bool GraphicsAvailable() override { return true; }
-
-  uint64_t Seed() override {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count());
-  }
-
-  void Shutdown(int status, bool report) override {
+  void Shutdown(int) override {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
     audio_ = 0;
-    if (report && !closing_) ShowEnded(status);
     DestroyWindowParts(parts_);
     SDL_Quit();
   }
 
  private:
-  double MsSince(Clock::time_point t) const {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-  }
-
-  bool CursorOn() { return !ended_ && (NowMs() / kCursorBlinkMs) % 2 == 0; }
-
-  // The program has ended with a report on the screen: the window keeps the
-  // screen as it stands, says so in its title, and stays until a key is
-  // pressed or it is closed. Keys typed before the end close nothing.
-  void ShowEnded(int status) {
-    ended_ = true;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return;
-    }
-    char title[128];  // plain ASCII: a window manager under the C locale mangles the rest
-    std::snprintf(title, sizeof title, "%s - ended, status %d (press a key to close)", kTitle, status);
-    SDL_SetWindowTitle(parts_.window, title);
-    stale_ = true;
-    for (;;) {
-      if (NeedsPresent()) PresentNow();
-      if (SDL_WaitEventTimeout(&e, 250) == 0) continue;
-      switch (e.type) {
-        case SDL_QUIT:
-          return;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
-          stale_ = true;
-          break;
-        case SDL_KEYDOWN: {
-          if (e.key.repeat != 0 || ModifierKey(e.key.keysym.scancode)) break;
-          MappedKey m = MapKeyDown({e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod});
-          if (m.action != KeyAction::ToggleFullScreen) return;
-          ToggleFullScreen();
-          break;
-        }
-        default:
-          break;
-      }
-    }
-  }
-
-  static bool ModifierKey(SDL_Scancode sc) {
-    return (sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI) || sc == SDL_SCANCODE_CAPSLOCK ||
-           sc == SDL_SCANCODE_NUMLOCKCLEAR || sc == SDL_SCANCODE_SCROLLLOCK || sc == SDL_SCANCODE_MODE;
-  }
+  static constexpr double kPumpMs = 100;
 
   void ToggleFullScreen() {
     bool full = (SDL_GetWindowFlags(parts_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(parts_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    stale_ = true;
+    repaint_ = true;
   }
 
-  // The picture on screen is out of date: a change, an exposed window, or
-  // the cursor's blink.
-  bool NeedsPresent() {
-    if (stale_ || gScreen.changes != shownChanges_ || gScreen.pagesShown != shownPages_) return true;
-    return !gScreen.graphics && (gScreen.lineInput && CursorOn()) != shownCursor_;
-  }
-
-  int64_t MsToNextBlink() {
-    if (gScreen.graphics || !gScreen.lineInput) return 250;
-    return static_cast<int64_t>(kCursorBlinkMs - NowMs() % kCursorBlinkMs) + 1;
-  }
-
-  void PresentNow() {
-    if (closing_) return;
-    const bool cursor = !gScreen.graphics && gScreen.lineInput && CursorOn();
-    PresentScreen(parts_, gScreen, cursor);
-    shownCursor_ = cursor;
-    shownChanges_ = gScreen.changes;
-    shownPages_ = gScreen.pagesShown;
-    stale_ = false;
-    lastPresent_ = Clock::now();
-  }
-
-  void Pump() {
-    if (closing_) return;
-    if (StopRequested()) Close();  // a signal to stop ends the program as closing the window does
+  // Takes the events that wait; true when there were any.
+  bool Pump() {
     SDL_Event e;
+    bool any = false;
     while (SDL_PollEvent(&e)) {
+      any = true;
       switch (e.type) {
         case SDL_QUIT:
-          Close();
+          closed_ = true;
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) Close();
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
               e.window.event == SDL_WINDOWEVENT_RESTORED)
-            stale_ = true;
+            repaint_ = true;
           break;
         case SDL_KEYDOWN: {
           MappedKey m = MapKeyDown({e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod});
@@ -288,12 +200,7 @@ class WindowBackend final : public DisplayBackend {
           break;
       }
     }
-  }
-
-  // The window was closed: the program ends as at Ctrl-Break.
-  void Close() {
-    closing_ = true;
-    BreakProgram();
+    return any;
   }
 
   // No sound device means silence.
@@ -316,19 +223,11 @@ class WindowBackend final : public DisplayBackend {
 
   WindowParts parts_;
   Clock::time_point start_;
-  Clock::time_point lastPresent_{};
-  Clock::time_point lastPage_{};
 
   KeyQueue keys_;
   bool swallowText_ = false;
-  bool closing_ = false;
-  bool ended_ = false;  // the program has ended; the window waits to be closed
-
-  bool stale_ = true;  // the window needs a present whatever gScreen holds
-  // What was presented last.
-  bool shownCursor_ = false;
-  uint32_t shownChanges_ = 0;
-  uint32_t shownPages_ = 0;
+  bool closed_ = false;
+  bool repaint_ = true;
 
   Speaker speaker_;
   SDL_AudioDeviceID audio_ = 0;

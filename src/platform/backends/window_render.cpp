@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "window_icon.h"
 
@@ -44,62 +45,127 @@ Spans AxisSpans(int outSize, int pictureSize) {
   return s;
 }
 
-// Luminance of a 0xAARRGGBB pixel, in whole numbers.
-inline uint32_t Brightness(uint32_t argb) {
-  return ((argb >> 16) & 0xFF) * 299 + ((argb >> 8) & 0xFF) * 587 + (argb & 0xFF) * 114;
+// The spans of the last size asked for: a window keeps its size.
+const Spans& CachedSpans(int outSize, int pictureSize) {
+  struct Entry {
+    int outSize = -1;
+    Spans spans;
+  };
+  static Entry columns, rows;
+  Entry& e = pictureSize == kScreenWidth ? columns : rows;
+  if (e.outSize != outSize) {
+    e.spans = AxisSpans(outSize, pictureSize);
+    e.outSize = outSize;
+  }
+  return e.spans;
 }
 
-// The brightest pixel of the block [x0, x1) x [y0, y1) of the picture.
-uint32_t Brightest(const uint32_t* picture, int x0, int x1, int y0, int y1) {
-  uint32_t best = picture[static_cast<std::ptrdiff_t>(y0) * kScreenWidth + x0];
-  uint32_t bestKey = Brightness(best);
+// The palette numbers from the darkest to the brightest (by luminance), so
+// that the brightest of several is the largest rank.
+constexpr std::array<uint8_t, 16> MakeBrightnessRank() {
+  std::array<uint32_t, 16> key{};
+  for (size_t i = 0; i < 16; ++i) key[i] = kPaletteRgb[i].r * 299u + kPaletteRgb[i].g * 587u + kPaletteRgb[i].b * 114u;
+  std::array<uint8_t, 16> rank{};
+  for (size_t i = 0; i < 16; ++i)
+    for (size_t j = 0; j < 16; ++j) rank[i] += key[j] < key[i] || (key[j] == key[i] && j < i);
+  return rank;
+}
+constexpr std::array<uint8_t, 16> kRank = MakeBrightnessRank();
+
+// The brightest palette number of the block [x0, x1) x [y0, y1).
+uint8_t Brightest(const uint8_t* picture, int x0, int x1, int y0, int y1) {
+  uint8_t best = picture[static_cast<std::ptrdiff_t>(y0) * kScreenWidth + x0] & 15;
   for (int y = y0; y < y1; ++y) {
-    const uint32_t* in = picture + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-    for (int x = x0; x < x1; ++x) {
-      if (in[x] == best) continue;
-      const uint32_t key = Brightness(in[x]);
-      if (key > bestKey) {
-        best = in[x];
-        bestKey = key;
-      }
-    }
+    const uint8_t* in = picture + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+    for (int x = x0; x < x1; ++x)
+      if (kRank[in[x] & 15] > kRank[best]) best = in[x] & 15;
   }
   return best;
 }
 
+// Two pixels of 0xAARRGGBB for two palette numbers a (first) and b, as one
+// 64-bit store.
+std::array<uint64_t, 256> MakePairTable() {
+  std::array<uint64_t, 256> t{};
+  for (int a = 0; a < 16; ++a)
+    for (int b = 0; b < 16; ++b) t[a * 16 + b] = uint64_t{kArgb[a]} | uint64_t{kArgb[b]} << 32;
+  return t;
+}
+const std::array<uint64_t, 256> kPairs = MakePairTable();
+
+// One output row from picture row `in`: output columns [x0, x1) of the
+// picture's r.w.
+void ScaleRow(const uint8_t* in, uint32_t* o, int width, int x0, int x1, const Spans& columns) {
+  if (width == kScreenWidth) {  // kept: two pixels at a time
+    int x = x0;
+    if (x & 1) o[x] = kArgb[in[x] & 15], ++x;
+    for (; x + 1 < x1; x += 2) {
+      const uint64_t pair = kPairs[(in[x] & 15) * 16 + (in[x + 1] & 15)];
+      std::memcpy(o + x, &pair, sizeof pair);
+    }
+    if (x < x1) o[x] = kArgb[in[x] & 15];
+  } else if (width == 2 * kScreenWidth && (x0 & 1) == 0 && (x1 & 1) == 0) {  // doubled: one store a pixel
+    for (int x = x0; x < x1; x += 2) {
+      const uint8_t c = in[x / 2] & 15;
+      const uint64_t pair = kPairs[c * 17];
+      std::memcpy(o + x, &pair, sizeof pair);
+    }
+  } else {
+    for (int x = x0; x < x1; ++x) o[x] = kArgb[in[columns.first[x]] & 15];
+  }
+}
+
+// The output pixels along one axis that show picture pixels [p0, p1).
+void OutputRange(const Spans& s, int p0, int p1, int& o0, int& o1) {
+  const int n = static_cast<int>(s.first.size());
+  o0 = 0;
+  while (o0 < n && s.end[o0] <= p0) ++o0;
+  o1 = o0;
+  while (o1 < n && s.first[o1] < p1) ++o1;
+}
+
 }  // namespace
 
-void ScalePicture(const uint32_t* picture, uint32_t* out, int pitch, int w, int h) {
+void ScalePicture(const uint8_t* picture, uint32_t* out, int pitch, int w, int h) {
   const SDL_Rect r = PictureRect(w, h);
-  const uint32_t black = kArgb[0];
-  const bool shrunk = r.w < kScreenWidth || r.h < kScreenHeight;
-  const Spans columns = AxisSpans(r.w, kScreenWidth);
-  const Spans rows = AxisSpans(r.h, kScreenHeight);
-  int lastFirst = -1, lastEnd = -1;
-  const uint32_t* lastRow = nullptr;
   for (int y = 0; y < h; ++y) {
     uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * pitch;
     if (y < r.y || y >= r.y + r.h) {
-      std::fill(row, row + w, black);
-      continue;
-    }
-    const int first = rows.first[y - r.y], end = rows.end[y - r.y];
-    if (first == lastFirst && end == lastEnd) {
-      std::copy(lastRow, lastRow + w, row);  // the same picture rows again
-      continue;
-    }
-    std::fill(row, row + r.x, black);
-    uint32_t* o = row + r.x;
-    if (!shrunk) {
-      const uint32_t* in = picture + static_cast<std::ptrdiff_t>(first) * kScreenWidth;
-      for (int x = 0; x < r.w; ++x) o[x] = in[columns.first[x]];
+      std::fill(row, row + w, kArgb[0]);
     } else {
-      for (int x = 0; x < r.w; ++x) o[x] = Brightest(picture, columns.first[x], columns.end[x], first, end);
+      std::fill(row, row + r.x, kArgb[0]);
+      std::fill(row + r.x + r.w, row + w, kArgb[0]);
     }
-    std::fill(row + r.x + r.w, row + w, black);
+  }
+  ScalePicture(picture, out, pitch, w, h, {0, 0, kScreenWidth, kScreenHeight});
+}
+
+void ScalePicture(const uint8_t* picture, uint32_t* out, int pitch, int w, int h, PictureArea changed) {
+  const SDL_Rect r = PictureRect(w, h);
+  if (r.w <= 0 || r.h <= 0) return;
+  const bool shrunk = r.w < kScreenWidth || r.h < kScreenHeight;
+  const Spans& columns = CachedSpans(r.w, kScreenWidth);
+  const Spans& rows = CachedSpans(r.h, kScreenHeight);
+  int ox0, ox1, oy0, oy1;
+  OutputRange(columns, changed.x, changed.x + changed.w, ox0, ox1);
+  OutputRange(rows, changed.y, changed.y + changed.h, oy0, oy1);
+  int lastFirst = -1, lastEnd = -1;
+  const uint32_t* lastRow = nullptr;
+  for (int y = oy0; y < oy1; ++y) {
+    uint32_t* o = out + static_cast<std::ptrdiff_t>(y + r.y) * pitch + r.x;
+    const int first = rows.first[y], end = rows.end[y];
+    if (first == lastFirst && end == lastEnd) {
+      std::copy(lastRow + ox0, lastRow + ox1, o + ox0);  // the same picture rows again
+      continue;
+    }
+    if (!shrunk) {
+      ScaleRow(picture + static_cast<std::ptrdiff_t>(first) * kScreenWidth, o, r.w, ox0, ox1, columns);
+    } else {
+      for (int x = ox0; x < ox1; ++x) o[x] = kArgb[Brightest(picture, columns.first[x], columns.end[x], first, end)];
+    }
     lastFirst = first;
     lastEnd = end;
-    lastRow = row;
+    lastRow = o;
   }
 }
 
@@ -124,7 +190,6 @@ bool CreateWindowParts(const char* title, int width, int height, WindowParts& pa
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   parts.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (parts.window == nullptr) return false;
-  parts.picture.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, kArgb[0]);
   return true;
 }
 
@@ -135,11 +200,9 @@ void DestroyWindowParts(WindowParts& parts) {
   parts.window = nullptr;
 }
 
-void PresentScreen(WindowParts& parts, const ScreenState& screen, bool cursorOn) {
+void PresentPicture(WindowParts& parts, const uint8_t* picture, PictureArea changed) {
   SDL_Surface* frame = SDL_GetWindowSurface(parts.window);  // made anew after a change of size
   if (frame == nullptr) return;
-  PaintScreen(screen, cursorOn, parts.picture.data(), kScreenWidth);
-
   SDL_Surface* target = frame;
   const Uint32 format = frame->format->format;
   if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
@@ -147,12 +210,38 @@ void PresentScreen(WindowParts& parts, const ScreenState& screen, bool cursorOn)
       if (parts.staging != nullptr) SDL_FreeSurface(parts.staging);
       parts.staging = SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32, SDL_PIXELFORMAT_ARGB8888);
       if (parts.staging == nullptr) return;
+      parts.shownFrame = nullptr;
     }
     target = parts.staging;
   }
+  // A framebuffer other than the one painted before is painted whole.
+  const bool whole = frame != parts.shownFrame || frame->w != parts.shownW || frame->h != parts.shownH ||
+                     (changed.x == 0 && changed.y == 0 && changed.w == kScreenWidth && changed.h == kScreenHeight);
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  ScalePicture(parts.picture.data(), static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w, target->h);
+  auto* pixels = static_cast<uint32_t*>(target->pixels);
+  const int pitch = target->pitch / 4;
+  if (whole) {
+    ScalePicture(picture, pixels, pitch, target->w, target->h);
+  } else {
+    ScalePicture(picture, pixels, pitch, target->w, target->h, changed);
+  }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (target != frame) SDL_BlitSurface(target, nullptr, frame, nullptr);
-  SDL_UpdateWindowSurface(parts.window);
+  parts.shownFrame = frame;
+  parts.shownW = frame->w;
+  parts.shownH = frame->h;
+  if (whole) {
+    SDL_UpdateWindowSurface(parts.window);
+    return;
+  }
+  // Only the output pixels that show the change.
+  const SDL_Rect r = PictureRect(frame->w, frame->h);
+  SDL_Rect area;
+  area.x = r.x + static_cast<int>(static_cast<int64_t>(changed.x) * r.w / kScreenWidth) - 1;
+  area.y = r.y + static_cast<int>(static_cast<int64_t>(changed.y) * r.h / kScreenHeight) - 1;
+  area.w = static_cast<int>(static_cast<int64_t>(changed.w) * r.w / kScreenWidth) + 3;
+  area.h = static_cast<int>(static_cast<int64_t>(changed.h) * r.h / kScreenHeight) + 3;
+  SDL_Rect bounds{0, 0, frame->w, frame->h};
+  SDL_IntersectRect(&area, &bounds, &area);
+  SDL_UpdateWindowSurfaceRects(parts.window, &area, 1);
 }

@@ -1,4 +1,4 @@
-#include "platform/scripting/csv.h"
+#include "platform/csv.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/exit.h"
-#include "platform/scripting/settings.h"
+#include "platform/settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/scripting/trace.h"
+#include "platform/outputs/trace.h"
 
 #include <sys/stat.h>
 
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/backends/backend.h"
 #include "platform/exit.h"
-#include "platform/scripting/settings.h"
+#include "platform/present.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ bool TraceOn() { return gTrace != nullptr; }
 
 void TraceEvent(const char* format, ...) {
   if (gTrace == nullptr) return;
-  std::fprintf(gTrace, "%llu ", static_cast<unsigned long long>(Display().NowMs()));
+  std::fprintf(gTrace, "%llu ", static_cast<unsigned long long>(DisplayClockMs()));
   va_list args;
   va_start(args, format);
   std::vfprintf(gTrace, format, args);

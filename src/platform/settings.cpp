@@ -1,4 +1,4 @@
-#include "platform/scripting/settings.h"
+#include "platform/settings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/scripting/snapshot.h"
+#include "platform/outputs/snapshot.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/cp866.h"
 #include "platform/screen.h"
-#include "platform/scripting/settings.h"
+#include "platform/settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/scripting/gif.h"
+#include "platform/outputs/gif.h"
 
 #include <fcntl.h>
 #include <gif_lib.h>
@@ -14,7 +14,7 @@
 
 #include "platform/exit.h"
 #include "platform/pace.h"
-#include "platform/scripting/settings.h"
+#include "platform/settings.h"
 
 namespace {
 

@@ -29,6 +29,10 @@ bool ParseFullscreen(const char* value, bool& fullscreen, const char*& why);
 bool ParsePace(const char* value, PaceSetting& pace, const char*& why);
 // ---------------------------------------------------------------------------
 
+// The printer channel's file when SLIDERCRANK_PRINTER is not given, in the
+// current directory.
+inline constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
+
 struct Settings {
   VideoKind video = VideoKind::Default;  // SLIDERCRANK_VIDEO
   std::string trace;                     // SLIDERCRANK_TRACE: file

@@ -1,0 +1,37 @@
+# The sources of every library, by name: a new file is either listed where it
+# belongs or fails to link, never silently left out. The desktop build and
+# the web build (cmake/web.cmake) take them from here.
+
+set(SC_TEXT_SOURCES src/platform/cp866.cpp src/platform/utf8.cpp)
+set(SC_NUMBER_SOURCES src/platform/parse_real.cpp)
+
+# The platform layer that every display shares: the console, the graphics
+# surface, the present core, the printer channel, the settings, the headless
+# display, and the outputs that need no image library.
+set(SC_PLATFORM_SOURCES
+  src/platform/console.cpp src/platform/exit.cpp src/platform/fault.cpp src/platform/graph.cpp
+  src/platform/pace.cpp src/platform/picture.cpp src/platform/present.cpp src/platform/printer.cpp
+  src/platform/raster.cpp src/platform/real.cpp src/platform/screen.cpp src/platform/settings.cpp src/platform/text_out.cpp
+  src/platform/signals.cpp
+  src/platform/backends/backend.cpp src/platform/backends/headless.cpp
+  src/platform/outputs/csv.cpp src/platform/outputs/trace.cpp)
+# Snapshots, frames and GIF files: PNG and GIF on the desktop, nothing in a
+# page (it has no settings to ask for them).
+set(SC_IMAGE_OUTPUT_SOURCES src/platform/outputs/gif.cpp src/platform/outputs/snapshot.cpp)
+set(SC_WEB_OUTPUT_SOURCES src/platform/outputs/web/gif.cpp src/platform/outputs/web/snapshot.cpp)
+# The displays that a person watches, and the start-up that chooses one.
+set(SC_WINDOW_SOURCES
+  src/platform/backends/window.cpp src/platform/backends/window_keys.cpp src/platform/backends/window_render.cpp)
+set(SC_BROWSER_SOURCES src/platform/backends/browser.cpp src/platform/backends/browser_keys.cpp)
+set(SC_DESKTOP_START_SOURCES src/platform/start.cpp)
+set(SC_WEB_START_SOURCES src/platform/start_web.cpp)
+
+set(SC_KINEMATICS_SOURCES src/kinematics/linkage.cpp src/kinematics/point_c.cpp)
+set(SC_REPORT_SOURCES src/report/format_fixed.cpp src/report/report.cpp src/report/shortest_text.cpp)
+set(SC_DISPLAY_SOURCES src/display/animation.cpp src/display/scene.cpp src/display/title.cpp)
+set(SC_FLOW_SOURCES src/flow/command_line.cpp src/flow/dialog.cpp src/flow/main_loop.cpp)
+
+# What the web page asks of the program besides its display: the printout
+# converter's parser for the page's plots and print view, and the values of
+# the last confirmed set for its link.
+set(SC_PAGE_SOURCES src/printout/printout.cpp src/printout/text.cpp src/web/printout_values.cpp src/web/page_exports.cpp)

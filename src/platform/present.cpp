@@ -1,0 +1,210 @@
+#include "platform/present.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "platform/backends/backend.h"
+#include "platform/exit.h"
+#include "platform/outputs/gif.h"
+#include "platform/outputs/snapshot.h"
+#include "platform/pace.h"
+#include "platform/picture.h"
+#include "platform/screen.h"
+#include "platform/signals.h"
+
+namespace {
+
+constexpr double kNever = -kForever;
+// Long work lets a watched display take its events this often.
+constexpr double kWorkPumpMs = 50;
+// ... and looks at the clock once every so many calls.
+constexpr unsigned kWorkCallsPerClock = 16;
+
+struct PresentState {
+  bool dirty = true;            // the picture differs from the one shown
+  bool cursorShown = false;     // the picture shown has the cursor
+  double lastShow = kNever;     // when a picture was last shown
+  double nextPage = NAN;        // when the next new page is due, by the pace
+  double lastWorkPump = kNever;
+  unsigned workCalls = 0;
+  bool report = false;          // a report that ends the program is on the screen
+};
+
+PresentState gState;
+// The text screen as palette numbers; the black of a graphics screen whose
+// page is gone.
+std::vector<uint8_t> gTextPicture(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+const std::vector<uint8_t> kBlack(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+
+DisplayBackend& B() { return Display(); }
+
+double Now() { return B().NowMs(); }
+
+bool Stopping() { return StopRequested() || B().Closed(); }
+
+// New pages wait for their pace on a display a person watches, and in the
+// headless display when SLIDERCRANK_PACE asks (its trace then shows it).
+bool Paced() { return B().Watched() || PaceGiven(); }
+
+bool Blinking() { return B().Watched() && !gScreen.graphics && gScreen.lineInput; }
+
+bool CursorOn(double now) {
+  return Blinking() && static_cast<uint64_t>(now / kCursorBlinkMs) % 2 == 0;
+}
+
+// When the cursor next changes, or kForever.
+double NextBlink(double now) {
+  if (!Blinking()) return kForever;
+  return (std::floor(now / kCursorBlinkMs) + 1) * kCursorBlinkMs;
+}
+
+// Shows what gScreen holds now.
+void Show(bool atRefresh, bool cursorAllowed = true) {
+  const double now = Now();
+  const bool cursor = cursorAllowed && CursorOn(now);
+  PictureArea changed{0, 0, kScreenWidth, kScreenHeight};
+  const uint8_t* picture;
+  if (gScreen.graphics) {
+    picture = gScreen.visualPage != nullptr ? gScreen.visualPage : kBlack.data();
+  } else if (!gState.dirty) {  // only the cursor blinked
+    PaintCursorCell(gScreen, cursor, gTextPicture.data(), changed.x, changed.y);
+    changed.w = kCellWidth;
+    changed.h = kCellHeight;
+    picture = gTextPicture.data();
+  } else {
+    PaintTextScreen(gScreen, cursor, gTextPicture.data());
+    picture = gTextPicture.data();
+  }
+  B().Show(picture, changed, atRefresh);
+  gState.cursorShown = cursor;
+  gState.dirty = false;
+  gState.lastShow = now;
+}
+
+// Brings a watched display up to date: what changed, a lost picture, the
+// cursor's blink.
+void Refresh() {
+  if (!B().Watched()) return;
+  if (B().TakeRepaint()) gState.dirty = true;
+  if (gState.dirty || CursorOn(Now()) != gState.cursorShown) Show(false);
+}
+
+// Waits until the clock reaches `until`, keeping the display up to date.
+// True when a stop came.
+bool WaitUntil(double until) {
+  for (;;) {
+    if (Stopping()) return true;
+    Refresh();
+    const double now = Now();
+    if (now >= until) return false;
+    B().Wait(std::min(until, NextBlink(now)));
+  }
+}
+
+// The process ends: the last picture stays up, and with a report on it a
+// display that holds its ended screen waits for a key, its closing or a
+// signal to stop.
+void EndPresent(int status) {
+  DisplayBackend& b = B();
+  b.NoTone();
+  if (b.Watched()) {
+    Show(false, /*cursorAllowed=*/false);
+    if (gState.report && !Stopping() && b.HoldEndedScreen(status)) {
+      b.DropKeys();
+      while (!Stopping() && !b.TakeKey()) {
+        if (b.TakeRepaint()) Show(false, false);
+        b.Wait(kForever);
+      }
+    }
+  }
+  b.Shutdown(status);
+}
+
+}  // namespace
+
+void StartPresent() {
+  gState = PresentState{};
+  static bool endsAtExit = false;
+  if (!endsAtExit) {
+    endsAtExit = true;
+    AtProgramExit(EndPresent);  // the first hook: it runs last
+  }
+  if (B().Watched()) Show(false);
+}
+
+void ScreenChanged() {
+  gState.dirty = true;
+  if (B().Watched() && Now() - gState.lastShow >= kRefreshMs) Show(false);
+}
+
+bool PageShown() {
+  RecordFrame();
+  GifShowPage(gScreen.visualPage);
+  gState.dirty = true;
+  if (!Paced()) return false;
+  if (B().Watched()) Show(/*atRefresh=*/true);
+  // The pace counts from the time the page was due when it came within a
+  // refresh of it, so that holds add up without drift; else from now.
+  const double shown = Now();
+  const double due = gState.nextPage;
+  const double from = !std::isnan(due) && std::fabs(shown - due) < kRefreshMs ? due : shown;
+  gState.nextPage = from + PageHoldMs();
+  // A display that shows at its refresh is woken half a refresh early, so
+  // that the next page makes the refresh at which it is due.
+  return WaitUntil(gState.nextPage - (B().ShowsAtRefresh() ? kRefreshMs / 2 : 0));
+}
+
+void SurfaceOpened() {
+  GifEndRun();  // an opening without a close before it ends the run as well
+  gState.nextPage = NAN;
+  ScreenChanged();
+}
+
+void SurfaceClosed() { GifEndRun(); }
+
+void ReportShown() {
+  gState.report = true;
+  if (gScreen.graphics && gScreen.visualPage != nullptr) {
+    RecordFrame();
+    GifShowPage(gScreen.visualPage);
+  }
+}
+
+int WaitKeyByte() {
+  for (;;) {
+    if (Stopping()) return kKeyBreak;
+    if (const std::optional<int> k = B().TakeKey()) return *k;
+    Refresh();
+    B().Wait(NextBlink(Now()));
+  }
+}
+
+bool WaitMs(uint32_t ms) { return WaitUntil(Now() + ms); }
+
+bool BreakPending() { return Stopping() || B().TakeBreak(); }
+
+bool StopDuringWork() {
+  if (StopRequested()) return true;
+  if (++gState.workCalls % kWorkCallsPerClock != 0 || !B().Watched()) return false;
+  const double now = Now();
+  if (now - gState.lastWorkPump < kWorkPumpMs) return false;
+  gState.lastWorkPump = now;
+  B().Wait(now);  // takes the events that wait
+  Refresh();
+  return Stopping();
+}
+
+uint64_t DisplayClockMs() { return static_cast<uint64_t>(Now()); }
+
+uint64_t DisplaySeed() {
+  if (!B().Watched()) return 0;
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+}
+
+void Tone(unsigned hz) { B().Tone(hz); }
+void NoTone() { B().NoTone(); }
+bool GraphicsAvailable() { return B().GraphicsAvailable(); }
