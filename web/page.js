@@ -100,30 +100,43 @@
     }
     if (link.vectors) $("vectors").value = link.vectors;
     if (link.paths) $("paths").value = link.paths;
-    // TODO: hand pace, vectors and paths to the program once it takes them.
     if (link.values) say("The values of this link are typed once you have passed the title with Enter.");
   }
 
-  // --- Keys: the on-screen keys and the link's values reach the program as
-  // the keyboard's keys do.
-  var KEYS = {
-    Enter: {key: "Enter", code: "Enter"},
-    Escape: {key: "Escape", code: "Escape"},
-    Backspace: {key: "Backspace", code: "Backspace"},
-    Break: {key: "Pause", code: "Pause", ctrlKey: true},
-    ".": {key: ".", code: "Period"},
-    "-": {key: "-", code: "Minus"},
-    "+": {key: "+", code: "Equal", shiftKey: true},
-    E: {key: "E", code: "KeyE", shiftKey: true},
-    e: {key: "e", code: "KeyE"},
-    $: {key: "$", code: "Digit4", shiftKey: true},
-  };
+  // --- Keys: the on-screen keys and the link's values go into the
+  // program's keyboard buffer, as the keyboard's keys do.
+  var KEY_BYTES = {Enter: [13], Escape: [27], Backspace: [8]};
+  // Calls fn(address, length) with the bytes in the module's memory.
+  function withBytes(m, bytes, fn) {
+    var at = m._malloc(Math.max(1, bytes.length));
+    m.HEAPU8.set(bytes, at);
+    try {
+      return fn(at, bytes.length);
+    } finally {
+      m._free(at);
+    }
+  }
+  function asciiBytes(text) {
+    var bytes = [];
+    for (var i = 0; i < text.length; ++i) bytes.push(text.charCodeAt(i) & 0xFF);
+    return bytes;
+  }
+  function sendBytes(bytes) {
+    var m = run;
+    if (!started || !m || !m._sc_page_keys) return;
+    withBytes(m, bytes, function(at, n) { m._sc_page_keys(at, n); });
+  }
   function sendKey(name) {
-    var k = KEYS[name] || (/^[0-9]$/.test(name) ? {key: name, code: "Digit" + name} :
-                           {key: name, code: "Key" + name.toUpperCase(), shiftKey: name !== name.toLowerCase()});
-    var init = {bubbles: true, cancelable: true};
-    for (var p in k) init[p] = k[p];
-    $("screen").dispatchEvent(new KeyboardEvent("keydown", init));
+    if (name === "Break") {
+      if (started && run && run._sc_page_break) run._sc_page_break();
+      return;
+    }
+    sendBytes(KEY_BYTES[name] || asciiBytes(name));
+  }
+  function setPace(value) {
+    var m = run;
+    if (!started || !m || !m._sc_page_set_pace) return;
+    withBytes(m, asciiBytes(value + "\0"), function(at) { m._sc_page_set_pace(at); });
   }
 
   // The first Enter of a run ends the title; a link's values follow it.
@@ -131,10 +144,7 @@
     if (!started || titlePassed) return;
     titlePassed = true;
     if (!link || !link.values) return;
-    link.values.forEach(function(v) {
-      for (var i = 0; i < v.length; ++i) sendKey(v[i]);
-      sendKey("Enter");
-    });
+    sendBytes(asciiBytes(link.values.join("\r") + "\r"));
     say("");
   }
   $("display").addEventListener("keydown", function(e) {
@@ -300,7 +310,8 @@
       say("The link (copy it from here): " + text);
     }
   });
-  // TODO: pace, vectors and paths go to the program once it takes them.
+  // The pace holds from the next animation on.
+  $("pace").addEventListener("change", function() { setPace($("pace").value); });
 
   // --- The end of a run.
   var ENDINGS = {
@@ -321,24 +332,29 @@
     return ENDINGS[status] || "The program has ended with status " + status + ".";
   }
 
-  sc.onStart = function() {
+  // What a run tells the page; a run that the page has left behind is not heard.
+  function onStart() {
+    if (this !== run) return;
     started = true;
-    sc.status = null;
-  };
-  sc.onPrintout = function(bytes, text) {
+    setPace($("pace").value);
+  }
+  function onPrintout(bytes, text) {
+    if (this !== run) return;
     printedText = text;
     var panel = $("printout");
     var atEnd = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
     panel.textContent = text.replace(/\r\n/g, "\n");
     if (atEnd) panel.scrollTop = panel.scrollHeight;
     printoutChanged();
-  };
-  sc.onEnd = function(status) {
+  }
+  function onEnd(status) {
+    if (this !== run) return;
     started = false;
+    sc.status = status;
     $("ended-text").textContent = explain(status);
     $("ended").hidden = false;
     noteConfirmed();
-  };
+  }
 
   // --- Runs of the program.
   function base64Bytes(text) {
@@ -389,9 +405,13 @@
       old.replaceWith(fresh);
       fresh.getContext("2d", {alpha: false}).drawImage(old, 0, 0);
     }
+    if (run && run.close && sc.status === null) run.close();  // the run going on ends
     applyLink();
     var module = {
       printerFile: printerFile,
+      onStart: onStart,
+      onPrintout: onPrintout,
+      onEnd: onEnd,
       instantiateWasm: function(imports, receive) {
         compile().then(function(compiledModule) {
           return WebAssembly.instantiate(compiledModule, imports).then(function(instance) {
@@ -410,14 +430,12 @@
     $("screen").focus({preventScroll: true});
   });
   // A new link: typed in this run while its title is up, else in a new run
-  // (after a run's end) or a fresh page (while a run goes on).
+  // that takes the place of the one going on; the printouts stay.
   window.addEventListener("hashchange", function() {
-    if (sc.status !== null) {
-      startRun();
-    } else if (!titlePassed) {
+    if (!titlePassed && sc.status === null) {
       applyLink();
     } else {
-      location.reload();
+      startRun();
     }
   });
 

@@ -42,15 +42,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // What browser.cpp reads of the printer file, by the names of Emscripten's
-  // file system.
-  $FS__deps: ['$scFiles'],
-  $FS: {
-    stat: function(path) { return {size: scFiles.printer.size}; },
-    readFile: function(path) { return scFiles.printer.bytes.slice(0, scFiles.printer.size); },
-  },
-
-  __syscall_open__deps: ['$scFiles', '$FS'],
+  __syscall_open__deps: ['$scFiles'],
   __syscall_open: function(path, flags, varargs) {
     return scFiles.isPrinter(UTF8ToString(path)) ? 3 : -44;  // ENOENT
   },

@@ -1,15 +1,25 @@
 #include "platform/pace.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/settings.h"
 
 namespace {
 constexpr double kLongestHoldMs = 24.0 * 3600 * 1000;
 double gFrameStepSeconds = 0;
+std::optional<PaceSetting> gChosen;
 }  // namespace
 
-void SetFrameStep(double step) { gFrameStepSeconds = step; }
+void SetFrameStep(double step) {
+  gFrameStepSeconds = step;
+  if (gChosen) {
+    gSettings.pace = *gChosen;
+    gChosen.reset();
+  }
+}
+
+void ChoosePace(const PaceSetting& pace) { gChosen = pace; }
 
 double PageHoldMs() {
   switch (gSettings.pace.kind) {

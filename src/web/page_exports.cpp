@@ -1,10 +1,13 @@
 // What the web page asks of the program besides the display: the values of
-// the last confirmed set, for the link that types them again.
+// the last confirmed set, for the link that types them again, and the pace
+// its control chooses.
 #include <emscripten.h>
 
 #include <string>
 
 #include "flow/dialog.h"
+#include "platform/pace.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -23,4 +26,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_page_confirmed_values() {
     gText += t;
   }
   return gText.c_str();
+}
+
+// The pace of the page's control or link, as SLIDERCRANK_PACE takes it
+// ("refresh", "realtime" or frames per second), from the next animation on:
+// 1, or 0 when the value is malformed (the pace stays).
+extern "C" EMSCRIPTEN_KEEPALIVE int sc_page_set_pace(const char* value) {
+  PaceSetting pace;
+  const char* why = nullptr;
+  if (!ParsePace(value, pace, why)) return 0;
+  ChoosePace(pace);
+  return 1;
 }
