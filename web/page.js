@@ -168,6 +168,12 @@
     setTimeout(function() { b.classList.remove("pressed"); }, 120);
   });
   $("keys-toggle").addEventListener("click", function() { showKeypad(keypad.hidden); });
+  // After a button beside the screen, the keyboard types into the program again.
+  ["controls", "ended"].forEach(function(id) {
+    $(id).addEventListener("click", function(e) {
+      if (e.target.closest("button")) $("screen").focus({preventScroll: true});
+    });
+  });
   if (window.matchMedia("(pointer: coarse)").matches) showKeypad(true);
   window.addEventListener("touchstart", function() { showKeypad(true); }, {once: true, passive: true});
 

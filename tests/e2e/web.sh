@@ -20,7 +20,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in node chromium python3 convert; do
+for tool in node chromium python3 convert pdftotext; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
 done
 if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
