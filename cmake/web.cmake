@@ -35,13 +35,29 @@ list(TRANSFORM web_srcs PREPEND ${CMAKE_SOURCE_DIR}/)
 add_library(sc_web STATIC ${web_srcs} ${SC_GENERATED_SOURCES})
 target_include_directories(sc_web PUBLIC ${CMAKE_SOURCE_DIR}/src ${SC_GENERATED_DIR})
 
-# Asyncify turns every wait of the program (emscripten_sleep and the page's
-# promises) into a return to the browser and a resumption later. The module
+# Asyncify turns every wait of the program (the page's promises) into a
+# return to the browser and a resumption later. It instruments every function
+# that might be on the stack at a wait, and by itself counts every indirect
+# call as one that might wait; web/asyncify_remove.txt names the code that
+# never waits (the C and C++ libraries, the parser, the kinematics, the
+# drawing primitives below the page flip, what the page calls): smaller and
+# faster code. The end of a run waits for nothing (the page's Shutdown
+# returns), so a fault deep in the kinematics needs no instrumentation. The module
 # is a factory (createSlidercrank): each run of the program is an instance of
 # its own, sharing the printer file that the page keeps (web/printer_file.js,
 # in place of Emscripten's file system).
+# The list in two: what the frame timing harness holds too, and the rest of
+# the program's code.
+set(SC_ASYNCIFY_REMOVE ${CMAKE_SOURCE_DIR}/web/asyncify_remove.txt)
+set(SC_ASYNCIFY_REMOVE_PAGE ${CMAKE_BINARY_DIR}/asyncify_remove_page.txt)
+file(READ ${SC_ASYNCIFY_REMOVE} common)
+file(READ ${CMAKE_SOURCE_DIR}/web/asyncify_remove_program.txt program)
+file(WRITE ${SC_ASYNCIFY_REMOVE_PAGE} "${common}${program}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REMOVE}
+             ${CMAKE_SOURCE_DIR}/web/asyncify_remove_program.txt)
 set(SC_WEB_LINK_OPTIONS
-  ${SC_WEB_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sINITIAL_MEMORY=16MB -sMALLOC=emmalloc
+  ${SC_WEB_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE_PAGE}
+  -sINITIAL_MEMORY=16MB -sMALLOC=emmalloc
   -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sMODULARIZE -sEXPORT_NAME=createSlidercrank
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sc_printout_values,_sc_printout_labels,_sc_printout_groups,_sc_page_confirmed_values,_sc_page_set_pace,_sc_page_keys,_sc_page_break
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
@@ -50,7 +66,7 @@ set(SC_WEB_LINK_OPTIONS
 add_executable(slidercrank ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(slidercrank PRIVATE sc_web)
 target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
-set_target_properties(slidercrank PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/printer_file.js)
+set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/printer_file.js;${SC_ASYNCIFY_REMOVE_PAGE}")
 
 # The page's own files, copied; slidercrank.html inlines them with the
 # program, and the figure of what a browser downloads is printed.
@@ -80,5 +96,8 @@ add_custom_target(web_sizes ALL COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundl
 # folder of its own, apart from the page's files.
 add_executable(frame_timing ${CMAKE_SOURCE_DIR}/bench/frame_timing/frame_timing.cpp)
 set_target_properties(frame_timing PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# Linked as the page is, so that it times the page's code.
 target_link_libraries(frame_timing PRIVATE sc_web)
-target_link_options(frame_timing PRIVATE ${SC_WEB_OPT} -sASYNCIFY -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+set_target_properties(frame_timing PROPERTIES LINK_DEPENDS ${SC_ASYNCIFY_REMOVE})
+target_link_options(frame_timing PRIVATE ${SC_WEB_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE}
+  -sMALLOC=emmalloc -sENVIRONMENT=node -sEXIT_RUNTIME=1)

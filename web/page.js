@@ -431,6 +431,15 @@
     createSlidercrank(module);
   }
 
+  // A run ends by leaving its stack with Emscripten's ExitStatus, which
+  // surfaces from the wait it came out of: the end itself, not a fault.
+  window.addEventListener("unhandledrejection", function(e) {
+    if (e.reason && e.reason.name === "ExitStatus") e.preventDefault();
+  });
+  window.addEventListener("error", function(e) {
+    if (e.error && e.error.name === "ExitStatus") e.preventDefault();
+  });
+
   $("again").addEventListener("click", function() {
     startRun();
     $("screen").focus({preventScroll: true});

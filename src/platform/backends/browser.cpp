@@ -173,8 +173,6 @@ EM_JS(void, sc_page_end, (int status), {
   if (Module['onEnd']) Module['onEnd'](status);
 });
 
-// Never returns: the program has ended, the page stays as it is.
-EM_ASYNC_JS(void, sc_page_halt, (), { await new Promise(function() {}); });
 // clang-format on
 
 namespace {
@@ -256,12 +254,13 @@ class BrowserBackend final : public DisplayBackend {
   void NoTone() override { sc_page_no_tone(); }
 
   // The canvas keeps the last screen; the page says that the program has
-  // ended. The program's stack stays suspended for good.
+  // ended. The process's exit then leaves the program's stack (the runtime
+  // throws it away: Emscripten's ExitStatus), so that no end waits; the
+  // page may still call the module.
   void Shutdown(int status) override {
     ended_ = true;
     sc_page_show_printout();
     sc_page_end(status);
-    sc_page_halt();
   }
 
  private:
