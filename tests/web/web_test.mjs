@@ -454,10 +454,36 @@ async function offline() {
   await page.close();
 }
 
+// Ends that the page explains: the stop key at the title (255); an overflow
+// in the motion's computation (205), a fault deep in the kinematics.
+async function faults() {
+  let {page} = await openPage(browser, url, {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true});
+  await titleShown(page);
+  await page.tap('#keypad button[data-key="Break"]');
+  await ended(page);
+  check(await page.evaluate(() => window.slidercrank.status) === 255, "stop key: status 255 at the title");
+  check(/Ctrl\+Break/.test(await page.textContent("#ended-text")), "stop key: the end says the program was stopped");
+  await page.close();
+  let out;
+  ({page, console: out} = await openPage(browser, url));
+  await titleShown(page);
+  await page.keyboard.press("Enter");
+  for (const v of [...values.slice(0, 7), "1E30", ...values.slice(8)]) {
+    await page.keyboard.type(v);
+    await page.keyboard.press("Enter");
+  }
+  await page.keyboard.press("Enter");
+  await ended(page);
+  check(await page.evaluate(() => window.slidercrank.status) === 205, "overflow: status 205 with E=1E30");
+  check(out.some((l) => /^Runtime error 205 at [0-9A-F]{4}:[0-9A-F]{4}\.$/.test(l.trim())), "overflow: the report on the standard output");
+  check(/205.*too large/.test(await page.textContent("#ended-text")), "overflow: the end says what it means");
+  await page.close();
+}
+
 // The runs go on side by side: most of their time is the program's own pauses.
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
-  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, fromDisk, offline].map(guarded));
+  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, fromDisk, offline, faults].map(guarded));
 } finally {
   await browser.close();
   server.kill();
