@@ -18,7 +18,7 @@
     {colour: "#008c33", dash: "1.2 2.4"},
     {colour: "#e68c00", dash: "7 2.5 1.2 2.5"},
   ];
-  var W = 460, H = 240, LEFT = 56, RIGHT = W - 8, TOP = 36, BOTTOM = H - 32;
+  var W = 460, H = 240, LEFT = 56, RIGHT = W - 16, TOP = 36, BOTTOM = H - 32;
 
   function niceTicks(lo, hi, target) {
     if (!(hi - lo > Math.max(Math.abs(lo), Math.abs(hi)) * 1e-9)) {  // one value: a span around it

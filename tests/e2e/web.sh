@@ -50,6 +50,14 @@ question=$(cd "$work/pass/shots" && ls -- *.png | tail -n1)
 [ -n "$question" ] || fail "no graphics snapshot in the headless pass"
 convert "$work/pass/shots/$question" -depth 8 "rgb:$work/question.rgb"
 
+# The guide's example: a longer motion and report.
+long=(1 2 0.2 0.5 -0.2 1.5 0.1 2 1.5 0.02)
+keys=$'\r'
+for v in "${long[@]}"; do keys+="$v"$'\r'; done
+keys+=$'\r\r\x1b'
+headless "$work/long" "$keys"
+[ "$(cat "$work/long/status")" = 1 ] || fail "headless run of the long example ended with $(cat "$work/long/status")"
+
 # A malformed first value.
 headless "$work/fault" $'\r1,5\r'
 [ "$(cat "$work/fault/status")" = 106 ] || fail "headless fault run ended with $(cat "$work/fault/status")"
@@ -58,4 +66,5 @@ dialog=$(cd "$work/fault/shots" && ls -- *.txt | tail -n1)
 cd "$root/tests/web"
 node web_test.mjs --web "$web" --fonts "$web/generated/font8x14.cpp" \
   --values "${values[*]}" --printout "$work/pass/lpt" --question "$work/question.rgb" \
+  --long-values "${long[*]}" --long-printout "$work/long/lpt" \
   --dialog "$work/fault/shots/$dialog" --typed '1,5' ${WEB_TEST_SHOTS:+--shots "$WEB_TEST_SHOTS"}

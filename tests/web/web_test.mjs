@@ -12,6 +12,7 @@ const {values: args} = parseArgs({
   options: {
     web: {type: "string"}, fonts: {type: "string"}, values: {type: "string"}, printout: {type: "string"},
     question: {type: "string"}, dialog: {type: "string"}, typed: {type: "string"}, shots: {type: "string"},
+    "long-values": {type: "string"}, "long-printout": {type: "string"},
   },
 });
 
@@ -363,23 +364,49 @@ async function linkPass() {
   const both = await printoutBytes(page);
   check(both.equals(Buffer.concat([expected, expected])), "again: the second printout is appended to the first, as a printer file keeps them");
   check((await page.$$("#plots .plot")).length === 8, "again: the plots of both reports");
+  await page.keyboard.press("Escape");
+  await ended(page);
+
+  // A new link after the end starts a run of its own: the guide's example,
+  // a report long enough for several printed pages.
+  const longValues = args["long-values"].split(" "), longPrintout = fs.readFileSync(args["long-printout"]);
+  await page.evaluate((h) => { location.hash = h; }, `#v=${longValues.join(",")}`);
+  await waitFor("a run of the new link starts", 10, () => page.evaluate(() => window.slidercrank.status === null));
+  await titleShown(page, "link: the title of the new link's run is shown");
+  await page.keyboard.press("Enter");
+  await sleep(3500);
+  await page.keyboard.press("Enter");
+  // The print question's first line, in yellow at (20, 40), ends the motion.
+  await waitFor("the example's motion ends at the print question", 30, async () => {
+    const rgba = await canvasPixels(page);
+    let yellow = 0;
+    for (let y = 38; y < 48; ++y)
+      for (let x = 20; x < 230; ++x) yellow += rgba[(y * W + x) * 4] === 0xFF && rgba[(y * W + x) * 4 + 2] === 0x55;
+    return yellow > 100;
+  });
+  await page.keyboard.press("Enter");
+  const all = Buffer.concat([expected, expected, longPrintout]);
+  await printed(page, all.length, "link: the example's printout is complete");
+  check((await printoutBytes(page)).equals(all), "link: the example's printout follows the earlier two");
 
   // The print view, printed by Chromium as a PDF.
   await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
   const pdfPath = path.join(os.tmpdir(), `slidercrank-print-${process.pid}.pdf`);
   await page.pdf({path: pdfPath, format: "A4", preferCSSPageSize: true});
   const pdfText = execFileSync("pdftotext", ["-layout", pdfPath, "-"], {encoding: "utf8"});
+  if (args.shots) fs.copyFileSync(pdfPath, path.join(args.shots, "print-view.pdf"));
   fs.rmSync(pdfPath);
   const norm = (l) => l.replace(/\s+/g, " ").trim();
   const pages = pdfText.split("\f").map((p) => p.split("\n").map(norm));
   const allLines = pages.flat();
-  const lines = expectedText.split("\n").map(norm).filter((l) => l !== "");
+  const printedText = decode(all).replace(/\r\n/g, "\n");
+  const lines = printedText.split("\n").map(norm).filter((l) => l !== "");
   const missing = lines.filter((l) => !allLines.includes(l));
   check(missing.length === 0, `print view: the PDF holds every printout line (${lines.length - missing.length} of ${lines.length})`);
   // Every block (a separator and five lines) on one page; the plots after the legend.
-  const blocks = expectedText.split(/\n(?=-{70}\n)/).map((b) => b.split("\n").map(norm).filter((l) => l !== ""));
+  const blocks = printedText.split(/\n(?=-{70}\n)/).map((b) => b.split("\n").map(norm).filter((l) => l !== ""));
   const whole = blocks.every((b) => pages.some((p) => b.every((l) => p.includes(l))));
-  check(whole, "print view: no block is split across pages");
+  check(whole && pages.length > 4, `print view: no block is split across the ${pages.length} pages`);
   const legendPage = pages.findIndex((p) => p.some((l) => l.startsWith("Vcx1,Vcy1")));
   const plotPage = pages.findIndex((p) => p.some((l) => l.includes("Velocity and acceleration of B and M")));
   check(legendPage >= 0 && plotPage > legendPage, "print view: the plots follow the report");
