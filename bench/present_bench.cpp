@@ -31,7 +31,26 @@ void DrawSampleFrame() {
                 R(1.25), R(-2.5), R(3.75), R(0.62), R(0.22), R(1.5), R(-0.125));
 }
 
+// The frame after it: the mechanism a step on, the strip's values changed.
+void DrawNextSampleFrame() {
+  const Real x0(320), y0(175), dt = R(0.025);
+  DrawMechanism(R(1.92), R(0), R(0.40), R(0.30), R(1.16), R(0.155), R(0.2), R(0.5), x0, y0, R(0.525), dt, R(-0.751),
+                R(1.27), R(-2.49), R(3.77), R(0.61), R(0.23), R(1.52), R(-0.121));
+}
+
 void OpenSurface() { OpenSurfaceForFrames(520, 175); }
+
+// Two consecutive frames, as the animation shows them one after the other.
+std::vector<std::vector<uint8_t>> TwoFrames() {
+  OpenSurface();
+  std::vector<std::vector<uint8_t>> frames;
+  DrawSampleFrame();
+  frames.emplace_back(gScreen.visualPage, gScreen.visualPage + kScreenWidth * kScreenHeight);
+  DrawNextSampleFrame();
+  frames.emplace_back(gScreen.visualPage, gScreen.visualPage + kScreenWidth * kScreenHeight);
+  CloseGraph();
+  return frames;
+}
 
 // The window at its default size, on the display or else offscreen.
 bool OpenBenchWindow(WindowParts& parts, std::string& driver) {
@@ -62,9 +81,11 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame);
 
-// Times the presenting of a picture in the 1280x960 window: the whole
-// picture, or only the text cursor's cell.
-void TimePresent(benchmark::State& state, const uint8_t* picture, PictureArea changed) {
+// Times the presenting of pictures in the 1280x960 window, one after the
+// other in turn: the whole picture changed, or only the text cursor's cell.
+// `lost`: every picture is painted whole, as after a change of size.
+void TimePresent(benchmark::State& state, const std::vector<const uint8_t*>& pictures, PictureArea changed,
+                 bool lost = false) {
   WindowParts parts;
   std::string driver;
   if (!OpenBenchWindow(parts, driver)) {
@@ -72,9 +93,11 @@ void TimePresent(benchmark::State& state, const uint8_t* picture, PictureArea ch
     return;
   }
   state.SetLabel(driver);
-  PresentPicture(parts, picture, {0, 0, kScreenWidth, kScreenHeight});
+  PresentPicture(parts, pictures.back(), {0, 0, kScreenWidth, kScreenHeight});
+  size_t next = 0;
   for (auto _ : state) {
-    PresentPicture(parts, picture, changed);
+    PresentPicture(parts, pictures[next], changed, lost);
+    next = (next + 1) % pictures.size();
     PumpAway();
   }
   DestroyWindowParts(parts);
@@ -82,14 +105,20 @@ void TimePresent(benchmark::State& state, const uint8_t* picture, PictureArea ch
 
 constexpr PictureArea kWhole{0, 0, kScreenWidth, kScreenHeight};
 
-// Presenting that frame in the 1280x960 window.
+// Presenting the frames of an animation in the 1280x960 window: each differs
+// from the one before where the mechanism moved and in the value strip.
 void BM_PresentFrame(benchmark::State& state) {
-  OpenSurface();
-  DrawSampleFrame();
-  TimePresent(state, gScreen.visualPage, kWhole);
-  CloseGraph();
+  const std::vector<std::vector<uint8_t>> frames = TwoFrames();
+  TimePresent(state, {frames[0].data(), frames[1].data()}, kWhole);
 }
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frames, each painted whole.
+void BM_PresentFrameWhole(benchmark::State& state) {
+  const std::vector<std::vector<uint8_t>> frames = TwoFrames();
+  TimePresent(state, {frames[0].data(), frames[1].data()}, kWhole, /*lost=*/true);
+}
+BENCHMARK(BM_PresentFrameWhole)->Unit(benchmark::kMicrosecond);
 
 // Only the scaling of the frame into an output of w x h pixels: enlarged by
 // sampling, or shrunk by taking the brightest covered pixel.
@@ -130,17 +159,20 @@ void BM_PaintTextScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintTextScreen)->Unit(benchmark::kMicrosecond);
 
-// Presenting a full text screen, and the cursor's blink in it.
+// Presenting a full text screen (after a blank one), and the cursor's blink
+// in it.
 void BM_PresentTextScreen(benchmark::State& state) {
-  const std::vector<uint8_t> picture = TextScreenPicture();
-  TimePresent(state, picture.data(), kWhole);
+  std::vector<uint8_t> picture = TextScreenPicture();
+  std::vector<uint8_t> blank(picture.size());
+  TimePresent(state, {picture.data(), blank.data()}, kWhole);
 }
 BENCHMARK(BM_PresentTextScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_PresentCursorBlink(benchmark::State& state) {
-  const std::vector<uint8_t> picture = TextScreenPicture();
-  TimePresent(state, picture.data(), {gScreen.cursorCol * kCellWidth, gScreen.cursorRow * kCellHeight, kCellWidth,
-                                      kCellHeight});
+  std::vector<uint8_t> on = TextScreenPicture(), off = on;
+  int x = 0, y = 0;
+  PaintCursorCell(gScreen, false, off.data(), x, y);
+  TimePresent(state, {on.data(), off.data()}, {x, y, kCellWidth, kCellHeight});
 }
 BENCHMARK(BM_PresentCursorBlink)->Unit(benchmark::kMicrosecond);
 

@@ -1,4 +1,5 @@
-// The scene against a plain page clear, and a whole animation run headless.
+// The scene against a plain page clear, the scene with the motion overlay,
+// and a whole animation run headless, with and without the overlay.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -6,11 +7,14 @@
 
 #include "platform_support.h"
 #include "display/animation.h"
+#include "display/overlay.h"
 #include "display/scene.h"
 #include "kinematics/time_march.h"
 #include "platform/backends/backend.h"
 #include "platform/graph.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
+#include "sample_mechanism.h"
 #include "scene_support.h"
 
 namespace {
@@ -32,6 +36,44 @@ void BM_DrawMechanismFrame(benchmark::State& state) {
   CloseGraph();
 }
 BENCHMARK(BM_DrawMechanismFrame);
+
+// One frame of a real step, late in a run: the scene alone (argument 0), and
+// with the overlay's velocities (1), accelerations (2), or both with the
+// paths of the run so far (3).
+void BM_DrawMechanismFrameOverlay(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const VectorsKind kinds[] = {VectorsKind::Off, VectorsKind::Velocities, VectorsKind::Accelerations,
+                               VectorsKind::Both};
+  gSettings.vectors = kinds[mode];
+  gSettings.paths = mode == 3;
+  OpenForFrames();
+  const MechanismParams p = SampleMechanism(2, 0.1);
+  const Real dt = p.dt / Real(4);
+  const Real x0(320), y0(175);
+  struct Step {
+    Real t;
+    KinematicState s;
+  };
+  std::vector<Step> steps;
+  RunTimeMarch(p, dt, MarchVariant::Animation, [&](Real t, Real, const KinematicState& s) { steps.push_back({t, s}); });
+  auto draw = [&](const Step& st) {
+    if (mode != 0) SetOverlayStep(p, st.t, st.s);
+    const KinematicState& s = st.s;
+    DrawMechanism(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, p.R, p.OA, x0, y0, st.t, dt, s.Vb, s.Vm, s.Wb, s.Wm, s.Cx, s.Cy,
+                  s.Wmn, s.Wmt);
+  };
+  if (mode != 0) BeginOverlayRun(p, dt, 320, 175, 520, 175);
+  for (const Step& st : steps) draw(st);  // the paths of the whole run
+  const Step& last = steps[steps.size() * 3 / 4];
+  for (auto _ : state) {
+    draw(last);
+    benchmark::DoNotOptimize(PagePixels(0)[0]);
+  }
+  EndOverlayRun();
+  CloseGraph();
+  gSettings = Settings{};
+}
+BENCHMARK(BM_DrawMechanismFrameOverlay)->DenseRange(0, 3);
 
 // The yardstick: a plain memset of one 640x350 byte page.
 void BM_MemsetPage(benchmark::State& state) {
@@ -61,5 +103,21 @@ void BM_Animation10000Frames(benchmark::State& state) {
   state.counters["frames"] = frames;
 }
 BENCHMARK(BM_Animation10000Frames)->Unit(benchmark::kMillisecond);
+
+// The same run with every part of the overlay: velocities, accelerations and
+// paths, and the pre-pass that finds the scales.
+void BM_Animation10000FramesOverlay(benchmark::State& state) {
+  const MechanismParams p{R(0.5), R(1.5), R(0.2), R(0), R(0), R(0.75), R(0.1), R(1), R(2), R(0.0008)};
+  gSettings.vectors = VectorsKind::Both;
+  gSettings.paths = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    StartHeadlessForTest("\r");
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(RunAnimation(p));
+  }
+  gSettings = Settings{};
+}
+BENCHMARK(BM_Animation10000FramesOverlay)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,7 +20,8 @@ foreach(size ${SC_ICON_SIZES})
   install(FILES ${SC_ICON_DIR}/${size}x${size}/apps/slidercrank.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-# The README's picture keeps its relative path.
+# The README's pictures keep their relative paths.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/print-question.png ${CMAKE_SOURCE_DIR}/docs/printout-page.png
+              ${CMAKE_SOURCE_DIR}/docs/overlay.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

@@ -12,7 +12,7 @@ set(SC_PLATFORM_SOURCES
   src/platform/console.cpp src/platform/exit.cpp src/platform/fault.cpp src/platform/graph.cpp
   src/platform/pace.cpp src/platform/picture.cpp src/platform/present.cpp src/platform/printer.cpp
   src/platform/raster.cpp src/platform/real.cpp src/platform/screen.cpp src/platform/settings.cpp src/platform/text_out.cpp
-  src/platform/signals.cpp
+  src/platform/signals.cpp src/platform/write_fully.cpp src/platform/output_paths.cpp
   src/platform/backends/backend.cpp src/platform/backends/headless.cpp
   src/platform/outputs/csv.cpp src/platform/outputs/trace.cpp)
 # Snapshots, frames and GIF files: PNG and GIF on the desktop, nothing in a
@@ -20,6 +20,7 @@ set(SC_PLATFORM_SOURCES
 set(SC_IMAGE_OUTPUT_SOURCES src/platform/outputs/gif.cpp src/platform/outputs/snapshot.cpp)
 set(SC_WEB_OUTPUT_SOURCES src/platform/outputs/web/gif.cpp src/platform/outputs/web/snapshot.cpp)
 # The displays that a person watches, and the start-up that chooses one.
+set(SC_KEYS_SOURCES src/platform/backends/pc_keys.cpp)
 set(SC_WINDOW_SOURCES
   src/platform/backends/window.cpp src/platform/backends/window_keys.cpp src/platform/backends/window_render.cpp)
 set(SC_BROWSER_SOURCES src/platform/backends/browser.cpp src/platform/backends/browser_keys.cpp)
@@ -28,7 +29,7 @@ set(SC_WEB_START_SOURCES src/platform/start_web.cpp)
 
 set(SC_KINEMATICS_SOURCES src/kinematics/linkage.cpp src/kinematics/point_c.cpp)
 set(SC_REPORT_SOURCES src/report/format_fixed.cpp src/report/report.cpp src/report/shortest_text.cpp)
-set(SC_DISPLAY_SOURCES src/display/animation.cpp src/display/scene.cpp src/display/title.cpp)
+set(SC_DISPLAY_SOURCES src/display/animation.cpp src/display/overlay.cpp src/display/scene.cpp src/display/title.cpp)
 set(SC_FLOW_SOURCES src/flow/command_line.cpp src/flow/dialog.cpp src/flow/main_loop.cpp)
 
 # What the web page asks of the program besides its display: the printout

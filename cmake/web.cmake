@@ -28,7 +28,7 @@ add_custom_command(
 include(${CMAKE_SOURCE_DIR}/cmake/fonts.cmake)
 
 set(web_srcs ${SC_TEXT_SOURCES} ${SC_NUMBER_SOURCES} ${SC_PLATFORM_SOURCES} ${SC_WEB_OUTPUT_SOURCES}
-  ${SC_BROWSER_SOURCES} ${SC_WEB_START_SOURCES} ${SC_KINEMATICS_SOURCES} ${SC_REPORT_SOURCES}
+  ${SC_BROWSER_SOURCES} ${SC_KEYS_SOURCES} ${SC_WEB_START_SOURCES} ${SC_KINEMATICS_SOURCES} ${SC_REPORT_SOURCES}
   ${SC_DISPLAY_SOURCES} ${SC_FLOW_SOURCES} ${SC_PAGE_SOURCES})
 list(TRANSFORM web_srcs PREPEND ${CMAKE_SOURCE_DIR}/)
 
@@ -63,7 +63,7 @@ set(SC_WEB_LINK_OPTIONS
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   --js-library ${CMAKE_SOURCE_DIR}/web/printer_file.js)
 
-add_executable(slidercrank ${CMAKE_SOURCE_DIR}/src/main.cpp)
+add_executable(slidercrank ${CMAKE_SOURCE_DIR}/src/web/main.cpp)
 target_link_libraries(slidercrank PRIVATE sc_web)
 target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/printer_file.js;${SC_ASYNCIFY_REMOVE_PAGE}")

@@ -210,6 +210,31 @@ TEST_F(GifRun, DelaysAddUpToTheRunningTimeWithoutDrift) {
   }
 }
 
+// A hold of 1000 s is longer than a frame's longest delay: each page goes on
+// in frames that change nothing, and the delays still add up.
+TEST_F(GifRun, AHoldLongerThanADelayGoesOnInFramesThatChangeNothing) {
+  gSettings.pace = {PaceKind::Fps, 0.001, true};
+  Open();
+  for (int i = 0; i < 3; ++i) {
+    SetActivePage(i & 1);
+    PutPixel(100 + i, 100, 9);
+    SetVisualPage(i & 1);
+  }
+  CloseGraph();
+  gSettings.pace = {};
+  const std::vector<std::string> files = GifFiles(dir_);
+  ASSERT_EQ(files.size(), 1u);
+  Gif gif;
+  ASSERT_TRUE(ReadGif(files[0], gif));
+  ASSERT_EQ(gif.delays.size(), 6u);
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_EQ(gif.delays[2 * page], 65535) << page;
+    EXPECT_EQ(gif.delays[2 * page] + gif.delays[2 * page + 1], 100000) << page;
+    EXPECT_EQ(gif.rects[2 * page + 1], (Rect{0, 0, 1, 1})) << page;
+    EXPECT_EQ(gif.indexes[2 * page + 1], gif.indexes[2 * page]) << page;
+  }
+}
+
 const std::vector<std::string> kValues = {"1", "2", "0.2", "0.5", "-0.2", "1.5", "0.1", "1", "0.5", "0.1"};
 const std::vector<std::string> kOther = {"1", "3", "0.3", "0.2", "0.1", "1", "0.2", "2", "0.4", "0.08"};
 
@@ -313,6 +338,40 @@ TEST(GifProgram, AFolderOrFileThatCannotBeWrittenEndsWithStatus2) {
     }
     EXPECT_EQ(ReadFile(lpt), "") << c.value;
     std::remove((dir + "/trace").c_str());
+  }
+}
+
+// A run with the overlay: its GIF shows the arrows (colours that the scene
+// itself never uses) in every frame, as the frame files do, and with the
+// overlay off the same run's GIF has none of them.
+TEST(GifProgram, TheOverlayIsInTheRunsGif) {
+  const std::string dir = MakeTempDir();
+  const std::string keys = "\n" + DialogKeys(kValues) + "x\x1b";
+  ProgramResult on = RunSlidercrank({keys,
+                                     {{"SLIDERCRANK_GIF", dir + "/on"},
+                                      {"SLIDERCRANK_FRAMES", dir + "/frames"},
+                                      {"SLIDERCRANK_VECTORS", "both"},
+                                      {"SLIDERCRANK_PATHS", "on"}}});
+  ProgramResult off = RunSlidercrank({keys, {{"SLIDERCRANK_GIF", dir + "/off"}}});
+  EXPECT_EQ(on.status, 255);
+  EXPECT_EQ(off.status, 255);
+  Gif withOverlay, without;
+  ASSERT_TRUE(ReadGif(RunFile(dir + "/on", 1), withOverlay));
+  ASSERT_TRUE(ReadGif(RunFile(dir + "/off", 1), without));
+  ASSERT_EQ(withOverlay.indexes.size(), without.indexes.size());
+  ASSERT_GT(withOverlay.indexes.size(), 10u);
+  auto count = [](const std::vector<uint8_t>& canvas, uint8_t colour) {
+    return std::count(canvas.begin(), canvas.end(), colour);
+  };
+  for (size_t i = 0; i < withOverlay.indexes.size(); ++i) {
+    EXPECT_GT(count(withOverlay.indexes[i], 15), 0) << "white arrows, frame " << i;
+    EXPECT_GT(count(withOverlay.indexes[i], 11), 0) << "light cyan arrows, frame " << i;
+    for (uint8_t c : {9, 11, 15}) EXPECT_EQ(count(without.indexes[i], c), 0) << int(c) << ", frame " << i;
+    Image png;
+    ASSERT_TRUE(ReadPng(FramePng(dir + "/frames", static_cast<int>(i) + 1), png)) << i;
+    for (int y = 0; y < kGifHeight; ++y)
+      for (int x = 0; x < kGifWidth; ++x)
+        ASSERT_EQ(withOverlay.Rgb(i, x, y), png.At(x, StretchedRow(y))) << "frame " << i << " at " << x << "," << y;
   }
 }
 

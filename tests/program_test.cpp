@@ -83,7 +83,9 @@ TEST(Program, MalformedSettingsEndWithStatus2BeforeAnythingElse) {
                                                                       {"SLIDERCRANK_FRAMES", "/proc/no/such/dir"},
                                                                       {"SLIDERCRANK_SCALE", "0"},
                                                                       {"SLIDERCRANK_FULLSCREEN", "yes"},
-                                                                      {"SLIDERCRANK_PACE", "0,5"}};
+                                                                      {"SLIDERCRANK_PACE", "0,5"},
+                                                                      {"SLIDERCRANK_VECTORS", "arrows"},
+                                                                      {"SLIDERCRANK_PATHS", "1"}};
   for (const auto& [name, value] : settings) {
     ProgramResult r = RunSlidercrank({"\n", {{name, value}, {"SLIDERCRANK_PRINTER", dir + "/lpt"}}});
     EXPECT_EQ(r.status, 2) << name;

@@ -1,4 +1,4 @@
-// The values of the window and pace settings.
+// The values of the window, pace and overlay settings.
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +61,9 @@ TEST(Settings, PaceIsRefreshRealtimeOrFramesPerSecond) {
       {"0.5", true, PaceKind::Fps, 0.5},
       {".5", true, PaceKind::Fps, 0.5},
       {"1000", true, PaceKind::Fps, 1000},
+      {"0.0000116", true, PaceKind::Fps, 0.0000116},  // a frame a little less than a day
+      {"0.00001", false, PaceKind::Refresh, 0},       // more than a day
+      {"0.00000000000000000001", false, PaceKind::Refresh, 0},
       {"0", false, PaceKind::Refresh, 0},
       {"0.0", false, PaceKind::Refresh, 0},
       {"1001", false, PaceKind::Refresh, 0},
@@ -92,6 +95,50 @@ TEST(Settings, PaceIsRefreshRealtimeOrFramesPerSecond) {
       EXPECT_EQ(pace.kind, PaceKind::Fps) << "a malformed value changes nothing: " << c.value;
       EXPECT_EQ(pace.fps, 99) << c.value;
       EXPECT_FALSE(pace.explicit_) << c.value;
+    }
+  }
+}
+
+TEST(Settings, VectorsAndPathsAreNamedValues) {
+  struct Case {
+    const char* value;
+    bool ok;
+    VectorsKind vectors;
+  };
+  const std::vector<Case> vectors = {
+      {"off", true, VectorsKind::Off},
+      {"velocities", true, VectorsKind::Velocities},
+      {"accelerations", true, VectorsKind::Accelerations},
+      {"both", true, VectorsKind::Both},
+      {"on", false, VectorsKind::Off},
+      {"Both", false, VectorsKind::Off},
+      {"velocity", false, VectorsKind::Off},
+      {"both ", false, VectorsKind::Off},
+      {"velocities,accelerations", false, VectorsKind::Off},
+      {"1", false, VectorsKind::Off},
+  };
+  for (const Case& c : vectors) {
+    // Starting from another value, so that a parse must set it.
+    const VectorsKind before = c.vectors == VectorsKind::Both ? VectorsKind::Velocities : VectorsKind::Both;
+    VectorsKind kind = before;
+    const char* why = nullptr;
+    EXPECT_EQ(ParseVectors(c.value, kind, why), c.ok) << c.value;
+    EXPECT_EQ(kind, c.ok ? c.vectors : before) << "a malformed value changes nothing: " << c.value;
+    EXPECT_NE(why, nullptr);
+  }
+  struct PathsCase {
+    const char* value;
+    bool ok;
+    bool paths;
+  };
+  for (const PathsCase& c : {PathsCase{"on", true, true}, PathsCase{"off", true, false}, PathsCase{"1", false, false},
+                             PathsCase{"yes", false, false}, PathsCase{"ON", false, false}, PathsCase{"on ", false, false}}) {
+    for (bool before : {false, true}) {
+      bool paths = before;
+      const char* why = nullptr;
+      EXPECT_EQ(ParsePaths(c.value, paths, why), c.ok) << c.value;
+      EXPECT_EQ(paths, c.ok ? c.paths : before) << c.value;
+      EXPECT_NE(why, nullptr);
     }
   }
 }

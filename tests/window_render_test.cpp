@@ -247,3 +247,36 @@ TEST(WindowRender, TextCellsUseTheFontWithTheUnderlineCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the window's framebuffer shows after a picture is presented over
+// another equals that picture presented whole: the repaint of the rows that
+// differ leaves nothing of the one before.
+TEST(WindowRender, PresentingOnlyWhatDiffersGivesThePictureWhole) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  WindowParts parts;
+  ASSERT_TRUE(CreateWindowParts("test", 1280, 960, parts));
+  std::vector<uint8_t> a = PatternPicture(), b = a;
+  for (int y : {3, 100, 101, 102, 140, 349})  // bands near each other and apart
+    for (int x = 200; x < 260 + y / 10; ++x) b[static_cast<size_t>(y) * kScreenWidth + x] = 15;
+  auto framebuffer = [&] {
+    SDL_Surface* f = SDL_GetWindowSurface(parts.window);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < f->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(f->pixels) + y * f->pitch);
+      out.insert(out.end(), row, row + f->w);
+    }
+    return out;
+  };
+  PresentPicture(parts, a.data(), {0, 0, kScreenWidth, kScreenHeight});
+  PresentPicture(parts, b.data(), {0, 0, kScreenWidth, kScreenHeight});
+  const std::vector<uint32_t> partly = framebuffer();
+  PresentPicture(parts, b.data(), {0, 0, kScreenWidth, kScreenHeight}, /*lost=*/true);
+  EXPECT_EQ(partly, framebuffer());
+  DestroyWindowParts(parts);
+  SDL_Quit();
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/overlay.h"
 #include "display/scene.h"
 #include "kinematics/time_march.h"
 #include "platform/console.h"
@@ -24,10 +25,14 @@ bool RunAnimation(const MechanismParams& params) {
 
   const Real cx(scene::x0), cy(scene::y0);
   SetFrameStep(dt.ToDouble());  // the model time between the frames shown
+  const bool overlay = OverlayOn();
+  if (overlay) BeginOverlayRun(params, dt, scene::x0, scene::y0, scene::groundX, scene::groundY);
   RunTimeMarch(params, dt, MarchVariant::Animation, [&](Real t, Real step, const KinematicState& s) {
+    if (overlay) SetOverlayStep(params, t, s);
     DrawMechanism(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, params.R, params.OA, cx, cy, t, step, s.Vb, s.Vm, s.Wb, s.Wm,
                   s.Cx, s.Cy, s.Wmn, s.Wmt);
   }, KeepResponsive);
+  if (overlay) EndOverlayRun();
 
   SetColor(14);
   Beep();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/overlay.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "report/format_fixed.h"
@@ -102,6 +103,7 @@ void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R,
   OutTextXY(402, 340, "  Wmn=");
   OutTextXY(450, 340, wmn);
 
+  DrawOverlay(xB, yB, xM, yM, xC, yC);  // nothing unless the settings ask for it
   FlipPages();
 }
 

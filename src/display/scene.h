@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "display/world_scale.h"
 #include "platform/real.h"
 
 // Display state, kept for the whole life of the program. (A namespace keeps
@@ -13,9 +14,6 @@ extern int16_t x0, y0;                  // pixel position of O, the screen centr
 extern int16_t activePage, visualPage;  // the page drawn and the page shown
 extern int16_t groundX, groundY;        // ground anchor: B at t = 2 dt
 }  // namespace scene
-
-// Pixels per unit of length.
-inline constexpr int kPixelsPerUnit = 100;
 
 // Draws one frame on the active page and shows it. Leaves drawing colour 2,
 // the size-1 font and fill pattern 3 in colour 7.

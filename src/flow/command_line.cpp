@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "platform/settings.h"
 
 #ifndef SC_VERSION
 #define SC_VERSION "unknown"
@@ -13,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsageStart =
     "Usage: slidercrank [--help | --version | --desktop]\n"
     "\n"
     "An interactive teaching program for theoretical mechanics: type the ten\n"
@@ -28,25 +31,17 @@ constexpr const char* kUsage =
     "  --desktop  used by the desktop entry: run in the XDG documents folder (or the\n"
     "             home folder), so that the printout LPT1.PRN is written there\n"
     "\n"
-    "Settings, read from the environment at start-up (a malformed one: status 2):\n"
-    "  SLIDERCRANK_VIDEO=window|headless  the SDL2 window (default) or keys from\n"
-    "                                     standard input with virtual time\n"
-    "  SLIDERCRANK_PRINTER=PATH     the printer: a file or device, appended to\n"
-    "                               (default LPT1.PRN in the current folder)\n"
-    "  SLIDERCRANK_TRACE=FILE       one line per platform event, with its time\n"
-    "  SLIDERCRANK_SNAPSHOTS=DIR    the screen at every key and line read\n"
-    "  SLIDERCRANK_FRAMES=DIR       every shown graphics page as a PNG\n"
-    "  SLIDERCRANK_SCALE=N          the first window at N times 640x480\n"
-    "  SLIDERCRANK_FULLSCREEN=1     start full screen (Alt+Enter toggles)\n"
-    "  SLIDERCRANK_PACE=refresh|realtime|FPS  how long each animation frame stays up\n"
-    "  SLIDERCRANK_GIF=DIR          every animation run as DIR/animation-NNN.gif\n"
-    "  SLIDERCRANK_CSV=PATH         every printed step appended to PATH as CSV\n"
+    "Settings, read from the environment at start-up (a malformed one: status 2):\n";
+
+constexpr const char* kUsageEnd =
     "\n"
     "Exit status: 1 after Esc at the final question or without graphics; 255 after\n"
     "Ctrl-Break or closing the window; 2 for a malformed setting or argument; a\n"
     "runtime error's code after \"Runtime error NNN at SSSS:OOOO.\": 106 malformed\n"
     "number, 152/159/160/162 printer faults, 200 division by zero, 205 overflow,\n"
     "207 invalid operation.\n";
+
+std::string Usage() { return kUsageStart + SettingsHelp() + kUsageEnd; }
 
 bool IsFolder(const std::string& path) {
   struct stat st {};
@@ -108,7 +103,7 @@ std::string DesktopFolder() {
 void HandleCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
+      std::fputs(Usage().c_str(), stdout);
       std::exit(0);
     }
     if (std::strcmp(argv[i], "--version") == 0) {
@@ -117,7 +112,7 @@ void HandleCommandLine(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--desktop") != 0) {
       std::fprintf(stderr, "slidercrank: unknown argument '%s'\n\n", argv[i]);
-      std::fputs(kUsage, stderr);
+      std::fputs(Usage().c_str(), stderr);
       std::exit(2);
     }
   }

@@ -1,8 +1,9 @@
 // Rows of text appended to the file that SLIDERCRANK_CSV names. A table runs
 // from CsvBegin to CsvEnd; the file is opened for appending (and created when
 // missing) at its start, and every row is handed to the file as it is
-// written, with a line feed at its end. A cell holding a comma, a quote or a
-// line end is quoted, its quotes doubled. A file that cannot be written ends
+// written, with a line feed at its end. Cells are names and numbers, never
+// quoted: none holds a comma, a quote or a line end. A file that cannot be
+// written ends
 // the program at once with a message naming it on standard error and status 2.
 #pragma once
 

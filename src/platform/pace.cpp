@@ -6,7 +6,6 @@
 #include "platform/settings.h"
 
 namespace {
-constexpr double kLongestHoldMs = 24.0 * 3600 * 1000;
 double gFrameStepSeconds = 0;
 std::optional<PaceSetting> gChosen;
 }  // namespace

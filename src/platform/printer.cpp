@@ -1,7 +1,6 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,13 +9,14 @@
 #include <csignal>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "platform/output_paths.h"
 #include "platform/signals.h"
 #include "platform/settings.h"
 #include "platform/outputs/trace.h"
+#include "platform/write_fully.h"
 
 namespace {
 
@@ -50,38 +50,17 @@ int FaultOfError(int err) {
   }
 }
 
-// Writes until the device has taken every byte; 0 or the error number. The
-// channel does not block: while the device takes nothing the write waits in
-// poll, which a signal interrupts (one that arrives just before the wait is
-// seen within its timeout), so a signal to stop ends the program during the
-// wait, with the bytes taken so far kept.
-int WriteAll(const char* data, size_t size) {
-  while (size > 0) {
-    if (StopRequested()) BreakProgram();
-    ssize_t n = write(gFd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd out = {gFd, POLLOUT, 0};
-        poll(&out, 1, 250);
-        continue;
-      }
-      return errno;
-    }
-    if (n == 0) return EIO;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // Hands the held bytes to the device. After a refusal the rest of the
 // statement is dropped.
 void HandOver() {
   if (gHeld > 0 && gFault == 0) {
     if (gFd < 0) {
       gFault = 152;
-    } else if (int err = WriteAll(gBuffer, gHeld); err != 0) {
+    } else if (int err = WriteFully(gFd, gBuffer, gHeld); err != 0) {
+      // The channel does not block: while the device takes nothing the write
+      // waits in poll, and a signal to stop ends the program during the
+      // wait, with the bytes taken so far kept.
+      if (err == EINTR && StopRequested()) BreakProgram();
       gFault = FaultOfError(err);
     }
   }
@@ -98,32 +77,6 @@ void SetRawMode(int fd) {
   AtProgramExit([](int) { tcsetattr(gFd, TCSANOW, &gTerminalMode); });
 }
 
-// A missing path under /dev is a device that is not there (an unplugged
-// printer), not a file to create. The path is made absolute and its "." and
-// ".." parts resolved by name, as the kernel would not be asked.
-bool UnderDev(const std::string& path) {
-  std::string full = path;
-  if (full.empty() || full.front() != '/') {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd) == nullptr) return false;
-    full = std::string(cwd) + "/" + path;
-  }
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= full.size()) {
-    size_t end = full.find('/', start);
-    if (end == std::string::npos) end = full.size();
-    const std::string part = full.substr(start, end - start);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  return !parts.empty() && parts.front() == "dev";
-}
-
 }  // namespace
 
 void OpenPrinter() {
@@ -132,7 +85,9 @@ void OpenPrinter() {
   const std::string path = gSettings.printer.empty() ? std::string(kDefaultPrinterFile) : gSettings.printer;
   // Opened without waiting (a FIFO without reader, a line without carrier
   // fails at once) and kept so: hand-overs wait for the device in poll.
-  const int create = UnderDev(path) ? 0 : O_CREAT;
+  // A missing name among the devices is a device that is not there (an
+  // unplugged printer), not a file to create; so is a dangling link to one.
+  const int create = AmongDevices(CreationPath(path)) ? 0 : O_CREAT;
   gFd = open(path.c_str(), O_WRONLY | O_APPEND | create | O_CLOEXEC | O_NONBLOCK, 0666);
   if (gFd >= 0 && isatty(gFd)) SetRawMode(gFd);
   gHeld = 0;

@@ -11,9 +11,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "platform/exit.h"
+#include "platform/output_paths.h"
+#include "platform/signals.h"
 #include "platform/utf8.h"
 
 Settings gSettings;
@@ -45,7 +49,7 @@ bool ParseFullscreen(const char* value, bool& fullscreen, const char*& why) {
 }
 
 bool ParsePace(const char* value, PaceSetting& pace, const char*& why) {
-  why = "expected \"refresh\", \"realtime\" or frames per second (above 0, at most 1000)";
+  why = "expected \"refresh\", \"realtime\" or frames per second (at least one a day, at most 1000)";
   PaceSetting p;
   p.explicit_ = true;
   if (std::strcmp(value, "refresh") == 0) {
@@ -66,11 +70,44 @@ bool ParsePace(const char* value, PaceSetting& pace, const char*& why) {
     }
     if (digits == 0 || points > 1) return false;
     double fps = std::strtod(value, nullptr);
-    if (!(fps > 0) || fps > 1000) return false;
+    // A frame stays up at most a day, as with realtime.
+    if (!(fps > 0) || fps > 1000 || 1000 / fps > kLongestHoldMs) return false;
     p.kind = PaceKind::Fps;
     p.fps = fps;
   }
   pace = p;
+  return true;
+}
+
+// --- the overlay on the animation -----------------------------------------
+
+bool ParseVectors(const char* value, VectorsKind& vectors, const char*& why) {
+  why = "expected \"off\", \"velocities\", \"accelerations\" or \"both\"";
+  static constexpr struct {
+    const char* name;
+    VectorsKind kind;
+  } kNames[] = {{"off", VectorsKind::Off},
+                {"velocities", VectorsKind::Velocities},
+                {"accelerations", VectorsKind::Accelerations},
+                {"both", VectorsKind::Both}};
+  for (const auto& n : kNames) {
+    if (std::strcmp(value, n.name) == 0) {
+      vectors = n.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParsePaths(const char* value, bool& paths, const char*& why) {
+  why = "expected \"off\" or \"on\"";
+  if (std::strcmp(value, "on") == 0) {
+    paths = true;
+  } else if (std::strcmp(value, "off") == 0) {
+    paths = false;
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -97,13 +134,14 @@ std::string ParentOf(const std::string& path) {
 }
 
 // The folder that a new file or folder at `path` goes into must exist and
-// take files.
-void CheckParent(std::string_view name, const std::string& path) {
+// take files, and lie outside the devices. `path` is a creation path.
+void CheckParent(std::string_view name, std::string_view value, const std::string& path) {
+  if (AmongDevices(path)) MalformedSetting(name, value, std::strerror(ENODEV));
   const std::string parent = ParentOf(path);
   struct stat st {};
-  if (stat(parent.c_str(), &st) != 0) MalformedSetting(name, path, std::strerror(errno));
-  if (!S_ISDIR(st.st_mode)) MalformedSetting(name, path, std::strerror(ENOTDIR));
-  if (int err = ProbeFolder(parent)) MalformedSetting(name, path, std::strerror(err));
+  if (stat(parent.c_str(), &st) != 0) MalformedSetting(name, value, std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) MalformedSetting(name, value, std::strerror(ENOTDIR));
+  if (int err = ProbeFolder(parent)) MalformedSetting(name, value, std::strerror(err));
 }
 
 // An output folder: an existing folder that takes files, or a missing one in
@@ -113,11 +151,15 @@ std::string OutputFolder(std::string_view name, std::string_view value) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) MalformedSetting(name, path, "not a directory");
+    if (AmongDevices(path + "/-")) MalformedSetting(name, path, "a folder of the devices");
     if (int err = ProbeFolder(path)) MalformedSetting(name, path, std::strerror(err));
   } else if (errno == ENOENT) {
-    CheckParent(name, path);
+    CheckParent(name, path, CreationPath(path));
+    // Several outputs may share one folder: their names never collide.
     gCreateSteps.push_back([name, path] {
-      if (mkdir(path.c_str(), 0777) != 0) MalformedSetting(name, path, std::strerror(errno));
+      struct stat made {};
+      if (mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && stat(path.c_str(), &made) == 0 && S_ISDIR(made.st_mode)))
+        MalformedSetting(name, path, std::strerror(errno));
     });
   } else {
     MalformedSetting(name, path, std::strerror(errno));
@@ -134,22 +176,27 @@ std::string OutputFile(std::string_view name, std::string_view value) {
     if (S_ISDIR(st.st_mode)) MalformedSetting(name, path, std::strerror(EISDIR));
     if (access(path.c_str(), W_OK) != 0) MalformedSetting(name, path, std::strerror(errno));
   } else if (errno == ENOENT) {
-    CheckParent(name, path);
+    CheckParent(name, path, CreationPath(path));
   } else {
     MalformedSetting(name, path, std::strerror(errno));
   }
   return path;
 }
 
-// One setting: its name and its parse step, which checks the value and
-// stores it in gSettings; anything to create goes to gCreateSteps.
+// One setting: its name, the form of its value and what it does (for
+// --help), and its parse step, which checks the value and stores it in
+// gSettings; anything to create goes to gCreateSteps.
 struct Setting {
   const char* name;
+  const char* form;
+  const char* help;
   void (*parse)(std::string_view name, std::string_view value);
 };
 
 const Setting kSettings[] = {
-    {"SLIDERCRANK_VIDEO",
+    {"SLIDERCRANK_VIDEO", "window|headless",
+     "the SDL2 window (default), or keys from standard input with virtual time, for scripts",
+    
      [](std::string_view name, std::string_view v) {
        if (v == "headless") {
          gSettings.video = VideoKind::Headless;
@@ -159,31 +206,152 @@ const Setting kSettings[] = {
          MalformedSetting(name, v, "expected \"headless\" or \"window\"");
        }
      }},
-    {"SLIDERCRANK_TRACE", [](std::string_view name, std::string_view v) { gSettings.trace = OutputFile(name, v); }},
-    {"SLIDERCRANK_SNAPSHOTS",
+    {"SLIDERCRANK_TRACE", "FILE",
+     "one line per platform event, with its time",
+     [](std::string_view name, std::string_view v) { gSettings.trace = OutputFile(name, v); }},
+    {"SLIDERCRANK_SNAPSHOTS", "DIR",
+     "the screen at every key and line read",
+    
      [](std::string_view name, std::string_view v) { gSettings.snapshots = OutputFolder(name, v); }},
-    {"SLIDERCRANK_FRAMES", [](std::string_view name, std::string_view v) { gSettings.frames = OutputFolder(name, v); }},
-    {"SLIDERCRANK_PRINTER", [](std::string_view, std::string_view v) { gSettings.printer = v; }},
-    {"SLIDERCRANK_GIF", [](std::string_view name, std::string_view v) { gSettings.gif = OutputFolder(name, v); }},
-    {"SLIDERCRANK_CSV", [](std::string_view name, std::string_view v) { gSettings.csv = OutputFile(name, v); }},
-    {"SLIDERCRANK_SCALE",
+    {"SLIDERCRANK_FRAMES", "DIR",
+     "every shown graphics page as a PNG",
+     [](std::string_view name, std::string_view v) { gSettings.frames = OutputFolder(name, v); }},
+    {"SLIDERCRANK_PRINTER", "PATH",
+     "the printer: a file or device, appended to (default LPT1.PRN in the current folder)",
+     [](std::string_view, std::string_view v) { gSettings.printer = v; }},
+    {"SLIDERCRANK_GIF", "DIR",
+     "every animation run as DIR/animation-NNN.gif",
+     [](std::string_view name, std::string_view v) { gSettings.gif = OutputFolder(name, v); }},
+    {"SLIDERCRANK_CSV", "PATH",
+     "every printed step appended to PATH as CSV",
+     [](std::string_view name, std::string_view v) { gSettings.csv = OutputFile(name, v); }},
+    {"SLIDERCRANK_SCALE", "N",
+     "the first window at N times 640x480",
+    
      [](std::string_view name, std::string_view v) {
        const char* why = nullptr;
        if (!ParseScale(std::string(v).c_str(), gSettings.scale, why)) MalformedSetting(name, v, why);
      }},
-    {"SLIDERCRANK_FULLSCREEN",
+    {"SLIDERCRANK_FULLSCREEN", "1",
+     "start full screen (Alt+Enter toggles)",
+    
      [](std::string_view name, std::string_view v) {
        const char* why = nullptr;
        if (!ParseFullscreen(std::string(v).c_str(), gSettings.fullscreen, why)) MalformedSetting(name, v, why);
      }},
-    {"SLIDERCRANK_PACE",
+    {"SLIDERCRANK_PACE", "refresh|realtime|FPS",
+     "how long each animation frame stays up",
+    
      [](std::string_view name, std::string_view v) {
        const char* why = nullptr;
        if (!ParsePace(std::string(v).c_str(), gSettings.pace, why)) MalformedSetting(name, v, why);
      }},
+    {"SLIDERCRANK_VECTORS", "off|velocities|accelerations|both",
+     "velocity and acceleration vectors of B, M and C drawn on the animation, with a key (default off)",
+    
+     [](std::string_view name, std::string_view v) {
+       const char* why = nullptr;
+       if (!ParseVectors(std::string(v).c_str(), gSettings.vectors, why)) MalformedSetting(name, v, why);
+     }},
+    {"SLIDERCRANK_PATHS", "off|on",
+     "the paths of M and C and M's centre of curvature drawn on the animation (default off)",
+    
+     [](std::string_view name, std::string_view v) {
+       const char* why = nullptr;
+       if (!ParsePaths(std::string(v).c_str(), gSettings.paths, why)) MalformedSetting(name, v, why);
+     }},
 };
 
+// The outputs that write files of their own, and the folders that take
+// numbered files, with a test of the names they give them.
+struct NamedOutput {
+  const char* name;
+  const std::string* value;
+};
+
+bool Numbered(std::string_view name, std::string_view prefix, size_t digits, std::initializer_list<std::string_view> ends) {
+  if (!name.starts_with(prefix)) return false;
+  name.remove_prefix(prefix.size());
+  size_t n = 0;
+  while (n < name.size() && name[n] >= '0' && name[n] <= '9') ++n;
+  if (n < digits) return false;
+  for (std::string_view end : ends)
+    if (name.substr(n) == end) return true;
+  return false;
+}
+
+bool FolderNames(const char* folder, std::string_view name) {
+  if (std::strcmp(folder, "SLIDERCRANK_SNAPSHOTS") == 0) return Numbered(name, "", 4, {".png", ".txt", ".attr"});
+  if (std::strcmp(folder, "SLIDERCRANK_FRAMES") == 0) return Numbered(name, "frame-", 5, {".png"});
+  return Numbered(name, "animation-", 3, {".gif"});
+}
+
+// No two outputs write one file: two file outputs on the same file, a file
+// output on an output folder or on a name that such a folder gives its
+// files. (Discarding into /dev/null may be shared.)
+void CheckOutputsApart() {
+  static const std::string kPrinterDefault = kDefaultPrinterFile;
+  const NamedOutput files[] = {
+      {"SLIDERCRANK_PRINTER", gSettings.printer.empty() ? &kPrinterDefault : &gSettings.printer},
+      {"SLIDERCRANK_TRACE", &gSettings.trace},
+      {"SLIDERCRANK_CSV", &gSettings.csv},
+  };
+  const NamedOutput folders[] = {
+      {"SLIDERCRANK_SNAPSHOTS", &gSettings.snapshots},
+      {"SLIDERCRANK_FRAMES", &gSettings.frames},
+      {"SLIDERCRANK_GIF", &gSettings.gif},
+  };
+  const std::string devNull = FileIdentity("/dev/null");
+  for (size_t i = 0; i < std::size(files); ++i) {
+    if (files[i].value->empty()) continue;
+    const std::string id = FileIdentity(*files[i].value);
+    if (id == devNull) continue;
+    for (size_t j = 0; j < i; ++j) {
+      if (!files[j].value->empty() && FileIdentity(*files[j].value) == id)
+        MalformedSetting(files[i].name, *files[i].value, std::string("the same file as ") + files[j].name);
+    }
+    const std::string created = CreationPath(*files[i].value);
+    const std::string folderOfFile = FileIdentity(ParentOf(created));
+    const std::string nameOfFile = std::filesystem::path(created).filename().string();
+    for (const NamedOutput& folder : folders) {
+      if (folder.value->empty()) continue;
+      const std::string folderId = FileIdentity(*folder.value);
+      if (folderId == id) MalformedSetting(files[i].name, *files[i].value, std::string("the folder of ") + folder.name);
+      if (folderId == folderOfFile && FolderNames(folder.name, nameOfFile))
+        MalformedSetting(files[i].name, *files[i].value, std::string("a file that ") + folder.name + " writes");
+    }
+  }
+}
+
 }  // namespace
+
+std::string SettingsHelp() {
+  constexpr size_t kWidth = 79, kColumn = 31;  // the text's width, and where the help starts
+  std::string out;
+  for (const Setting& s : kSettings) {
+    std::string line = std::string("  ") + s.name + "=" + s.form;
+    // The help's words, wrapped at the width; a long name puts the help on
+    // its own rows.
+    std::string_view words = s.help;
+    line += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ') : std::string("  ");
+    bool first = true;
+    while (!words.empty()) {
+      const size_t end = words.find(' ');
+      const std::string_view word = words.substr(0, end);
+      if (!first && line.size() + 1 + word.size() > kWidth) {
+        out += line + "\n";
+        line = std::string(kColumn, ' ');
+        first = true;
+      }
+      if (!first) line += ' ';
+      line += word;
+      first = false;
+      words = end == std::string_view::npos ? std::string_view() : words.substr(end + 1);
+    }
+    out += line + "\n";
+  }
+  return out;
+}
 
 void ReadSettings() {
   for (const Setting& s : kSettings) {
@@ -192,6 +360,7 @@ void ReadSettings() {
     if (*v == '\0') MalformedSetting(s.name, v, "empty value");
     s.parse(s.name, v);
   }
+  CheckOutputsApart();
   for (const auto& create : gCreateSteps) create();
   gCreateSteps.clear();
 }
@@ -225,6 +394,7 @@ void MalformedSetting(std::string_view name, std::string_view value, std::string
 }
 
 void OutputFailed(const std::string& path, int err) {
+  if (err == EINTR && StopRequested()) EndByStopSignal();  // a wait for the output, ended by a stop
   std::fprintf(stderr, "slidercrank: cannot write %s: %s\n", Escaped(path).c_str(), std::strerror(err));
   ExitProgram(2);
 }

@@ -14,6 +14,9 @@ enum class PaceKind {
   Fps,       // a fixed number of frames per second
 };
 
+// The longest that one frame stays up: a day.
+inline constexpr double kLongestHoldMs = 24.0 * 3600 * 1000;
+
 struct PaceSetting {
   PaceKind kind = PaceKind::Refresh;
   double fps = 0;         // for Fps
@@ -22,7 +25,7 @@ struct PaceSetting {
 
 // Parsers of the values of SLIDERCRANK_SCALE (a whole factor 1-16),
 // SLIDERCRANK_FULLSCREEN (0 or 1) and SLIDERCRANK_PACE ("refresh",
-// "realtime" or frames per second, 0 < FPS <= 1000). False when malformed,
+// "realtime" or frames per second, 1 / 86400 <= FPS <= 1000). False when malformed,
 // with `why` saying what was expected.
 bool ParseScale(const char* value, int& scale, const char*& why);
 bool ParseFullscreen(const char* value, bool& fullscreen, const char*& why);
@@ -33,6 +36,18 @@ bool ParsePace(const char* value, PaceSetting& pace, const char*& why);
 // current directory.
 inline constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
 
+// --- the overlay on the animation -----------------------------------------
+// Which motion vectors of B, M and C are drawn over the animation's frames.
+enum class VectorsKind { Off, Velocities, Accelerations, Both };
+
+// Parsers of the values of SLIDERCRANK_VECTORS ("off", "velocities",
+// "accelerations" or "both") and SLIDERCRANK_PATHS ("off" or "on"). False
+// when malformed, with `why` saying what was expected; a malformed value
+// changes nothing.
+bool ParseVectors(const char* value, VectorsKind& vectors, const char*& why);
+bool ParsePaths(const char* value, bool& paths, const char*& why);
+// ---------------------------------------------------------------------------
+
 struct Settings {
   VideoKind video = VideoKind::Default;  // SLIDERCRANK_VIDEO
   std::string trace;                     // SLIDERCRANK_TRACE: file
@@ -42,6 +57,8 @@ struct Settings {
   int scale = 0;                         // SLIDERCRANK_SCALE: 0 when the desktop decides
   bool fullscreen = false;               // SLIDERCRANK_FULLSCREEN
   PaceSetting pace;                      // SLIDERCRANK_PACE
+  VectorsKind vectors = VectorsKind::Off;  // SLIDERCRANK_VECTORS
+  bool paths = false;                      // SLIDERCRANK_PATHS
 
   // Outputs beside the printout.
   std::string gif;  // SLIDERCRANK_GIF: directory for animation-NNN.gif
@@ -55,6 +72,10 @@ extern Settings gSettings;
 // malformed setting ends the process with status 2 and a one-line message on
 // standard error, before anything has been created.
 void ReadSettings();
+
+// The settings as --help lists them: a row (or more) for each, its name, the
+// form of its value and what it does.
+std::string SettingsHelp();
 
 // Ends the process with status 2: `slidercrank: NAME="VALUE": WHY`.
 [[noreturn]] void MalformedSetting(std::string_view name, std::string_view value, std::string_view why);

@@ -1,7 +1,10 @@
 #include "platform/signals.h"
 
 #include <csignal>
+#include <cstdio>
 #include <initializer_list>
+
+#include "platform/exit.h"
 
 namespace {
 
@@ -21,3 +24,8 @@ void InstallSignalHandlers() {
 }
 
 bool StopRequested() { return gStop != 0; }
+
+void EndByStopSignal() {
+  std::fputs("^C\r\n", stdout);
+  ExitProgram(255);
+}

@@ -11,3 +11,7 @@ void InstallSignalHandlers();
 
 // True once one of the signals has arrived.
 bool StopRequested();
+
+// A signal to stop interrupted an output's open or write: ends the program
+// as Ctrl-Break does, with "^C" on the standard output and status 255.
+[[noreturn]] void EndByStopSignal();

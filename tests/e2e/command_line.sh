@@ -26,7 +26,7 @@ run --help
 [ "$status" -eq 0 ] || fail "--help: status $status"
 [ -z "$err" ] || fail "--help wrote on standard error: $err"
 grep -q '^Usage: slidercrank ' <<<"$out" || fail "--help: no usage line"
-for setting in VIDEO PRINTER TRACE SNAPSHOTS FRAMES SCALE FULLSCREEN PACE GIF CSV; do
+for setting in VIDEO PRINTER TRACE SNAPSHOTS FRAMES SCALE FULLSCREEN PACE GIF CSV VECTORS PATHS; do
   grep -q "^  SLIDERCRANK_$setting=" <<<"$out" || fail "--help does not list SLIDERCRANK_$setting"
 done
 for status_text in "Exit status: 1 after Esc" "255 after" "106 malformed"; do
@@ -68,4 +68,15 @@ rm -rf "$home/Dokumente"
 desktop_pass
 [ -s "$home/LPT1.PRN" ] || fail "--desktop without a documents folder: no printout in the home folder"
 
-echo "PASS: --help, --version, unknown arguments and --desktop"
+# The settings are listed once, in the program: the manual page and the README
+# name exactly the settings that --help lists.
+root=$(cd "$(dirname "$0")/../.." && pwd)
+names() { grep -oE 'SLIDERCRANK_[A-Z]+' | sort -u | tr '\n' ' '; }
+listed=$("$program" --help | names)
+[ "$(echo "$listed" | wc -w)" -ge 10 ] || fail "--help lists too few settings: $listed"
+for doc in "$root/docs/slidercrank.1" "$root/README.md"; do
+  documented=$(names <"$doc")
+  [ "$documented" = "$listed" ] || fail "$(basename "$doc") names $documented; --help lists $listed"
+done
+
+echo "PASS: --help, --version, unknown arguments and --desktop; the settings documented as listed"

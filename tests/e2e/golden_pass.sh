@@ -2,7 +2,7 @@
 # A headless session of every path of the main loop (a broken rule, Esc at the
 # confirmation, a declined printout, two reports, working again, Esc at the
 # end) gives the printout, trace, snapshots, frames and exit status recorded
-# in tests/fixtures/golden.
+# in tests/fixtures/golden, with the overlay settings unset and set to off.
 # Usage: bash golden_pass.sh PROGRAM
 set -euo pipefail
 
@@ -11,17 +11,22 @@ golden=$(cd "$(dirname "$0")/../fixtures/golden" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cd "$work"
-set +e
-SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=printout SLIDERCRANK_TRACE=trace SLIDERCRANK_SNAPSHOTS=shots \
-  SLIDERCRANK_FRAMES=frames timeout 60 "$program" <"$golden/keys" >stdout 2>stderr
-echo $? >status
-set -e
+# pass [VAR=VALUE...]: the session in a fresh folder, checked against the fixtures.
+pass() {
+  rm -rf "$work/pass" && mkdir "$work/pass" && cd "$work/pass"
+  set +e
+  env SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=printout SLIDERCRANK_TRACE=trace SLIDERCRANK_SNAPSHOTS=shots \
+    SLIDERCRANK_FRAMES=frames "$@" timeout 60 "$program" <"$golden/keys" >stdout 2>stderr
+  echo $? >status
+  set -e
 
-cmp status "$golden/status"
-cmp printout "$golden/printout"
-cmp trace "$golden/trace"
-[ ! -s stdout ] && [ ! -s stderr ]
-sha256sum --quiet -c "$golden/pictures.sha256"
-[ "$(ls shots frames | grep -c '\.\(png\|txt\|attr\)$')" -eq "$(wc -l <"$golden/pictures.sha256")" ]
-echo "golden session: same printout, trace, pictures and status"
+  cmp status "$golden/status"
+  cmp printout "$golden/printout"
+  cmp trace "$golden/trace"
+  [ ! -s stdout ] && [ ! -s stderr ]
+  sha256sum --quiet -c "$golden/pictures.sha256"
+  [ "$(ls shots frames | grep -c '\.\(png\|txt\|attr\)$')" -eq "$(wc -l <"$golden/pictures.sha256")" ]
+}
+pass
+pass SLIDERCRANK_VECTORS=off SLIDERCRANK_PATHS=off
+echo "golden session: same printout, trace, pictures and status (overlay unset and off)"

@@ -10,7 +10,8 @@ source "$(dirname "$0")/lib/headless.sh"
 
 good=(SLIDERCRANK_SNAPSHOTS=snaps SLIDERCRANK_FRAMES=frames SLIDERCRANK_TRACE=trace SLIDERCRANK_PRINTER=lpt)
 bad=(SLIDERCRANK_TRACE=/nonexistent/t SLIDERCRANK_SNAPSHOTS=/nonexistent/s SLIDERCRANK_FRAMES=/proc/self
-     SLIDERCRANK_VIDEO=vga SLIDERCRANK_PRINTER=)
+     SLIDERCRANK_VIDEO=vga SLIDERCRANK_PRINTER= SLIDERCRANK_VECTORS=arrows SLIDERCRANK_PATHS=yes
+     SLIDERCRANK_VECTORS=)
 for b in "${bad[@]}"; do
   name=${b%%=*}
   settings=()

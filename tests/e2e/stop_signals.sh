@@ -71,6 +71,32 @@ for run in quiet busy; do
   fi
 done
 
+# While an output waits for the reader of its FIFO at its opening: the CSV at
+# the report's start, the trace at start-up.
+dir=$work/fifo-csv
+mkdir -p "$dir"
+mkfifo "$dir/rows"
+printf '%s' "$short_pass" >"$dir/keys"
+start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_CSV=rows
+sleep 1
+prog=$(pgrep -P "$pid" -f "$program" || true)
+[ -n "$prog" ] || fail "CSV FIFO: the program is not running: $(cat "$dir/err")"
+kill -INT "$prog"
+expect_stopped "$dir" "$pid"
+dir=$work/fifo-trace
+mkdir -p "$dir"
+mkfifo "$dir/trace-fifo"
+(cd "$dir" && s=0 && env SLIDERCRANK_VIDEO=headless SLIDERCRANK_TRACE=trace-fifo "$program" </dev/null >out 2>err || s=$?
+ echo "$s" >status) &
+pid=$!
+sleep 1
+prog=$(pgrep -P "$pid" -f "$program" || true)
+[ -n "$prog" ] || fail "trace FIFO: the program is not running: $(cat "$dir/err")"
+kill -INT "$prog"
+wait_for 5 test -e "$dir/status" || fail "trace FIFO: the program did not end after the signal"
+[ "$(cat "$dir/status")" -eq 255 ] || fail "trace FIFO: status $(cat "$dir/status"): $(cat "$dir/err")"
+[ "$(cat "$dir/out")" = $'^C\r' ] || fail "trace FIFO: output $(od -c "$dir/out" | head -3)"
+
 # During a report to a FIFO read slowly: the reader takes 2000 bytes, then
 # nothing until the program has ended, then the rest.
 run "$work/whole" SLIDERCRANK_PRINTER=lpt <<<"$long_pass"

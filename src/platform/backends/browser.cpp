@@ -272,18 +272,18 @@ class BrowserBackend final : public DisplayBackend {
     auto* self = static_cast<BrowserBackend*>(user);
     if (self->ended_) return EM_FALSE;
     sc_page_unlock_audio();
-    BrowserMappedKey m = MapBrowserKey({e->key, e->code, e->shiftKey != 0, e->ctrlKey != 0, e->altKey != 0,
-                                        e->metaKey != 0});
+    MappedKey m = MapBrowserKey({e->key, e->code, e->shiftKey != 0, e->ctrlKey != 0, e->altKey != 0,
+                                 e->metaKey != 0});
     switch (m.action) {
-      case BrowserKeyAction::None:
+      case KeyAction::None:
         return EM_FALSE;
-      case BrowserKeyAction::Bytes:
+      case KeyAction::Bytes:
         self->keys_.Add(m.bytes);
         break;
-      case BrowserKeyAction::Break:
+      case KeyAction::Break:
         self->keys_.breakTyped = true;
         break;
-      case BrowserKeyAction::ToggleFullScreen:
+      case KeyAction::ToggleFullScreen:
         if (e->repeat == 0) sc_page_toggle_fullscreen();
         break;
     }

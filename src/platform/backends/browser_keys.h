@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backends/pc_keys.h"
+
 // One key-down event, as the browser reports it (KeyboardEvent).
 struct BrowserKey {
   std::string_view key;   // the key's value: a character, or a name like "Enter", "F1"
@@ -16,16 +18,6 @@ struct BrowserKey {
   bool meta = false;
 };
 
-enum class BrowserKeyAction {
-  None,              // not the program's: left to the browser
-  Bytes,             // bytes for the key queue
-  Break,             // Ctrl-Break
-  ToggleFullScreen,  // Alt+Enter
-};
-
-struct BrowserMappedKey {
-  BrowserKeyAction action = BrowserKeyAction::None;
-  std::string bytes;  // for Bytes: code page 866 bytes, or 0 and a PC scan code
-};
-
-BrowserMappedKey MapBrowserKey(const BrowserKey& key);
+// The key's bytes, as the window's keyboard gives them; KeyAction::None for
+// a key that is not the program's (left to the browser).
+MappedKey MapBrowserKey(const BrowserKey& key);

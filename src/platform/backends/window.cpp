@@ -92,7 +92,7 @@ class WindowBackend final : public DisplayBackend {
   bool Watched() const override { return true; }
 
   void Show(const uint8_t* picture, PictureArea changed, bool) override {
-    PresentPicture(parts_, picture, changed);
+    PresentPicture(parts_, picture, changed, std::exchange(lost_, false));
   }
 
   double NowMs() override { return std::chrono::duration<double, std::milli>(Clock::now() - start_).count(); }
@@ -126,7 +126,13 @@ class WindowBackend final : public DisplayBackend {
 
   bool Closed() override { return closed_; }
 
-  bool TakeRepaint() override { return std::exchange(repaint_, false); }
+  // A lost picture is painted whole at the next show.
+  bool TakeRepaint() override {
+    if (!repaint_) return false;
+    repaint_ = false;
+    lost_ = true;
+    return true;
+  }
 
   void Tone(unsigned hz) override {
     if (audio_ == 0) return;
@@ -228,6 +234,7 @@ class WindowBackend final : public DisplayBackend {
   bool swallowText_ = false;
   bool closed_ = false;
   bool repaint_ = true;
+  bool lost_ = true;  // the framebuffer may not show the picture painted last
 
   Speaker speaker_;
   SDL_AudioDeviceID audio_ = 0;

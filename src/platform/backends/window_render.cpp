@@ -200,7 +200,25 @@ void DestroyWindowParts(WindowParts& parts) {
   parts.window = nullptr;
 }
 
-void PresentPicture(WindowParts& parts, const uint8_t* picture, PictureArea changed) {
+PictureArea DifferingArea(const uint8_t* a, const uint8_t* b, PictureArea area) {
+  int top = -1, bottom = -1, left = area.x + area.w, right = area.x - 1;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const uint8_t* p = a + static_cast<size_t>(y) * kScreenWidth;
+    const uint8_t* q = b + static_cast<size_t>(y) * kScreenWidth;
+    if (std::memcmp(p + area.x, q + area.x, static_cast<size_t>(area.w)) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int x0 = area.x, x1 = area.x + area.w - 1;
+    while (p[x0] == q[x0]) ++x0;
+    while (p[x1] == q[x1]) --x1;
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+  }
+  if (top < 0) return {0, 0, 0, 0};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+void PresentPicture(WindowParts& parts, const uint8_t* picture, PictureArea changed, bool lost) {
   SDL_Surface* frame = SDL_GetWindowSurface(parts.window);  // made anew after a change of size
   if (frame == nullptr) return;
   SDL_Surface* target = frame;
@@ -214,34 +232,67 @@ void PresentPicture(WindowParts& parts, const uint8_t* picture, PictureArea chan
     }
     target = parts.staging;
   }
-  // A framebuffer other than the one painted before is painted whole.
-  const bool whole = frame != parts.shownFrame || frame->w != parts.shownW || frame->h != parts.shownH ||
-                     (changed.x == 0 && changed.y == 0 && changed.w == kScreenWidth && changed.h == kScreenHeight);
+  constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+  // A framebuffer other than the one painted before is painted whole; else
+  // only the bands of rows that differ from the picture shown.
+  const bool whole = lost || frame != parts.shownFrame || frame->w != parts.shownW || frame->h != parts.shownH ||
+                     parts.shown.size() != kPixels;
+  std::vector<PictureArea> bands;
+  if (!whole) {
+    constexpr int kGap = 8;  // unchanged rows between two bands that keep them apart
+    for (int y = changed.y; y < changed.y + changed.h;) {
+      const PictureArea row = DifferingArea(picture, parts.shown.data(), {changed.x, y, changed.w, 1});
+      if (row.w == 0) {
+        ++y;
+        continue;
+      }
+      PictureArea band = row;
+      int quiet = 0;
+      for (++y; y < changed.y + changed.h && quiet < kGap; ++y) {
+        const PictureArea next = DifferingArea(picture, parts.shown.data(), {changed.x, y, changed.w, 1});
+        if (next.w == 0) {
+          ++quiet;
+          continue;
+        }
+        quiet = 0;
+        const int right = std::max(band.x + band.w, next.x + next.w);
+        band.x = std::min(band.x, next.x);
+        band.w = right - band.x;
+        band.h = y - band.y + 1;
+      }
+      bands.push_back(band);
+    }
+    if (bands.empty()) return;  // the picture on screen already
+  }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
   auto* pixels = static_cast<uint32_t*>(target->pixels);
   const int pitch = target->pitch / 4;
   if (whole) {
     ScalePicture(picture, pixels, pitch, target->w, target->h);
   } else {
-    ScalePicture(picture, pixels, pitch, target->w, target->h, changed);
+    for (const PictureArea& band : bands) ScalePicture(picture, pixels, pitch, target->w, target->h, band);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (target != frame) SDL_BlitSurface(target, nullptr, frame, nullptr);
   parts.shownFrame = frame;
   parts.shownW = frame->w;
   parts.shownH = frame->h;
+  parts.shown.assign(picture, picture + kPixels);
   if (whole) {
     SDL_UpdateWindowSurface(parts.window);
     return;
   }
-  // Only the output pixels that show the change.
+  // Only the output pixels that show the bands.
   const SDL_Rect r = PictureRect(frame->w, frame->h);
-  SDL_Rect area;
-  area.x = r.x + static_cast<int>(static_cast<int64_t>(changed.x) * r.w / kScreenWidth) - 1;
-  area.y = r.y + static_cast<int>(static_cast<int64_t>(changed.y) * r.h / kScreenHeight) - 1;
-  area.w = static_cast<int>(static_cast<int64_t>(changed.w) * r.w / kScreenWidth) + 3;
-  area.h = static_cast<int>(static_cast<int64_t>(changed.h) * r.h / kScreenHeight) + 3;
-  SDL_Rect bounds{0, 0, frame->w, frame->h};
-  SDL_IntersectRect(&area, &bounds, &area);
-  SDL_UpdateWindowSurfaceRects(parts.window, &area, 1);
+  const SDL_Rect bounds{0, 0, frame->w, frame->h};
+  std::vector<SDL_Rect> rects;
+  for (const PictureArea& band : bands) {
+    SDL_Rect area;
+    area.x = r.x + static_cast<int>(static_cast<int64_t>(band.x) * r.w / kScreenWidth) - 1;
+    area.y = r.y + static_cast<int>(static_cast<int64_t>(band.y) * r.h / kScreenHeight) - 1;
+    area.w = static_cast<int>(static_cast<int64_t>(band.w) * r.w / kScreenWidth) + 3;
+    area.h = static_cast<int>(static_cast<int64_t>(band.h) * r.h / kScreenHeight) + 3;
+    if (SDL_IntersectRect(&area, &bounds, &area)) rects.push_back(area);
+  }
+  SDL_UpdateWindowSurfaceRects(parts.window, rects.data(), static_cast<int>(rects.size()));
 }

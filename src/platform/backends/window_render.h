@@ -55,6 +55,8 @@ struct WindowParts {
   // painted whole.
   SDL_Surface* shownFrame = nullptr;
   int shownW = 0, shownH = 0;
+  // The picture shown last: only what differs from it is painted again.
+  std::vector<uint8_t> shown;
 };
 
 // Makes a hidden, resizable window of the given size (full screen on the
@@ -63,6 +65,11 @@ struct WindowParts {
 bool CreateWindowParts(const char* title, int width, int height, WindowParts& parts, bool fullscreen = false);
 void DestroyWindowParts(WindowParts& parts);
 
-// Scales the picture into the window's framebuffer and shows it; only what
-// shows `changed` is redrawn when the framebuffer is the one shown before.
-void PresentPicture(WindowParts& parts, const uint8_t* picture, PictureArea changed);
+// Scales the picture into the window's framebuffer and shows it. Only the
+// part of `changed` that differs from the picture shown before is painted
+// again, unless the framebuffer is new (a change of size) or was lost.
+void PresentPicture(WindowParts& parts, const uint8_t* picture, PictureArea changed, bool lost = false);
+
+// The bounding rectangle of the pixels within `area` where two pictures
+// differ; empty (w = 0) when none does.
+PictureArea DifferingArea(const uint8_t* a, const uint8_t* b, PictureArea area);

@@ -9,6 +9,7 @@
 
 #include "platform/exit.h"
 #include "platform/settings.h"
+#include "platform/write_fully.h"
 
 namespace {
 
@@ -19,31 +20,6 @@ std::string gRow;  // the row being written, reused
   if (gFd >= 0) close(gFd);
   gFd = -1;
   OutputFailed(gSettings.csv, err);
-}
-
-void WriteAll(const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(gFd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Failed(errno);
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-}
-
-void AddCell(const std::string& cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-    gRow += cell;
-    return;
-  }
-  gRow += '"';
-  for (char c : cell) {
-    if (c == '"') gRow += '"';
-    gRow += c;
-  }
-  gRow += '"';
 }
 
 }  // namespace
@@ -61,10 +37,10 @@ void CsvRow(std::span<const std::string> cells) {
   gRow.clear();
   for (size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) gRow += ',';
-    AddCell(cells[i]);
+    gRow += cells[i];
   }
   gRow += '\n';
-  WriteAll(gRow.data(), gRow.size());
+  if (int err = WriteFully(gFd, gRow.data(), gRow.size()); err != 0) Failed(err);
 }
 
 void CsvEnd() {

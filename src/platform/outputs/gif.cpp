@@ -15,6 +15,7 @@
 #include "platform/exit.h"
 #include "platform/pace.h"
 #include "platform/settings.h"
+#include "platform/write_fully.h"
 
 namespace {
 
@@ -40,19 +41,9 @@ int Collect(GifFileType*, const GifByteType* data, int size) {
 
 // 0, or the error number of the write that failed.
 int WriteCollected() {
-  const GifByteType* data = gBytes.data();
-  size_t size = gBytes.size();
-  while (size > 0) {
-    const ssize_t n = write(gFd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  gBytes.clear();
-  return 0;
+  const int err = WriteFully(gFd, gBytes.data(), gBytes.size());
+  if (err == 0) gBytes.clear();
+  return err;
 }
 
 // Drops the run without writing more; returns the file's name.
@@ -163,13 +154,32 @@ Rect ChangedRect() {
 }
 
 // The next delay in hundredths: the rounded running time after this frame
-// less the delays already given.
-int NextDelay() {
+// less the delays already given (holds are at most a day: no overflow).
+long long NextDelay() {
   gElapsedMs += PageHoldMs();
   const long long cs = std::llround(gElapsedMs / 10);
   const long long delay = cs - gElapsedCs;
   gElapsedCs = cs;
-  return static_cast<int>(std::clamp(delay, 0LL, 65535LL));
+  return std::max(delay, 0LL);
+}
+
+// The longest delay a frame carries.
+constexpr long long kLongestDelay = 65535;
+
+// A frame: its graphics control block with `delay`, then the rectangle r of
+// gNext.
+void PutFrame(Rect r, long long delay) {
+  GraphicsControlBlock gcb{};
+  gcb.DisposalMode = DISPOSE_DO_NOT;  // later frames are drawn over this one
+  gcb.UserInputFlag = false;
+  gcb.DelayTime = static_cast<int>(delay);
+  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  const size_t length = EGifGCBToExtension(&gcb, extension);
+  Check(EGifPutExtension(gGif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
+  Check(EGifPutImageDesc(gGif, r.left, r.top, r.width, r.height, false, nullptr));
+  for (int y = r.top; y < r.top + r.height; ++y)
+    Check(EGifPutLine(gGif, &gNext[static_cast<size_t>(y) * kW + r.left], r.width));
 }
 
 }  // namespace
@@ -183,17 +193,10 @@ void GifShowPage(const uint8_t* page) {
   const Rect r = gFirstFrame ? Rect{0, 0, kW, kH} : ChangedRect();
   gFirstFrame = false;
 
-  GraphicsControlBlock gcb{};
-  gcb.DisposalMode = DISPOSE_DO_NOT;  // later frames are drawn over this one
-  gcb.UserInputFlag = false;
-  gcb.DelayTime = NextDelay();
-  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  const size_t length = EGifGCBToExtension(&gcb, extension);
-  Check(EGifPutExtension(gGif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
-  Check(EGifPutImageDesc(gGif, r.left, r.top, r.width, r.height, false, nullptr));
-  for (int y = r.top; y < r.top + r.height; ++y)
-    Check(EGifPutLine(gGif, &gNext[static_cast<size_t>(y) * kW + r.left], r.width));
+  // A hold longer than a frame's delay goes on in frames that change nothing.
+  long long delay = NextDelay();
+  PutFrame(r, std::min(delay, kLongestDelay));
+  for (delay -= kLongestDelay; delay > 0; delay -= kLongestDelay) PutFrame({0, 0, 1, 1}, std::min(delay, kLongestDelay));
   gCanvas.swap(gNext);
   HandOver();
 }

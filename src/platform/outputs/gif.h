@@ -6,15 +6,18 @@
 // the page that the opening shows), so it gives no file, and neither does an
 // animation whose time march skips every step.
 //
-// Every newly shown page is one frame, so a file has exactly as many frames
-// as the run showed pages. What is drawn on the shown page afterwards (the
-// print question over the last frame) is no new page and is not recorded.
+// Every newly shown page is one frame, so a file has as many frames as the
+// run showed pages. What is drawn on the shown page afterwards (the print
+// question over the last frame) is no new page and is not recorded.
 // Frames are the 16 palette numbers unchanged, stretched to 640x480 as a 4:3
 // display shows them (row y shows page row StretchedRow(y)); each frame after
 // the first holds only the rectangle that changed (1x1 when nothing did).
 // A frame stays up for PageHoldMs(), carried in hundredths of a second from
-// the rounded running time, so the delays add up without drift. The file
-// loops forever.
+// the rounded running time, so the delays add up without drift; a hold
+// longer than a frame's longest delay (655.35 s) goes on in 1x1 frames that
+// change nothing. When the run ends with a report written on the page on
+// screen (a fault, Ctrl-Break), that page is its last frame. The file loops
+// forever.
 //
 // A file that cannot be written ends the program at once with a message
 // naming it on standard error and status 2.

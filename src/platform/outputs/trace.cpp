@@ -28,7 +28,10 @@ FILE* gTrace = nullptr;
 void OpenTrace() {
   if (gSettings.trace.empty()) return;
   gTrace = std::fopen(gSettings.trace.c_str(), "w");
-  if (gTrace == nullptr) MalformedSetting("SLIDERCRANK_TRACE", gSettings.trace, std::strerror(errno));
+  if (gTrace == nullptr) {
+    if (errno == EINTR) OutputFailed(gSettings.trace, EINTR);  // waiting for a FIFO's reader, ended by a stop
+    MalformedSetting("SLIDERCRANK_TRACE", gSettings.trace, std::strerror(errno));
+  }
   // A device or pipe shows a failed write at the first line.
   struct stat st {};
   if (fstat(fileno(gTrace), &st) == 0 && !S_ISREG(st.st_mode)) std::setvbuf(gTrace, nullptr, _IOLBF, BUFSIZ);
