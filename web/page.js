@@ -138,6 +138,13 @@
     if (!started || !m || !m._sc_page_set_pace) return;
     withBytes(m, asciiBytes(value + "\0"), function(at) { m._sc_page_set_pace(at); });
   }
+  function setOverlay() {
+    var m = run;
+    if (!started || !m || !m._sc_page_set_overlay) return;
+    withBytes(m, asciiBytes($("vectors").value + "\0" + $("paths").value + "\0"), function(at) {
+      m._sc_page_set_overlay(at, at + $("vectors").value.length + 1);
+    });
+  }
 
   // The first Enter of a run ends the title; a link's values follow it.
   function enterTyped() {
@@ -316,8 +323,10 @@
       say("The link (copy it from here): " + text);
     }
   });
-  // The pace holds from the next animation on.
+  // The pace and the overlay hold from the next animation on.
   $("pace").addEventListener("change", function() { setPace($("pace").value); });
+  $("vectors").addEventListener("change", setOverlay);
+  $("paths").addEventListener("change", setOverlay);
 
   // --- The end of a run.
   var ENDINGS = {
@@ -343,6 +352,7 @@
     if (this !== run) return;
     started = true;
     setPace($("pace").value);
+    setOverlay();
   }
   function onPrintout(bytes, text) {
     if (this !== run) return;

@@ -1,6 +1,6 @@
 // What the web page asks of the program besides the display: the values of
 // the last confirmed set, for the link that types them again, and the pace
-// its control chooses.
+// and the overlay that its controls choose.
 #include <emscripten.h>
 
 #include <string>
@@ -36,5 +36,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sc_page_set_pace(const char* value) {
   const char* why = nullptr;
   if (!ParsePace(value, pace, why)) return 0;
   ChoosePace(pace);
+  return 1;
+}
+
+// The overlay of the page's controls or link, as SLIDERCRANK_VECTORS and
+// SLIDERCRANK_PATHS take them, from the next animation on (the overlay takes
+// its settings once a run): 1, or 0 when a value is malformed (nothing
+// changes).
+extern "C" EMSCRIPTEN_KEEPALIVE int sc_page_set_overlay(const char* vectors, const char* paths) {
+  VectorsKind v = gSettings.vectors;
+  bool p = gSettings.paths;
+  const char* why = nullptr;
+  if (!ParseVectors(vectors, v, why) || !ParsePaths(paths, p, why)) return 0;
+  gSettings.vectors = v;
+  gSettings.paths = p;
   return 1;
 }

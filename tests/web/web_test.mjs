@@ -12,7 +12,8 @@ const {values: args} = parseArgs({
   options: {
     web: {type: "string"}, fonts: {type: "string"}, values: {type: "string"}, printout: {type: "string"},
     question: {type: "string"}, dialog: {type: "string"}, typed: {type: "string"}, shots: {type: "string"},
-    "long-values": {type: "string"}, "long-printout": {type: "string"},
+    "long-values": {type: "string"}, "long-printout": {type: "string"}, "overlay-question": {type: "string"},
+    "paced-ms": {type: "string"},
   },
 });
 
@@ -101,14 +102,15 @@ async function waitFor(what, seconds, condition) {
   }
 }
 
-const expectedQuestion = fs.readFileSync(args.question);  // RGB
-function equalsQuestion(rgba) {
+// The pixels of the canvas (RGBA) that differ from a headless snapshot (RGB).
+function differingPixels(rgba, rgb) {
   let differing = 0;
   for (let p = 0; p < W * H; ++p)
-    if (rgba[4 * p] !== expectedQuestion[3 * p] || rgba[4 * p + 1] !== expectedQuestion[3 * p + 1] ||
-        rgba[4 * p + 2] !== expectedQuestion[3 * p + 2]) ++differing;
+    if (rgba[4 * p] !== rgb[3 * p] || rgba[4 * p + 1] !== rgb[3 * p + 1] || rgba[4 * p + 2] !== rgb[3 * p + 2]) ++differing;
   return differing;
 }
+const expectedQuestion = fs.readFileSync(args.question);
+const equalsQuestion = (rgba) => differingPixels(rgba, expectedQuestion);
 
 async function openPage(browser, url, options = {viewport: {width: 1600, height: 1000}}) {
   const page = await browser.newPage(options);
@@ -318,7 +320,7 @@ async function phonePass() {
 // A pass typed by a link at laptop size; the copied link; a second run with
 // "Start again"; the print view as a PDF.
 async function linkPass() {
-  const hash = `#v=${values.join(",")}&pace=refresh`;
+  const hash = `#v=${values.join(",")}&pace=refresh&vectors=both&paths=on`;
   const {page} = await openPage(browser, url + hash, {viewport: {width: 1366, height: 768}});
   await titleShown(page);
   const layout = await page.evaluate(() => ({
@@ -333,12 +335,16 @@ async function linkPass() {
   await page.keyboard.press("Enter");  // the title waits for it; the link types the rest
   await sleep(3500);
   await page.keyboard.press("Enter");
-  await sleep(300);
+  const overlayQuestion = fs.readFileSync(args["overlay-question"]);
+  let differing = -1;
+  await waitFor("link: the canvas at the print question equals the headless snapshot with the overlay", 30,
+                async () => (differing = differingPixels(await canvasPixels(page), overlayQuestion)) === 0);
+  check(differing === 0, `link: &vectors=both&paths=on draws the overlay as the settings do (${differing} pixels differ)`);
   await page.keyboard.press("Enter");
   await printed(page, expected.length, "link: the printout is complete");
   await page.click("#copy-link");
   const copied = await page.evaluate(() => window.slidercrank.lastLink || "");
-  check(copied.endsWith(`#v=${values.join(",")}&pace=refresh&vectors=off&paths=off`),
+  check(copied.endsWith(`#v=${values.join(",")}&pace=refresh&vectors=both&paths=on`),
         `link: "Copy link" gives the confirmed values and the pace (${copied.replace(/^.*#/, "#")})`);
   await page.keyboard.press("Escape");
   await ended(page);
@@ -481,6 +487,27 @@ async function offline() {
   await page.close();
 }
 
+// The pace control, chosen at the title, holds for the animation: at 4
+// frames a second it lasts as the headless run's virtual time says.
+async function paced() {
+  const {page} = await openPage(browser, url, {viewport: {width: 1024, height: 700}});
+  await titleShown(page);
+  await page.selectOption("#pace", "4");
+  await page.focus("#screen");
+  await page.keyboard.press("Enter");
+  for (const v of values) {
+    await page.keyboard.type(v);
+    await page.keyboard.press("Enter");
+  }
+  await sleep(2500);  // the dialog's pause, then the confirmation is asked
+  await page.keyboard.press("Enter");
+  const start = Date.now();
+  await waitFor("paced: the print question", 30, async () => equalsQuestion(await canvasPixels(page)) === 0);
+  const took = Date.now() - start, want = Number(args["paced-ms"]);
+  check(took >= 0.9 * want && took <= want + 2500, `paced: the animation at 4 frames/s takes ${took} ms (${want} ms headless)`);
+  await page.close();
+}
+
 // Ends that the page explains: the stop key at the title (255); an overflow
 // in the motion's computation (205), a fault deep in the kinematics.
 async function faults() {
@@ -510,7 +537,7 @@ async function faults() {
 // The runs go on side by side: most of their time is the program's own pauses.
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
-  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, fromDisk, offline, faults].map(guarded));
+  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, fromDisk, offline, faults, paced].map(guarded));
 } finally {
   await browser.close();
   server.kill();
