@@ -49,11 +49,12 @@ function bundle(dir, icon) {
   html = replaceOnce(html, '<link rel="manifest" href="manifest.webmanifest">\n', "");
   html = replaceOnce(html, '<link rel="stylesheet" href="page.css">', `<style>\n${read("page.css")}</style>`);
   const wasm = fs.readFileSync(path.join(dir, "slidercrank.wasm")).toString("base64");
-  html = replaceOnce(html, '<script src="plots.js"></script>', `<script>\n${scriptText(read("plots.js"))}</script>`);
-  html = replaceOnce(html, '<script src="page.js"></script>', `<script>\n${scriptText(read("page.js"))}</script>`);
-  html = replaceOnce(html, '<script src="slidercrank.js"></script>',
+  // The WebAssembly first: the page's script compiles it as it starts.
+  html = replaceOnce(html, '<script src="plots.js"></script>',
                      `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n` +
-                     `<script>\n${scriptText(read("slidercrank.js"))}</script>`);
+                     `<script>\n${scriptText(read("plots.js"))}</script>`);
+  html = replaceOnce(html, '<script src="page.js"></script>', `<script>\n${scriptText(read("page.js"))}</script>`);
+  html = replaceOnce(html, '<script src="slidercrank.js"></script>', `<script>\n${scriptText(read("slidercrank.js"))}</script>`);
   fs.writeFileSync(path.join(dir, "slidercrank.html"), html);
 }
 

@@ -474,7 +474,10 @@
     navigator.serviceWorker.register("sw.js").catch(function() {});
   }
 
-  window.addEventListener("load", function() {
+  // The program's code is fetched and compiled at once, beside the script
+  // that loads it; the first run starts as soon as that script has run.
+  compile().catch(function() {});
+  document.addEventListener("DOMContentLoaded", function() {
     if (typeof createSlidercrank !== "function") {
       loadFailed("slidercrank.js is missing");
       return;
