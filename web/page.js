@@ -349,7 +349,10 @@
 
   // What a run tells the page; a run that the page has left behind is not heard.
   function onStart() {
-    if (this !== run) return;
+    if (this !== run) {  // left behind before it started: it ends at its first wait
+      this.close();
+      return;
+    }
     started = true;
     setPace($("pace").value);
     setOverlay();

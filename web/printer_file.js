@@ -60,6 +60,7 @@ mergeInto(LibraryManager.library, {
   __syscall_fstat64: function(fd, buf) { return -8; },  // EBADF
   __syscall_stat64: function(path, buf) { return -44; },
   __syscall_lstat64: function(path, buf) { return -44; },
+  __syscall_readlink: function(path, buf, size) { return -44; },
   __syscall_fstatat64: function(dirfd, path, buf, flags) { return -44; },
   __syscall_faccessat: function(dirfd, path, amode, flags) { return -44; },
   __syscall_mkdir: function(path, mode) { return -63; },  // EROFS
