@@ -117,6 +117,7 @@ async function openPage(browser, url, options = {viewport: {width: 1600, height:
   const console_ = [];
   page.on("console", (m) => console_.push(m.text()));
   page.on("pageerror", (e) => check(false, `no error on the page: ${e.message}`));
+  page.on("crash", () => check(false, `the page of ${url} does not crash`));
   // Measurement only: the time from navigation to the first lit pixel on
   // the canvas, and to the title's frame (its corners lit, drawn after the
   // title's scattered pixels).
@@ -139,6 +140,10 @@ async function openPage(browser, url, options = {viewport: {width: 1600, height:
           return;
         }
       }
+      requestAnimationFrame(poll);
+    };
+    window.watchTitle = () => {  // again, for a new run in the same page
+      window.titleMs = undefined;
       requestAnimationFrame(poll);
     };
     requestAnimationFrame(poll);
@@ -355,12 +360,12 @@ async function linkPass() {
   const first = await printoutBytes(page);
   check(first.equals(expected), "link: the printout equals the one of the same values typed");
 
+  await page.evaluate(() => window.watchTitle());
   await page.click("#again");
   await waitFor("a second run starts", 10, () => page.evaluate(() => window.slidercrank.status === null));
   const kept = await page.evaluate(() => document.getElementById("printout").textContent);
   check(kept === expectedText, "again: the first printout stays in the panel when a new run starts");
   await titleShown(page, "again: the title of the new run is shown");
-  await sleep(3000);
   await page.keyboard.press("Enter");
   await sleep(3500);
   await page.keyboard.press("Enter");
@@ -376,7 +381,10 @@ async function linkPass() {
   // A new link after the end starts a run of its own: the guide's example,
   // a report long enough for several printed pages.
   const longValues = args["long-values"].split(" "), longPrintout = fs.readFileSync(args["long-printout"]);
-  await page.evaluate((h) => { location.hash = h; }, `#v=${longValues.join(",")}`);
+  await page.evaluate((h) => {
+    window.watchTitle();
+    location.hash = h;
+  }, `#v=${longValues.join(",")}`);
   await waitFor("a run of the new link starts", 10, () => page.evaluate(() => window.slidercrank.status === null));
   await titleShown(page, "link: the title of the new link's run is shown");
   await page.keyboard.press("Enter");
