@@ -81,6 +81,10 @@ endforeach()
 find_program(SC_NODE NAMES node nodejs REQUIRED)
 set(SC_WEB_ICON ${CMAKE_SOURCE_DIR}/build/icons/hicolor/256x256/apps/slidercrank.png
     CACHE FILEPATH "The program's icon for the page, from the native build (make web makes it)")
+if(NOT EXISTS ${SC_WEB_ICON})
+  message(FATAL_ERROR "${SC_WEB_ICON} is missing: `make web` draws it first "
+                      "(cmake --build --preset release --target sc_icon)")
+endif()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/icon.png
   COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR} ${SC_WEB_ICON}
