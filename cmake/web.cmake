@@ -38,16 +38,21 @@ target_include_directories(sc_web PUBLIC ${CMAKE_SOURCE_DIR}/src ${SC_GENERATED_
 # Asyncify turns every wait of the program (the page's promises) into a
 # return to the browser and a resumption later. It instruments every function
 # that might be on the stack at a wait, and by itself counts every indirect
-# call as one that might wait; web/asyncify_remove.txt names the code that
-# never waits (the C and C++ libraries, the parser, the kinematics, the
-# drawing primitives below the page flip, what the page calls): smaller and
-# faster code. The end of a run waits for nothing (the page's Shutdown
-# returns), so a fault deep in the kinematics needs no instrumentation. The module
-# is a factory (createSlidercrank): each run of the program is an instance of
-# its own, sharing the printer file that the page keeps (web/printer_file.js,
-# in place of Emscripten's file system).
-# The list in two: what the frame timing harness holds too, and the rest of
-# the program's code.
+# call as one that might wait. The lists web/asyncify_remove*.txt name code
+# that is never on the stack at a wait, which it then leaves as it is
+# (smaller and faster): the C and C++ libraries, the printout parser, the
+# kinematics and the number formatting, the drawing primitives (they only
+# mark the screen changed, which shows at once and never waits; the page
+# flip above them does wait), the headless display, and the entry points the
+# page calls. The end of a run waits for nothing (the browser display's
+# Shutdown returns and the exit leaves the stack), so a fault deep in the
+# kinematics needs no instrumentation either. A name that matches nothing is
+# a warning of the link: the first list holds what the frame timing harness
+# has too, the second the rest of the program.
+#
+# The module is a factory (createSlidercrank): each run of the program is an
+# instance of its own, sharing the printer file that the page keeps
+# (web/printer_file.js, in place of Emscripten's file system).
 set(SC_ASYNCIFY_REMOVE ${CMAKE_SOURCE_DIR}/web/asyncify_remove.txt)
 set(SC_ASYNCIFY_REMOVE_PAGE ${CMAKE_BINARY_DIR}/asyncify_remove_page.txt)
 file(READ ${SC_ASYNCIFY_REMOVE} common)
