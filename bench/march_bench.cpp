@@ -1,17 +1,27 @@
 // The time march in its report variant, in Real and in plain double, with a
-// consumer that formats every block into memory. Per step.
+// consumer that prints every block to the printer channel on /dev/null. Per
+// step.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <string>
 
 #include "kinematics/time_march.h"
+#include "platform/backends/backend.h"
+#include "platform/printer.h"
+#include "platform/settings.h"
+#include "platform_support.h"
 #include "report/report.h"
 #include "sample_mechanism.h"
 
 namespace {
 
 MechanismParams BenchParams() { return SampleMechanism(10, 0.001); }
+
+void OpenNullPrinter() {
+  StartHeadlessForTest("");
+  gSettings.printer = "/dev/null";
+  OpenPrinter();
+}
 
 // The same state in doubles.
 struct DoubleState {
@@ -86,8 +96,8 @@ DoubleParams ToDouble(const MechanismParams& p) {
           p.AM.ToDouble(), p.G.ToDouble(),  p.E.ToDouble(),    p.tEnd.ToDouble()};
 }
 
-// The block of a double state, through the same formatting as the report's.
-void AppendDoubleBlock(double t, const DoubleState& d, std::string& out) {
+// The block of a double state, printed as the report prints it.
+void PrintDoubleBlock(double t, const DoubleState& d) {
   KinematicState s;
   s.fi1 = Real::FromExact(d.fi1), s.fi2 = Real::FromExact(d.fi2), s.w1 = Real::FromExact(d.w1);
   s.w2 = Real::FromExact(d.w2), s.E2 = Real::FromExact(d.E2), s.Xm = Real::FromExact(d.Xm);
@@ -100,18 +110,16 @@ void AppendDoubleBlock(double t, const DoubleState& d, std::string& out) {
   s.Vcy = Real::FromExact(d.Vcy), s.Vc = Real::FromExact(d.Vc), s.Wcor = Real::FromExact(d.Wcor);
   s.Wcx = Real::FromExact(d.Wcx), s.Wcy = Real::FromExact(d.Wcy), s.Wc = Real::FromExact(d.Wc);
   s.Wcx1 = Real::FromExact(d.Wcx1), s.Wcy1 = Real::FromExact(d.Wcy1);
-  AppendStepBlock(Real::FromExact(t), s, out);
+  PrintStepBlock(Real::FromExact(t), s);
 }
 
 void BM_MarchRealFormatted(benchmark::State& state) {
   const MechanismParams p = BenchParams();
-  std::string block;
+  OpenNullPrinter();
   int64_t steps = 0;
   for (auto _ : state) {
     RunTimeMarch(p, p.dt, MarchVariant::Report, [&](Real t, Real, const KinematicState& s) {
-      block.clear();
-      AppendStepBlock(t, s, block);
-      benchmark::DoNotOptimize(block.data());
+      PrintStepBlock(t, s);
       ++steps;
     });
   }
@@ -122,13 +130,11 @@ BENCHMARK(BM_MarchRealFormatted)->Unit(benchmark::kMillisecond);
 void BM_MarchDoubleFormatted(benchmark::State& state) {
   const DoubleParams p = ToDouble(BenchParams());
   const double dt = BenchParams().dt.ToDouble();
-  std::string block;
+  OpenNullPrinter();
   int64_t steps = 0;
   for (auto _ : state) {
     DoubleMarch(p, dt, [&](double t, double, const DoubleState& s) {
-      block.clear();
-      AppendDoubleBlock(t, s, block);
-      benchmark::DoNotOptimize(block.data());
+      PrintDoubleBlock(t, s);
       ++steps;
     });
   }

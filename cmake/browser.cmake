@@ -6,8 +6,7 @@ add_library(sc_browser_keys STATIC ${CMAKE_SOURCE_DIR}/src/platform/backends/bro
 target_link_libraries(sc_browser_keys PUBLIC sc_platform sc_keys)
 sc_test(browser_keys_test sc_browser_keys)
 # One table of the keys both keyboards share, run through both.
-sc_test(pc_keys_test sc_window)
-target_link_libraries(pc_keys_test PRIVATE sc_browser_keys)
+sc_test(pc_keys_test sc_window sc_browser_keys)
 
 if(TEST e2e_web)
   set_tests_properties(e2e_web PROPERTIES SKIP_RETURN_CODE 77)

@@ -1,14 +1,19 @@
 // Printer files read back: whole reports, reports a fault cut short (also
-// with a later report appended), and bytes that are not a printout; the text
-// they give, and the round tick steps of the plots.
+// with a later report appended), and bytes that are not a printout, read
+// whole and in pieces; the text and notes they give, the points their plots
+// are drawn from, and the round tick steps of the plots.
 #include "printout/printout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 
 #include "platform/cp866.h"
 #include "printout/pdf.h"
+#include "printout/plot_points.h"
 #include "test_support.h"
 
 namespace {
@@ -63,6 +68,41 @@ std::string Shape(const Printout& p) {
     s += items;
   }
   return s;
+}
+
+// Everything a reader hands on, as one text, for bytes fed in pieces of
+// `piece` bytes (0: all at once); then the text of its lines.
+struct Reading {
+  std::string events;
+  std::string text;
+  std::string error;
+};
+
+Reading ReadInPieces(const std::string& bytes, size_t piece) {
+  struct Recorder : PrintoutSink {
+    Reading r;
+    void Line(std::string_view line, bool ended) override { AppendPrintoutLine(r.text, line, ended); }
+    void Item(const PrintoutItem& item) override {
+      r.events += (item.legend ? "legend " : "block ") + std::to_string(item.report) + " " +
+                  std::to_string(item.lines) + (item.Whole() ? "" : " cut[" + std::string(item.CutText()) + "]");
+      for (int i = 0; i < item.values; ++i) {
+        r.events += " " + std::string(item.ValueText(i)) + "=" + std::to_string(item.value[i]);
+      }
+      r.events += "\n";
+    }
+    void ReportEnd(const PrintoutReportEnd& e) override {
+      r.events += "end " + std::to_string(e.report) + (e.complete ? " complete " : " cut ") +
+                  std::to_string(e.blocks) + (e.inBlock ? " in block" : "") + (e.inLegend ? " in legend" : "") + "\n";
+    }
+  } recorder;
+  PrintoutReader reader(recorder);
+  bool ok = true;
+  for (size_t pos = 0; ok && pos < bytes.size(); pos += piece == 0 ? bytes.size() : piece) {
+    ok = reader.Feed(std::string_view(bytes).substr(pos, piece == 0 ? bytes.size() : piece));
+  }
+  if (ok) ok = reader.End();
+  if (!ok) recorder.r.error = reader.Error();
+  return recorder.r;
 }
 
 struct GoodCase {
@@ -123,7 +163,33 @@ TEST(Printout, ReadsWholeAndCutReports) {
     Printout again = ParsePrintout(Cp866(text));
     EXPECT_EQ(again.error, "");
     EXPECT_EQ(again.reports, p.reports);
+    // Read in pieces, down to single bytes, it hands on the same, and its
+    // lines are the same text.
+    const Reading whole = ReadInPieces(c.bytes, 0);
+    EXPECT_EQ(whole.error, "");
+    EXPECT_EQ(whole.text, text);
+    for (size_t piece : {1, 2, 7, 71}) {
+      SCOPED_TRACE(piece);
+      const Reading pieces = ReadInPieces(c.bytes, piece);
+      EXPECT_EQ(pieces.events, whole.events);
+      EXPECT_EQ(pieces.text, whole.text);
+    }
   }
+}
+
+TEST(Printout, NamesTheReportsWithoutSteps) {
+  auto note = [](const std::string& bytes) { return NoStepsNote(ParsePrintout(bytes).notes); };
+  EXPECT_EQ(note(kShort + kShort), "");
+  EXPECT_EQ(note(kShort + kLegendOnly), "report 2 has no time steps (its printout is the legend alone)");
+  EXPECT_EQ(note(kLegendOnly + kShort + kLegendOnly),
+            "reports 1 and 3 have no time steps (their printouts are the legend alone)");
+  EXPECT_EQ(note(kLegendOnly + kLegendOnly + kShort + kLegendOnly),
+            "reports 1, 2 and 4 have no time steps (their printouts are the legend alone)");
+  std::string many;
+  for (int i = 0; i < 8; ++i) many += kLegendOnly;
+  EXPECT_EQ(note(many), "reports 1, 2, 3, 4, 5 and 3 more have no time steps (their printouts are the legend alone)");
+  // A report cut short before its first block is cut, not without steps.
+  EXPECT_EQ(note(kLegendOnly.substr(0, 100)), "");
 }
 
 TEST(Printout, RefusesWhatIsNotAPrintout) {
@@ -156,7 +222,10 @@ TEST(Printout, RefusesWhatIsNotAPrintout) {
 }
 
 TEST(Printout, KeepsEveryValueWithItsLabel) {
+  // Values of 24, 16 and 15 digits, and one beyond the range of a double (read as 0).
   std::string bytes = Replace(Replace(kShort, "Xm=1.54", "Xm=150000000000000000000.00"), "Wcor=-0.65", "Wcor=-0.00");
+  bytes = Replace(Replace(bytes, "Vmx=-1.68", "Vmx=-98765432109876.54"), "Vmy=0.54", "Vmy=9876543210987.65");
+  bytes = Replace(bytes, "Vm=1.77", "Vm=1" + std::string(400, '0') + ".00");
   Printout p = ParsePrintout(bytes);
   ASSERT_EQ(p.error, "");
   ASSERT_EQ(p.reports.size(), 1u);
@@ -170,11 +239,85 @@ TEST(Printout, KeepsEveryValueWithItsLabel) {
   EXPECT_DOUBLE_EQ(b.Value("t"), 1.0);
   EXPECT_DOUBLE_EQ(b.Value("Wcy1"), -1.94);
   EXPECT_DOUBLE_EQ(b.Value("Xm"), 1.5e20);
+  EXPECT_EQ(b.Value("Vmx"), -98765432109876.54);
+  EXPECT_EQ(b.Value("Vmy"), 9876543210987.65);
+  EXPECT_EQ(b.Value("Vm"), 0);
+  EXPECT_EQ(b.values[10].text.size(), 404u);
+  EXPECT_TRUE(std::signbit(b.Value("Wcor")));
   EXPECT_EQ(b.values[6].text, "150000000000000000000.00");
   EXPECT_EQ(b.values[27].text, "-0.00");
   EXPECT_DOUBLE_EQ(p.reports[0].blocks[1].Value("Wm"), 11.74);
   EXPECT_DOUBLE_EQ(p.reports[0].blocks[1].Value("Vb"), 2.95);
   EXPECT_EQ(PrintoutText(p), Utf8Lf(bytes));
+}
+
+// A curve of many steps keeps, per column, its extremes: every point drawn is
+// a step, the highest and lowest of each column are there (a run of steps
+// that straddles two columns may put one in the next column), the first and
+// the last step too, and no column gets more than two.
+TEST(PlotPoints, ThinnedCurvesKeepTheExtremesOfEachColumn) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> noise(-1, 1);
+  for (int steps : {40, 8192, 8193, 100000}) {
+    SCOPED_TRACE(steps);
+    PlotPoints points;
+    std::vector<PlotPoint> all;
+    for (int i = 0; i < steps; ++i) {
+      const double t = 0.01 * (i + 1);
+      std::array<double, kPlotCurves> v{};
+      v[3] = std::sin(t * 3) * 10 + noise(random) * (i % 997 == 0 ? 50 : 1);  // with rare spikes
+      points.Add(t, v);
+      all.push_back({t, v[3]});
+    }
+    EXPECT_EQ(points.Steps(), static_cast<uint64_t>(steps));
+    EXPECT_EQ(points.Exact(), static_cast<size_t>(steps) <= PlotPoints::kMaxRuns);
+    const double t0 = 0, t1 = 0.01 * (steps + 1);
+    const size_t columns = 1845;
+    const std::vector<PlotPoint> curve = points.Curve(3, t0, t1, columns);
+    ASSERT_GE(curve.size(), 2u);
+    EXPECT_EQ(curve.front().t, all.front().t);
+    EXPECT_EQ(curve.back().t, all.back().t);
+    EXPECT_LE(curve.size(), 2 * columns + 2);
+    auto column = [&](double t) {
+      return std::min<long>(static_cast<long>(std::floor((t - t0) / (t1 - t0) * columns)), columns - 1);
+    };
+    std::vector<double> drawnLow(columns, 1e300), drawnHigh(columns, -1e300), low(columns, 1e300),
+        high(columns, -1e300);
+    std::vector<int> drawn(columns, 0);
+    for (size_t k = 0; k < curve.size(); ++k) {
+      const PlotPoint p = curve[k];
+      if (k > 0) {
+        EXPECT_GE(p.t, curve[k - 1].t);
+      }
+      const long step = std::lround(p.t / 0.01) - 1;
+      ASSERT_TRUE(step >= 0 && step < steps && all[step].v == p.v) << "not a step: " << p.t << " " << p.v;
+      const long c = column(p.t);
+      drawnLow[c] = std::min(drawnLow[c], p.v);
+      drawnHigh[c] = std::max(drawnHigh[c], p.v);
+      if (k > 0 && k + 1 < curve.size()) ++drawn[c];
+    }
+    for (const PlotPoint& p : all) {
+      low[column(p.t)] = std::min(low[column(p.t)], p.v);
+      high[column(p.t)] = std::max(high[column(p.t)], p.v);
+    }
+    for (size_t c = 0; c < columns; ++c) {
+      EXPECT_LE(drawn[c], 2) << c;
+      if (low[c] > high[c]) continue;  // no step in this column
+      const size_t a = c == 0 ? 0 : c - 1, b = std::min(columns - 1, c + 1);
+      EXPECT_LE(*std::min_element(drawnLow.begin() + a, drawnLow.begin() + b + 1), low[c]) << c;
+      EXPECT_GE(*std::max_element(drawnHigh.begin() + a, drawnHigh.begin() + b + 1), high[c]) << c;
+    }
+    auto [lo, hi] = std::minmax_element(all.begin(), all.end(), [](auto& x, auto& y) { return x.v < y.v; });
+    EXPECT_EQ(points.Low(3), lo->v);
+    EXPECT_EQ(points.High(3), hi->v);
+    EXPECT_NE(std::find_if(curve.begin(), curve.end(), [&](auto& p) { return p.v == lo->v; }), curve.end());
+    EXPECT_NE(std::find_if(curve.begin(), curve.end(), [&](auto& p) { return p.v == hi->v; }), curve.end());
+    if (points.Exact()) {
+      const std::vector<PlotPoint> every = points.StepPoints(3);
+      ASSERT_EQ(every.size(), all.size());
+      for (size_t k = 0; k < all.size(); ++k) EXPECT_EQ(every[k].v, all[k].v);
+    }
+  }
 }
 
 TEST(Printout, TickStepsAreRound) {

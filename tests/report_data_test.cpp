@@ -1,6 +1,8 @@
 // The report as data rows (SLIDERCRANK_CSV): the shortest text of a real, the
-// rows against the printout of the same run, and files that cannot be written.
+// rows against the printout and the typed values of the same run, one header
+// per file, and files that cannot be written.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -132,13 +134,15 @@ std::vector<std::vector<std::vector<Pair>>> PrintedReports(const std::string& pr
 
 const std::vector<std::string> kValues = {"1", "2", "0.2", "0.5", "-0.2", "1.5", "0.1", "1", "0.5", "0.1"};
 const std::vector<std::string> kOther = {"1", "3", "0.3", "0.2", "0.1", "1", "0.2", "2", "0.7", "0.07"};
+const std::vector<std::string> kParamNames = {"OA", "AB", "R", "fi1o", "fi2o", "AM", "G", "E", "tEnd", "dt"};
+constexpr size_t kParams = 10;
 
-// Two passes with a printout each, appended to a file that holds a line
-// already: every report gives its header and one row per printed block, and
-// every value rounds to the printed one.
-TEST(ReportData, OneRowPerBlockEachRoundingToThePrintedValue) {
+// Two passes with a printout each into a new file: one header row (report,
+// the ten parameters, then the printed labels in their order), then one row
+// per printed block, with the pass's parameters and values that round to the
+// printed ones.
+TEST(ReportData, OneHeaderThenOneRowPerBlockEachRoundingToThePrintedValue) {
   const std::string dir = MakeTempDir();
-  WriteFile(dir + "/data.csv", "earlier\n");
   ProgramResult r = RunSlidercrank({"\n" + DialogKeys(kValues) + "\ry" + DialogKeys(kOther) + "\r\x1b",
                                     {{"SLIDERCRANK_CSV", dir + "/data.csv"}, {"SLIDERCRANK_PRINTER", dir + "/lpt"}}});
   ASSERT_EQ(r.status, 1) << r.err;
@@ -148,32 +152,97 @@ TEST(ReportData, OneRowPerBlockEachRoundingToThePrintedValue) {
 
   std::vector<std::string> rows = Split(ReadFile(dir + "/data.csv"), '\n');
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], "earlier");
+  std::vector<std::string> header = {"report"};
+  header.insert(header.end(), kParamNames.begin(), kParamNames.end());
+  for (const Pair& p : reports[0][0]) header.push_back(p.label);
+  EXPECT_EQ(Split(rows[0], ','), header);
+  EXPECT_EQ(header[kParams + 1], "t");
   size_t at = 1;
+  const std::vector<std::string>* typed[] = {&kValues, &kOther};
   for (size_t pass = 0; pass < reports.size(); ++pass) {
     const auto& blocks = reports[pass];
     ASSERT_GT(blocks.size(), 3u);
-    ASSERT_LT(at, rows.size());
-    // The header: pass, then the printed labels in their order.
-    std::vector<std::string> header = {"pass"};
-    for (const Pair& p : blocks[0]) header.push_back(p.label);
-    EXPECT_EQ(Split(rows[at++], ','), header);
     for (size_t b = 0; b < blocks.size(); ++b, ++at) {
       ASSERT_LT(at, rows.size());
       const std::vector<std::string> cells = Split(rows[at], ',');
-      ASSERT_EQ(cells.size(), blocks[b].size() + 1) << rows[at];
+      ASSERT_EQ(cells.size(), 1 + kParams + blocks[b].size()) << rows[at];
       EXPECT_EQ(cells[0], std::to_string(pass + 1));
+      for (size_t k = 0; k < kParams; ++k) EXPECT_EQ(cells[1 + k], (*typed[pass])[k]) << kParamNames[k];
       for (size_t k = 0; k < blocks[b].size(); ++k) {
-        const Real v = ViaParseReal(cells[k + 1]);
-        EXPECT_EQ(ShortestText(v), cells[k + 1]);
+        const std::string& cell = cells[1 + kParams + k];
+        const Real v = ViaParseReal(cell);
+        EXPECT_EQ(ShortestText(v), cell);
         EXPECT_EQ(FormatFixed(v, 2, 2), blocks[b][k].value)
-            << "pass " << pass + 1 << " block " << b << " " << blocks[b][k].label << "=" << cells[k + 1];
+            << "pass " << pass + 1 << " block " << b << " " << blocks[b][k].label << "=" << cell;
       }
     }
   }
   EXPECT_EQ(at, rows.size());
   // Full precision: w2 of the first row holds more than the printout's two decimals.
-  EXPECT_GT(Split(rows[2], ',')[5].size(), 8u) << rows[2];
+  EXPECT_GT(Split(rows[1], ',')[1 + kParams + 4].size(), 8u) << rows[1];
+}
+
+// The parameter columns are the typed values as the shortest text of the
+// reals they were read as, whatever form they were typed in.
+TEST(ReportData, ParameterColumnsHoldTheTypedValues) {
+  struct Case {
+    const char* typed;
+    const char* column;
+  };
+  const Case cases[kParams] = {
+      {"1.", "1"},      {" 2.50", "2.5"}, {".2", "0.2"},  {"5e-1", "0.5"},          {"-0.2  x", "-0.2"},
+      {"1.5E0", "1.5"}, {"0", "0"},       {"1e0", "1"},   {"0.123456789012345", ""}, {"0.1", "0.1"},
+  };
+  std::vector<std::string> typed, expected;
+  for (const Case& c : cases) {
+    typed.push_back(c.typed);
+    expected.push_back(*c.column ? c.column : ShortestText(Typed(c.typed)));
+  }
+  EXPECT_EQ(expected[8], "0.1234567890124");  // 13 digits: the 40-bit real, not the typed text
+  const std::string dir = MakeTempDir();
+  ProgramResult r = RunSlidercrank({"\n" + DialogKeys(typed) + "\r\x1b",
+                                    {{"SLIDERCRANK_CSV", dir + "/data.csv"}, {"SLIDERCRANK_PRINTER", "/dev/null"}}});
+  ASSERT_EQ(r.status, 1) << r.err;
+  const std::vector<std::string> rows = Split(ReadFile(dir + "/data.csv"), '\n');
+  ASSERT_GE(rows.size(), 2u);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> cells = Split(rows[i], ',');
+    ASSERT_GT(cells.size(), 1 + kParams) << rows[i];
+    EXPECT_EQ(std::vector<std::string>(cells.begin() + 1, cells.begin() + 1 + kParams), expected) << rows[i];
+  }
+}
+
+// A file that holds rows already gets no second header; a file that is not
+// a regular one (here a pipe) gets its header once, before the first report.
+TEST(ReportData, TheHeaderOnlyAtTheStartOfAFile) {
+  const std::string dir = MakeTempDir();
+  const std::string csv = dir + "/data.csv";
+  const std::string twoPasses = "\n" + DialogKeys(kValues) + "\ry" + DialogKeys(kOther) + "\r\x1b";
+  ProgramResult first = RunSlidercrank(
+      {"\n" + DialogKeys(kValues) + "\r\x1b", {{"SLIDERCRANK_CSV", csv}, {"SLIDERCRANK_PRINTER", "/dev/null"}}});
+  ASSERT_EQ(first.status, 1) << first.err;
+  const std::string once = ReadFile(csv);
+  ProgramResult second = RunSlidercrank({twoPasses, {{"SLIDERCRANK_CSV", csv}, {"SLIDERCRANK_PRINTER", "/dev/null"}}});
+  ASSERT_EQ(second.status, 1) << second.err;
+
+  WriteFile(dir + "/keys", twoPasses);
+  const std::string command = "cd '" + dir + "' && SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=/dev/null " +
+                              "SLIDERCRANK_CSV=/dev/stdout '" SC_PROGRAM "' <keys | cat >piped";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  const std::string piped = ReadFile(dir + "/piped");
+
+  const std::vector<std::string> onceRows = Split(once, '\n');
+  ASSERT_GT(onceRows.size(), 1u);
+  const std::string& header = onceRows[0];
+  ASSERT_TRUE(header.starts_with("report,OA,AB,")) << header;
+  const std::vector<std::string> pipedRows = Split(piped, '\n');
+  ASSERT_GT(pipedRows.size(), onceRows.size());
+  EXPECT_EQ(std::count(pipedRows.begin(), pipedRows.end(), header), 1) << piped;
+  EXPECT_EQ(pipedRows[0], header);
+  EXPECT_TRUE(pipedRows.back().starts_with("2,1,3,")) << pipedRows.back();
+  // The second run appended the rows of both its reports, and no header.
+  EXPECT_EQ(ReadFile(csv), once + piped.substr(header.size() + 1));
 }
 
 TEST(ReportData, AFileThatCannotBeWrittenEndsWithStatus2) {

@@ -134,9 +134,6 @@ TEST_F(ReportTest, LongLinesReachThePrinterWhole) {
                          v + " Vrc=" + v + " Wrc=" + v + " Vcx=" + v + " Vcy=" + v + " Vc=" + v + "\r\n" + "Wcor=" +
                          v + " Wcx=" + v + " Wcy=" + v + " Wc=" + v + " Wcx1=" + v + " Wcy1=" + v + "\r\n";
   EXPECT_EQ(ReadFile(path_), expected);
-  std::string block;
-  AppendStepBlock(-big, s, block);
-  EXPECT_EQ(block, expected);
 }
 
 TEST_F(ReportTest, SliderPointRunsToItsEndWithNoNormalAcceleration) {

@@ -193,7 +193,7 @@
   });
 
   // --- The printout, its plots and its print view.
-  var parsed = {labels: [], reports: [], groups: []};
+  var parsed = {labels: [], reports: []};
 
   // The converter's parser in the program's module reads the printer file.
   function parsePrintout() {
@@ -204,7 +204,6 @@
     m.HEAPU8.set(printerFile.bytes.subarray(0, n), bytes);
     var at = m._sc_printout_values(bytes, n, lengthAt) >> 3;
     var table = m.HEAPF64.slice(at, at + m.HEAP32[lengthAt >> 2]);
-    var groups = JSON.parse(m.UTF8ToString(m._sc_printout_groups(bytes, n)));
     m._free(bytes);
     m._free(lengthAt);
     var labels = m.UTF8ToString(m._sc_printout_labels()).split(" ");
@@ -216,7 +215,16 @@
       for (var b = 0; b < count; ++b, i += labels.length) blocks.push(table.subarray(i, i + labels.length));
       reports.push({blocks: blocks, complete: complete});
     }
-    parsed = {labels: labels, reports: reports, groups: groups};
+    parsed = {labels: labels, reports: reports};
+  }
+
+  // The printout's blocks and legends, each a list of lines, by report.
+  function printoutGroups() {
+    var m = run;
+    if (!m || !m._sc_printout_groups) return [];
+    return withBytes(m, printerFile.bytes.subarray(0, printerFile.size), function(at, n) {
+      return JSON.parse(m.UTF8ToString(m._sc_printout_groups(at, n)));
+    });
   }
 
   function blockCount() {
@@ -257,7 +265,7 @@
   function buildPrintView() {
     var view = $("print-view");
     view.textContent = "";
-    parsed.groups.forEach(function(groups, r) {
+    printoutGroups().forEach(function(groups, r) {
       groups.forEach(function(lines) {
         var pre = document.createElement("pre");
         pre.className = "block";

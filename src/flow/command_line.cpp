@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/help_version.h"
 #include "platform/settings.h"
 
 #ifndef SC_VERSION
@@ -102,14 +103,7 @@ std::string DesktopFolder() {
 
 void HandleCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(Usage().c_str(), stdout);
-      std::exit(0);
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("slidercrank %s\n", SC_VERSION);
-      std::exit(0);
-    }
+    if (AnswerHelpOrVersion(argv[i], "slidercrank", SC_VERSION, Usage().c_str())) std::exit(0);
     if (std::strcmp(argv[i], "--desktop") != 0) {
       std::fprintf(stderr, "slidercrank: unknown argument '%s'\n\n", argv[i]);
       std::fputs(Usage().c_str(), stderr);

@@ -13,6 +13,10 @@
 // Whether SLIDERCRANK_CSV asks for the rows.
 bool CsvOn();
 
-void CsvBegin();
+// Opens the file for a table. True when the table is to begin with its header
+// row: a regular file that is empty at this opening, or any other file (a
+// pipe, a terminal) at the first table of the run, so that a file holds one
+// header, at its start.
+bool CsvBegin();
 void CsvRow(std::span<const std::string> cells);
 void CsvEnd();

@@ -324,3 +324,20 @@ void RasterFloodFill(uint8_t* page, int x, int y, uint8_t b, FillStyle fill) {
       if (in[py * kW + px]) page[py * kW + px] = FillAt(fill, px, py);
 }
 
+PixelBox DifferingBox(const uint8_t* a, const uint8_t* b, int width, PixelBox within) {
+  int top = -1, bottom = -1, left = within.x + within.w, right = within.x - 1;
+  for (int y = within.y; y < within.y + within.h; ++y) {
+    const uint8_t* p = a + static_cast<size_t>(y) * width;
+    const uint8_t* q = b + static_cast<size_t>(y) * width;
+    if (std::memcmp(p + within.x, q + within.x, static_cast<size_t>(within.w)) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int x0 = within.x, x1 = within.x + within.w - 1;
+    while (p[x0] == q[x0]) ++x0;
+    while (p[x1] == q[x1]) --x1;
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+  }
+  if (top < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}

@@ -34,3 +34,12 @@ void RasterEllipseArea(uint8_t* page, int cx, int cy, int rx, int ry, FillStyle 
 void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, uint8_t c);
 // Fills the 4-connected region around (x, y) of pixels not of colour b.
 void RasterFloodFill(uint8_t* page, int x, int y, uint8_t b, FillStyle fill);
+
+// A rectangle of pixels; empty when w is 0.
+struct PixelBox {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The bounding box of the pixels within `within` where two pictures of
+// `width` pixels a row differ; empty when none does.
+PixelBox DifferingBox(const uint8_t* a, const uint8_t* b, int width, PixelBox within);

@@ -1,6 +1,8 @@
 #include "platform/write_fully.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,4 +30,28 @@ int WriteFully(int fd, const void* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return 0;
+}
+
+int OpenForWriting(const char* path, int flags, unsigned mode) {
+  for (;;) {
+    // Without blocking: a FIFO with no reader fails at once (ENXIO) and is
+    // tried again, so that a stop signal is seen while it waits.
+    const int fd = open(path, flags | O_NONBLOCK, mode);
+    if (fd >= 0) {
+      if ((flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      return fd;
+    }
+    const int err = errno;
+    struct stat st {};
+    const bool noReader = err == ENXIO && stat(path, &st) == 0 && S_ISFIFO(st.st_mode);
+    if (err != EINTR && !noReader) {
+      errno = err;
+      return -1;
+    }
+    if (StopRequested()) {
+      errno = EINTR;
+      return -1;
+    }
+    if (noReader) poll(nullptr, 0, 100);
+  }
 }

@@ -1,11 +1,24 @@
 // slidercrank-printout: turns a printer file of slidercrank (code page 866,
 // CR LF, any number of reports appended) into UTF-8 text and a PDF with plots.
+//
+// The file is read once, in pieces, and both outputs are written while it is
+// read. Each output file is written under a temporary name beside it and
+// takes its own name only when it is complete; a failure or a signal that
+// ends the program removes it, so an output is either whole or untouched.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/help_version.h"
 #include "printout/pdf.h"
 #include "printout/printout.h"
 
@@ -29,9 +42,12 @@ constexpr const char* kUsage =
     "\n"
     "PRINTOUT - reads standard input. Without --text or --pdf the text goes to\n"
     "standard output. A printout cut short by a fault converts as far as it goes,\n"
-    "with a note on standard error.\n"
+    "with a note on standard error. An output file is replaced only once it is\n"
+    "complete; an output that is the input, or both outputs in one file, is refused.\n"
     "Exit status: 0 done; 2 bad arguments, not a printout, or an output that cannot\n"
     "be written.\n";
+
+constexpr size_t kChunk = 256 * 1024;
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -43,44 +59,270 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-bool ReadAll(std::FILE* f, std::string& bytes) {
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  return !std::ferror(f);
+std::string Reason(int err) { return err == 0 ? std::string("write failed") : std::string(std::strerror(err)); }
+
+// --- temporary files a signal removes -------------------------------------------
+
+constexpr int kTemps = 2;
+char gTempPath[kTemps][PATH_MAX + 16];
+volatile sig_atomic_t gTempUsed[kTemps];
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
+
+extern "C" void RemoveTempsAndStop(int sig) {
+  for (int i = 0; i < kTemps; ++i) {
+    if (gTempUsed[i]) unlink(gTempPath[i]);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
 }
 
-bool WriteText(const std::string& path, const std::string& text, std::string& error) {
-  std::FILE* f = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
-  if (f == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+// A signal ignored from the start (nohup) stays ignored.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = RemoveTempsAndStop;
+  sigemptyset(&action.sa_mask);
+  for (int sig : kStopSignals) sigaddset(&action.sa_mask, sig);
+  action.sa_flags = SA_RESTART;
+  for (int sig : kStopSignals) {
+    struct sigaction before {};
+    if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
+}
+
+// Runs f with the stop signals held back, so that the handler never sees a
+// temporary file half registered.
+template <class F>
+auto WithSignalsHeld(F&& f) {
+  sigset_t held, before;
+  sigemptyset(&held);
+  for (int sig : kStopSignals) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &before);
+  auto result = f();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return result;
+}
+
+// --- which file a name stands for ---------------------------------------------
+
+// A file as the refusal of an output that would overwrite the input sees it:
+// its device and inode when it is there, else the path it would get.
+struct FileId {
+  bool exists = false;
+  bool regular = false;  // an existing regular file: dev and ino tell it
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string path;      // resolved; "" for standard input and output
+};
+
+std::string Resolved(const std::string& path) {
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    std::string r = real;
+    std::free(real);
+    return r;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (char* real = realpath(dir.c_str(), nullptr)) {
+    std::string r = std::string(real) + (std::strcmp(real, "/") == 0 ? "" : "/") + base;
+    std::free(real);
+    return r;
+  }
+  return path;
+}
+
+FileId IdOf(const struct stat& st, std::string path) {
+  FileId id;
+  id.exists = true;
+  id.regular = S_ISREG(st.st_mode);
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.path = std::move(path);
+  return id;
+}
+
+FileId IdOfPath(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) return IdOf(st, Resolved(path));
+  FileId id;
+  id.path = Resolved(path);
+  return id;
+}
+
+FileId IdOfFd(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) == 0) return IdOf(st, "");
+  return {};
+}
+
+// Devices and pipes take any number of writers.
+bool SameFile(const FileId& a, const FileId& b) {
+  if (a.regular && b.regular) return a.dev == b.dev && a.ino == b.ino;
+  return !a.exists && !b.exists && !a.path.empty() && a.path == b.path;
+}
+
+// --- outputs ----------------------------------------------------------------------
+
+struct Output {
+  const char* option = "";
+  std::string path;      // as given; "-": standard output
+  std::string target;    // the file it becomes
+  int fd = -1;
+  int temp = -1;         // its temporary file's slot; -1 when written in place
+  int error = 0;         // errno of a write that failed
+  bool Wanted() const { return !path.empty(); }
+  std::string Name() const { return path == "-" ? std::string("standard output") : path; }
+};
+
+// Opens an output: standard output, a device or pipe as it is, a regular file
+// as a new temporary file beside it.
+bool OpenOutput(Output& out, mode_t umaskBits, std::string& error) {
+  if (out.path == "-") {
+    out.fd = STDOUT_FILENO;
+    return true;
+  }
+  struct stat st;
+  const bool exists = stat(out.path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    error = "cannot write " + out.path + ": " + std::strerror(EISDIR);
     return false;
   }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (f == stdout ? std::fflush(f) == 0 : std::fclose(f) == 0) && ok;
-  if (!ok) error = "cannot write " + path + ": " + std::strerror(errno);
-  return ok;
+  if (exists && !S_ISREG(st.st_mode)) {
+    out.fd = open(out.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out.fd < 0) error = "cannot write " + out.path + ": " + std::strerror(errno);
+    return out.fd >= 0;
+  }
+  out.target = exists ? Resolved(out.path) : out.path;
+  const size_t slash = out.target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : out.target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? out.target : out.target.substr(slash + 1);
+  const std::string pattern = dir + "." + base + ".XXXXXX";
+  int slot = 0;
+  while (slot < kTemps && gTempUsed[slot]) ++slot;
+  if (pattern.size() >= sizeof gTempPath[0] || slot == kTemps) {
+    error = "cannot write " + out.path + ": " + std::strerror(ENAMETOOLONG);
+    return false;
+  }
+  int err = 0;
+  out.fd = WithSignalsHeld([&] {
+    std::memcpy(gTempPath[slot], pattern.c_str(), pattern.size() + 1);
+    int fd = mkostemp(gTempPath[slot], O_CLOEXEC);
+    err = errno;
+    if (fd >= 0) gTempUsed[slot] = 1;
+    return fd;
+  });
+  if (out.fd < 0) {
+    error = "cannot write " + out.path + ": " + std::strerror(err);
+    return false;
+  }
+  out.temp = slot;
+  // The permissions a new file gets, or those of the file it replaces.
+  fchmod(out.fd, exists ? st.st_mode & 07777 : 0666 & ~umaskBits);
+  return true;
 }
+
+// Removes what was written of an output that is not complete.
+void DiscardOutput(Output& out) {
+  if (out.temp < 0) return;
+  WithSignalsHeld([&] {
+    close(out.fd);
+    unlink(gTempPath[out.temp]);
+    gTempUsed[out.temp] = 0;
+    return 0;
+  });
+  out.temp = -1;
+}
+
+// A complete output takes its name.
+bool CommitOutput(Output& out, std::string& error) {
+  if (out.fd == STDOUT_FILENO) return true;
+  if (close(out.fd) != 0) {
+    out.error = errno;
+    out.fd = -1;
+    if (out.temp >= 0) {
+      WithSignalsHeld([&] {
+        unlink(gTempPath[out.temp]);
+        gTempUsed[out.temp] = 0;
+        return 0;
+      });
+      out.temp = -1;
+    }
+    error = "cannot write " + out.Name() + ": " + Reason(out.error);
+    return false;
+  }
+  out.fd = -1;
+  if (out.temp < 0) return true;
+  int err = 0;
+  const bool renamed = WithSignalsHeld([&] {
+    bool ok = rename(gTempPath[out.temp], out.target.c_str()) == 0;
+    err = errno;
+    if (!ok) unlink(gTempPath[out.temp]);
+    gTempUsed[out.temp] = 0;
+    return ok;
+  });
+  out.temp = -1;
+  if (!renamed) error = "cannot write " + out.path + ": " + std::strerror(err);
+  return renamed;
+}
+
+bool WriteAll(int fd, std::string_view bytes, int& error) {
+  while (!bytes.empty() && error == 0) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno != EINTR) error = errno;
+    } else if (n == 0) {
+      error = EIO;
+    } else {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+  return error == 0;
+}
+
+// --- what the reader hands on ------------------------------------------------------
+
+class Sinks : public PrintoutSink {
+ public:
+  Output* text = nullptr;
+  PrintoutPdf* pdf = nullptr;
+  PrintoutNotes notes;
+  std::string held;  // text not written yet
+
+  void Line(std::string_view line, bool ended) override {
+    if (text == nullptr) return;
+    AppendPrintoutLine(held, line, ended);
+    if (held.size() >= kChunk) FlushText();
+  }
+  void Item(const PrintoutItem& item) override {
+    if (pdf != nullptr) pdf->Item(item);
+  }
+  void ReportEnd(const PrintoutReportEnd& end) override {
+    notes.Add(end);
+    if (pdf != nullptr) pdf->ReportEnd(end);
+  }
+  bool FlushText() {
+    bool ok = WriteAll(text->fd, held, text->error);
+    held.clear();
+    return ok;
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string textOut, pdfOut, input;
+  Output text, pdf;
+  text.option = "--text";
+  pdf.option = "--pdf";
+  std::string input;
   bool haveInput = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("%s %s\n", kName, SC_VERSION);
-      return 0;
-    }
+    if (AnswerHelpOrVersion(arg, kName, SC_VERSION, kUsage)) return 0;
     if (arg == "--text" || arg == "--pdf") {
-      std::string& out = arg == "--text" ? textOut : pdfOut;
-      if (i + 1 == argc || !out.empty() || argv[i + 1][0] == '\0') return Usage();
-      out = argv[++i];
+      Output& out = arg == "--text" ? text : pdf;
+      if (i + 1 == argc || out.Wanted() || argv[i + 1][0] == '\0') return Usage();
+      out.path = argv[++i];
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Usage();
     } else if (haveInput || arg.empty()) {
@@ -91,25 +333,87 @@ int main(int argc, char** argv) {
     }
   }
   if (!haveInput) return Usage();
-  if (textOut.empty() && pdfOut.empty()) textOut = "-";
-  if (textOut == "-" && pdfOut == "-") return Fail("--text and --pdf cannot both go to standard output");
+  if (!text.Wanted() && !pdf.Wanted()) text.path = "-";
+  if (text.path == "-" && pdf.path == "-") return Fail("--text and --pdf cannot both go to standard output");
 
-  std::string bytes;
-  std::FILE* in = input == "-" ? stdin : std::fopen(input.c_str(), "rb");
-  if (in == nullptr) return Fail("cannot read " + input + ": " + std::strerror(errno));
-  bool read = ReadAll(in, bytes);
-  if (in != stdin) std::fclose(in);
-  if (!read) return Fail("cannot read " + input);
+  const int in = input == "-" ? STDIN_FILENO : open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Fail("cannot read " + input + ": " + std::strerror(errno));
 
-  Printout printout = ParsePrintout(bytes);
-  if (!printout.error.empty()) return Fail(input + ": not a printout of slidercrank: " + printout.error);
-
-  std::string error;
-  if (!textOut.empty() && !WriteText(textOut, PrintoutText(printout), error)) return Fail(error);
-  if (!pdfOut.empty() && !WritePrintoutPdf(printout, pdfOut, std::string(kName) + " " + SC_VERSION, error)) {
-    return Fail(error);
+  // An output must not be the input, nor the other output.
+  const FileId inputId = IdOfFd(in);
+  FileId ids[2];
+  Output* outputs[2] = {&text, &pdf};
+  for (int k = 0; k < 2; ++k) {
+    if (!outputs[k]->Wanted()) continue;
+    ids[k] = outputs[k]->path == "-" ? IdOfFd(STDOUT_FILENO) : IdOfPath(outputs[k]->path);
+    if (SameFile(ids[k], inputId)) {
+      return Fail(std::string(outputs[k]->option) + " " + outputs[k]->path + ": " +
+                  (outputs[k]->path == "-" ? "standard output" : "the output") + " is the input file " + input);
+    }
   }
-  std::string note = CutNote(printout);
-  if (!note.empty()) std::fprintf(stderr, "%s: note: %s: %s\n", kName, input.c_str(), note.c_str());
+  if (text.Wanted() && pdf.Wanted() && SameFile(ids[0], ids[1])) {
+    return Fail("--text " + text.path + " and --pdf " + pdf.path + " are the same file");
+  }
+
+  PrintoutPdf writer;
+  std::string error;
+  if (pdf.Wanted() && !writer.OpenFont(error)) return Fail(error);
+
+  const mode_t umaskBits = umask(0);
+  umask(umaskBits);
+  CatchStopSignals();
+  auto fail = [&](const std::string& message) {
+    DiscardOutput(text);
+    DiscardOutput(pdf);
+    return Fail(message);
+  };
+  for (Output* out : outputs) {
+    if (out->Wanted() && !OpenOutput(*out, umaskBits, error)) return fail(error);
+  }
+
+  Sinks sinks;
+  if (text.Wanted()) sinks.text = &text;
+  if (pdf.Wanted()) {
+    sinks.pdf = &writer;
+    writer.Start(pdf.fd, std::string(kName) + " " + SC_VERSION);
+  }
+  PrintoutReader reader(sinks);
+  auto writeFailed = [&]() -> Output* {
+    if (text.error != 0) return &text;
+    if (pdf.Wanted() && writer.WriteError() != 0) {
+      pdf.error = writer.WriteError();
+      return &pdf;
+    }
+    return nullptr;
+  };
+  std::string chunk(kChunk, '\0');
+  bool parsed = true;
+  while (true) {
+    ssize_t n = read(in, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail("cannot read " + input + ": " + std::strerror(errno));
+    if (n == 0) {
+      parsed = reader.End();
+      break;
+    }
+    if (!reader.Feed(std::string_view(chunk.data(), static_cast<size_t>(n)))) {
+      parsed = false;
+      break;
+    }
+    if (Output* out = writeFailed()) return fail("cannot write " + out->Name() + ": " + Reason(out->error));
+  }
+  if (in != STDIN_FILENO) close(in);
+  if (!parsed) return fail(input + ": not a printout of slidercrank: " + reader.Error());
+
+  if (text.Wanted()) sinks.FlushText();
+  if (pdf.Wanted()) writer.Finish();
+  if (Output* out = writeFailed()) return fail("cannot write " + out->Name() + ": " + Reason(out->error));
+  for (Output* out : outputs) {
+    if (out->Wanted() && !CommitOutput(*out, error)) return fail(error);
+  }
+  const std::string cut = CutNote(sinks.notes);
+  if (!cut.empty()) std::fprintf(stderr, "%s: note: %s: %s\n", kName, input.c_str(), cut.c_str());
+  const std::string empty = NoStepsNote(sinks.notes);
+  if (!empty.empty() && text.Wanted()) std::fprintf(stderr, "%s: note: %s: %s\n", kName, input.c_str(), empty.c_str());
   return 0;
 }

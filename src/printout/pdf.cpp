@@ -1,148 +1,278 @@
 #include "printout/pdf.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "platform/cp866.h"
+#include "printout/pdf_file.h"
+#include "printout/plot_points.h"
+#include "printout/truetype.h"
+
 namespace {
 
-// A4 in points, and the frame the text stays in.
+// A4 in points, and the frame the text stays in; y counts from the top.
 constexpr double kPageWidth = 595.28;
 constexpr double kPageHeight = 841.89;
 constexpr double kLeft = 42;
 constexpr double kRight = kPageWidth - 42;
 constexpr double kTop = 58;       // first baseline of the page's text
-constexpr double kBottom = kPageHeight - 50;
+constexpr double kBottom = kPageHeight - 50;  // no baseline below it
 constexpr double kFontSize = 9;   // 94 characters to the line: a block line with typical values
 constexpr double kLineHeight = 11;
 constexpr double kSmallSize = 7.5;
+constexpr double kNoteGrey = 0.45;
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
-struct PageLine {
-  double y = 0;
-  std::string text;
-  bool note = false;  // drawn in grey: not part of the printout
+constexpr std::string_view kCutNote = "[the printout of this report ends here: it was cut short]";
+constexpr std::string_view kGoesOnNote = "[continued on the next page]";
+constexpr std::string_view kGoneOnNote = "[continued from the previous page]";
+constexpr std::string_view kNoStepsNote =
+    "[this report has no time steps: its printout is the legend alone, so there is nothing to plot]";
+
+// --- the font -----------------------------------------------------------------
+
+// The monospace font, with the glyph and width of every code page 866 byte;
+// the text of the pages is those bytes.
+struct Font {
+  TrueTypeFont file;
+  std::array<uint16_t, 256> glyph{};
+  std::array<double, 256> width{};  // thousandths of the font size
+  std::array<bool, 256> used{};
+  std::string name;  // the PostScript name, without blanks
 };
 
-struct Page {
-  size_t report = 0;
-  bool plots = false;
-  std::vector<PageLine> lines;
+// The font's file, by fontconfig or at its Debian path; "" when missing.
+std::string FindFont(int& index) {
+  std::string path;
+  index = 0;
+  if (FcInit()) {
+    FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(kFontFamily));
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, want, &result);
+    FcChar8* family = nullptr;
+    FcChar8* file = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+        std::strcmp(reinterpret_cast<const char*>(family), kFontFamily) == 0 &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      path = reinterpret_cast<const char*>(file);
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    FcPatternDestroy(want);
+    // Fontconfig's configuration goes, so that a leak checker sees none of it.
+    FcFini();
+  }
+  if (path.empty()) {
+    if (std::FILE* f = std::fopen(kFontPath, "rb")) {
+      std::fclose(f);
+      path = kFontPath;
+    }
+  }
+  return path;
+}
+
+bool OpenFont(Font& font, std::string& error) {
+  int index = 0;
+  const std::string path = FindFont(index);
+  if (path.empty()) {
+    error = std::string("the font ") + kFontFamily + " is missing (Debian package fonts-dejavu-core)";
+    return false;
+  }
+  if (!ReadTrueType(path, index, font.file, error)) return false;
+  for (int b = 0; b < 256; ++b) {
+    font.glyph[b] = b < 0x20 ? 0 : TrueTypeGlyph(font.file, Cp866ToUnicode(static_cast<uint8_t>(b)));
+    font.width[b] = TrueTypeAdvance(font.file, font.glyph[b]) * 1000.0 / font.file.unitsPerEm;
+  }
+  for (const char* c = kFontFamily; *c != '\0'; ++c) {
+    if (*c != ' ') font.name += *c;
+  }
+  return true;
+}
+
+double TextWidth(const Font& font, std::string_view text, double size) {
+  double w = 0;
+  for (char c : text) w += font.width[static_cast<uint8_t>(c)];
+  return w * size / 1000;
+}
+
+// --- drawing ------------------------------------------------------------------
+
+struct Rgb {
+  double r, g, b;
+  bool operator==(const Rgb&) const = default;
 };
 
-// Byte offsets where the UTF-8 characters of s begin.
-std::vector<size_t> CharStarts(std::string_view s) {
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
-  }
-  return starts;
-}
+// The content of one page: text and lines at points from the top left.
+struct Canvas {
+  Font* font = nullptr;
+  std::string ops;
+  bool inText = false;
+  double size = 0;
+  Rgb fill{-1, 0, 0};
+  Rgb stroke{-1, 0, 0};
 
-// A line longer than `width` characters goes on over further lines, indented
-// by two blanks, broken before a blank where there is one.
-std::vector<std::string> Wrap(std::string_view line, size_t width) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  std::vector<std::string> out;
-  std::string indent;
-  while (true) {
-    std::vector<size_t> starts = CharStarts(line);
-    size_t room = width - indent.size();
-    if (starts.size() <= room) {
-      out.push_back(indent + std::string(line));
-      return out;
-    }
-    size_t cut = room;
-    while (cut > room / 2 && line[starts[cut]] != ' ') --cut;
-    if (line[starts[cut]] != ' ') cut = room;
-    out.push_back(indent + std::string(line.substr(0, starts[cut])));
-    line.remove_prefix(starts[cut] + (line[starts[cut]] == ' ' ? 1 : 0));
-    indent = "  ";
+  void Begin() {
+    ops.clear();
+    ops += "q\n";
+    inText = false;
+    size = 0;
+    fill = stroke = {-1, 0, 0};
   }
-}
-
-// Lays the reports out on pages: a block or a legend is never split, and
-// each report's table is followed by a page of its plots.
-std::vector<Page> LayOut(const Printout& printout, size_t width) {
-  std::vector<Page> pages;
-  for (size_t r = 0; r < printout.reports.size(); ++r) {
-    const PrintedReport& report = printout.reports[r];
-    std::vector<std::vector<PageLine>> items;
-    for (const PrintedBlock& block : report.blocks) {
-      std::vector<PageLine>& item = items.emplace_back();
-      for (const std::string& line : BlockText(block)) {
-        for (std::string& part : Wrap(line, width)) item.push_back({0, std::move(part), false});
-      }
-    }
-    std::vector<std::string> legend = LegendText(report);
-    if (!legend.empty()) {
-      std::vector<PageLine>& item = items.emplace_back();
-      for (const std::string& line : legend) {
-        for (std::string& part : Wrap(line, width)) item.push_back({0, std::move(part), false});
-      }
-    }
-    if (!report.Complete()) {
-      if (items.empty()) items.emplace_back();
-      items.back().push_back({0, "[the printout of this report ends here: it was cut short]", true});
-    }
-    pages.push_back({r, false, {}});
-    double y = kTop;
-    for (std::vector<PageLine>& item : items) {
-      double height = static_cast<double>(item.size() - 1) * kLineHeight;
-      if (y + height > kBottom && !pages.back().lines.empty()) {
-        pages.push_back({r, false, {}});
-        y = kTop;
-      }
-      for (PageLine& line : item) {
-        line.y = y;
-        y += kLineHeight;
-        pages.back().lines.push_back(std::move(line));
-      }
-    }
-    bool anyWhole = std::any_of(report.blocks.begin(), report.blocks.end(),
-                                [](const PrintedBlock& b) { return b.Whole(); });
-    if (anyWhole) pages.push_back({r, true, {}});
+  void End() {
+    EndText();
+    ops += "Q\n";
   }
-  return pages;
-}
+  void Num(double v) {
+    AppendPdfNumber(ops, v);
+    ops += ' ';
+  }
+  void Point(double x, double y) {
+    Num(x);
+    Num(kPageHeight - y);
+  }
+  void EndText() {
+    if (inText) ops += "ET\n";
+    inText = false;
+  }
+  void Fill(Rgb c) {
+    if (c == fill) return;
+    fill = c;
+    Num(c.r), Num(c.g), Num(c.b);
+    ops += "rg\n";
+  }
+  void Stroke(Rgb c) {
+    if (c == stroke) return;
+    stroke = c;
+    EndText();
+    Num(c.r), Num(c.g), Num(c.b);
+    ops += "RG\n";
+  }
+  // Text from (x, y) on its baseline; upward when `up`.
+  void Text(double x, double y, double textSize, std::string_view text, bool up = false) {
+    if (!inText) ops += "BT\n";
+    inText = true;
+    if (textSize != size) {
+      size = textSize;
+      ops += "/F1 ";
+      Num(textSize);
+      ops += "Tf\n";
+    }
+    ops += up ? "0 1 -1 0 " : "1 0 0 1 ";
+    Point(x, y);
+    ops += "Tm ";
+    AppendPdfString(ops, text);
+    ops += " Tj\n";
+    for (char c : text) font->used[static_cast<uint8_t>(c)] = true;
+  }
+  void Op(const char* op) {
+    EndText();
+    ops += op;
+    ops += '\n';
+  }
+  void MoveTo(double x, double y) {
+    EndText();
+    Point(x, y);
+    ops += "m\n";
+  }
+  void LineTo(double x, double y) {
+    Point(x, y);
+    ops += "l\n";
+  }
+  void Line(double x0, double y0, double x1, double y1) {
+    MoveTo(x0, y0);
+    LineTo(x1, y1);
+    ops += "S\n";
+  }
+  void Rectangle(double x, double y, double w, double h) {
+    EndText();
+    Point(x, y + h);
+    Num(w), Num(h);
+    ops += "re\n";
+  }
+  void LineWidth(double w) {
+    EndText();
+    Num(w);
+    ops += "w\n";
+  }
+  void Dash(const std::vector<double>& dashes) {
+    EndText();
+    ops += '[';
+    for (double d : dashes) Num(d);
+    ops += "] 0 d\n";
+  }
+  void Disc(double x, double y, double r) {  // four Bezier quarters
+    EndText();
+    constexpr double k = 0.5523;
+    MoveTo(x + r, y);
+    const double q[4][6] = {{x + r, y - k * r, x + k * r, y - r, x, y - r},
+                            {x - k * r, y - r, x - r, y - k * r, x - r, y},
+                            {x - r, y + k * r, x - k * r, y + r, x, y + r},
+                            {x + k * r, y + r, x + r, y + k * r, x + r, y}};
+    for (const auto& c : q) {
+      Point(c[0], c[1]);
+      Point(c[2], c[3]);
+      Point(c[4], c[5]);
+      ops += "c\n";
+    }
+    ops += "f\n";
+  }
+  void Save() { Op("q"); }
+  void Restore() {
+    Op("Q");
+    fill = stroke = {-1, 0, 0};
+  }
+};
 
 // --- plots --------------------------------------------------------------------
 
-struct CurveStyle {
-  double red, green, blue;
-  std::vector<double> dashes;
-};
+constexpr std::array<int, kPlotCurves> kCurveValues = [] {
+  std::array<int, kPlotCurves> index{};
+  for (int i = 0; i < kPlotCurves; ++i) index[i] = PrintedValueIndex(kPlotCurveNames[i]);
+  return index;
+}();
+static_assert(std::find(kCurveValues.begin(), kCurveValues.end(), -1) == kCurveValues.end());
+constexpr int kTimeValue = PrintedValueIndex("t");
 
 struct PlotContent {
   const char* title;
   const char* yLabel;
-  std::vector<const char*> labels;
+  std::vector<int> curves;  // into kPlotCurveNames
 };
 
 const std::vector<PlotContent> kPlots = {
-    {"Velocity and acceleration of B and M", "V, W", {"Vb", "Vm", "Wb", "Wm"}},
-    {"Tangential and normal acceleration of M", "W", {"Wmt", "Wmn"}},
-    {"Relative and absolute velocity of C", "V", {"Vrc", "Vc"}},
-    {"Relative, Coriolis and absolute acceleration of C", "W", {"Wrc", "Wcor", "Wc"}},
+    {"Velocity and acceleration of B and M", "V, W", {0, 1, 2, 3}},
+    {"Tangential and normal acceleration of M", "W", {4, 5}},
+    {"Relative and absolute velocity of C", "V", {6, 7}},
+    {"Relative, Coriolis and absolute acceleration of C", "W", {8, 9, 10}},
+};
+
+struct CurveStyle {
+  Rgb colour;
+  std::vector<double> dashes;
 };
 
 // Colours and dashes told apart also in grey print.
 const CurveStyle kStyles[] = {
-    {0.05, 0.25, 0.80, {}},
-    {0.85, 0.10, 0.10, {6, 3}},
-    {0.00, 0.55, 0.20, {1.2, 2.4}},
-    {0.90, 0.55, 0.00, {7, 2.5, 1.2, 2.5}},
+    {{0.05, 0.25, 0.80}, {}},
+    {{0.85, 0.10, 0.10}, {6, 3}},
+    {{0.00, 0.55, 0.20}, {1.2, 2.4}},
+    {{0.90, 0.55, 0.00}, {7, 2.5, 1.2, 2.5}},
 };
+
+// Columns per point of a plot's width: each curve gets at most its lowest
+// and highest value in each (and its first and last).
+constexpr double kColumnsPerPoint = 4;
+constexpr uint64_t kMarkedSteps = 40;  // up to this many steps each get a mark
 
 std::string TickLabel(double v, const AxisTicks& ticks) {
   if (std::fabs(v) < ticks.step * 1e-6) v = 0;
@@ -158,194 +288,421 @@ std::string TickLabel(double v, const AxisTicks& ticks) {
   return text;
 }
 
-double TextWidth(cairo_t* cr, const std::string& text) {
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
-  return e.x_advance;
+void SetStyle(Canvas& cv, const CurveStyle& s, double width) {
+  cv.Stroke(s.colour);
+  cv.LineWidth(width);
+  cv.Dash(s.dashes);
 }
 
-void ShowText(cairo_t* cr, double x, double y, const std::string& text) {
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, text.c_str());
-}
-
-void SetStyle(cairo_t* cr, const CurveStyle& s, double width) {
-  cairo_set_source_rgb(cr, s.red, s.green, s.blue);
-  cairo_set_line_width(cr, width);
-  cairo_set_dash(cr, s.dashes.data(), static_cast<int>(s.dashes.size()), 0);
-}
-
-void DrawPlot(cairo_t* cr, const PlotContent& plot, const std::vector<const PrintedBlock*>& blocks, double top,
-              double bottom) {
+void DrawPlot(Canvas& cv, const PlotContent& plot, const PlotPoints& points, double top, double bottom) {
+  const Font& font = *cv.font;
   const double boxLeft = kLeft + 46;
   const double boxRight = kRight - 4;
   const double boxTop = top + 16;
   const double boxBottom = bottom - 26;
 
-  double tLo = blocks.front()->values[0].value, tHi = tLo;
-  double vLo = blocks.front()->Value(plot.labels[0]), vHi = vLo;
-  for (const PrintedBlock* b : blocks) {
-    tLo = std::min(tLo, b->values[0].value);
-    tHi = std::max(tHi, b->values[0].value);
-    for (const char* label : plot.labels) {
-      vLo = std::min(vLo, b->Value(label));
-      vHi = std::max(vHi, b->Value(label));
-    }
+  double vLo = points.Low(plot.curves[0]), vHi = points.High(plot.curves[0]);
+  for (int c : plot.curves) {
+    vLo = std::min(vLo, points.Low(c));
+    vHi = std::max(vHi, points.High(c));
   }
   // A little room above and below, so that no curve runs along the frame.
   double room = (vHi - vLo) * 0.04;
-  AxisTicks xt = NiceTicks(tLo, tHi, 8);
+  AxisTicks xt = NiceTicks(points.TimeLow(), points.TimeHigh(), 8);
   AxisTicks yt = NiceTicks(vLo - room, vHi + room, 5);
   auto X = [&](double t) { return boxLeft + (t - xt.first) / (xt.last - xt.first) * (boxRight - boxLeft); };
   auto Y = [&](double v) { return boxBottom - (v - yt.first) / (yt.last - yt.first) * (boxBottom - boxTop); };
+  const Rgb black{0, 0, 0};
 
   // Title and key.
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_font_size(cr, kFontSize);
-  ShowText(cr, kLeft, top + 8, plot.title);
-  cairo_set_font_size(cr, kSmallSize);
+  cv.Fill(black);
+  cv.Text(kLeft, top + 8, kFontSize, plot.title);
   double x = boxRight;
-  for (size_t i = plot.labels.size(); i-- > 0;) {
-    std::string name = plot.labels[i];
-    x -= TextWidth(cr, name);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    ShowText(cr, x, top + 8, name);
+  for (size_t i = plot.curves.size(); i-- > 0;) {
+    std::string_view name = kPlotCurveNames[plot.curves[i]];
+    x -= TextWidth(font, name, kSmallSize);
+    cv.Fill(black);
+    cv.Text(x, top + 8, kSmallSize, name);
     x -= 3 + 20;
-    SetStyle(cr, kStyles[i], 1.4);
-    cairo_move_to(cr, x, top + 5.5);
-    cairo_line_to(cr, x + 20, top + 5.5);
-    cairo_stroke(cr);
+    SetStyle(cv, kStyles[i], 1.4);
+    cv.Line(x, top + 5.5, x + 20, top + 5.5);
     x -= 12;
   }
-  cairo_set_dash(cr, nullptr, 0, 0);
+  cv.Dash({});
 
   // Grid, ticks and their labels.
-  cairo_set_line_width(cr, 0.4);
+  cv.LineWidth(0.4);
   int nx = static_cast<int>(std::lround((xt.last - xt.first) / xt.step));
   int ny = static_cast<int>(std::lround((yt.last - yt.first) / yt.step));
-  for (int i = 0; i <= nx; ++i) {
+  for (int i = 0; i <= nx && i <= 1000; ++i) {
     double t = xt.first + i * xt.step;
-    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-    cairo_move_to(cr, X(t), boxTop);
-    cairo_line_to(cr, X(t), boxBottom);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_move_to(cr, X(t), boxBottom);
-    cairo_line_to(cr, X(t), boxBottom + 3);
-    cairo_stroke(cr);
+    cv.Stroke({0.85, 0.85, 0.85});
+    cv.Line(X(t), boxTop, X(t), boxBottom);
+    cv.Stroke(black);
+    cv.Line(X(t), boxBottom, X(t), boxBottom + 3);
     std::string label = TickLabel(t, xt);
-    ShowText(cr, X(t) - TextWidth(cr, label) / 2, boxBottom + 11, label);
+    cv.Fill(black);
+    cv.Text(X(t) - TextWidth(font, label, kSmallSize) / 2, boxBottom + 11, kSmallSize, label);
   }
-  for (int i = 0; i <= ny; ++i) {
+  for (int i = 0; i <= ny && i <= 1000; ++i) {
     double v = yt.first + i * yt.step;
-    bool zero = std::fabs(v) < yt.step * 1e-6;
-    cairo_set_source_rgb(cr, zero ? 0.55 : 0.85, zero ? 0.55 : 0.85, zero ? 0.55 : 0.85);
-    cairo_move_to(cr, boxLeft, Y(v));
-    cairo_line_to(cr, boxRight, Y(v));
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_move_to(cr, boxLeft - 3, Y(v));
-    cairo_line_to(cr, boxLeft, Y(v));
-    cairo_stroke(cr);
+    double grey = std::fabs(v) < yt.step * 1e-6 ? 0.55 : 0.85;
+    cv.Stroke({grey, grey, grey});
+    cv.Line(boxLeft, Y(v), boxRight, Y(v));
+    cv.Stroke(black);
+    cv.Line(boxLeft - 3, Y(v), boxLeft, Y(v));
     std::string label = TickLabel(v, yt);
-    ShowText(cr, boxLeft - 5 - TextWidth(cr, label), Y(v) + 2.6, label);
+    cv.Fill(black);
+    cv.Text(boxLeft - 5 - TextWidth(font, label, kSmallSize), Y(v) + 2.6, kSmallSize, label);
   }
-  cairo_set_line_width(cr, 0.8);
-  cairo_rectangle(cr, boxLeft, boxTop, boxRight - boxLeft, boxBottom - boxTop);
-  cairo_stroke(cr);
+  cv.LineWidth(0.8);
+  cv.Stroke(black);
+  cv.Rectangle(boxLeft, boxTop, boxRight - boxLeft, boxBottom - boxTop);
+  cv.Op("S");
 
   // Axis names.
-  cairo_set_font_size(cr, kFontSize);
-  ShowText(cr, (boxLeft + boxRight) / 2 - TextWidth(cr, "t") / 2, boxBottom + 22, "t");
-  cairo_save(cr);
-  cairo_translate(cr, kLeft + 6, (boxTop + boxBottom) / 2 + TextWidth(cr, plot.yLabel) / 2);
-  cairo_rotate(cr, -M_PI / 2);
-  ShowText(cr, 0, 0, plot.yLabel);
-  cairo_restore(cr);
+  cv.Fill(black);
+  cv.Text((boxLeft + boxRight) / 2 - TextWidth(font, "t", kFontSize) / 2, boxBottom + 22, kFontSize, "t");
+  cv.Text(kLeft + 6, (boxTop + boxBottom) / 2 + TextWidth(font, plot.yLabel, kFontSize) / 2, kFontSize,
+          plot.yLabel, true);
 
   // The curves, with a mark at each step when there are few; the ticks
   // enclose every value, so the clip only keeps stray ends of wide lines
   // in and lets the marks of values on the frame show whole.
-  cairo_save(cr);
-  cairo_rectangle(cr, boxLeft - 2.5, boxTop - 2.5, boxRight - boxLeft + 5, boxBottom - boxTop + 5);
-  cairo_clip(cr);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (size_t i = 0; i < plot.labels.size(); ++i) {
-    SetStyle(cr, kStyles[i], 1.2);
-    for (size_t k = 0; k < blocks.size(); ++k) {
-      double px = X(blocks[k]->values[0].value), py = Y(blocks[k]->Value(plot.labels[i]));
-      if (k == 0) {
-        cairo_move_to(cr, px, py);
-      } else {
-        cairo_line_to(cr, px, py);
-      }
-    }
-    cairo_stroke(cr);
-    if (blocks.size() <= 40) {
-      cairo_set_dash(cr, nullptr, 0, 0);
-      for (const PrintedBlock* b : blocks) {
-        cairo_arc(cr, X(b->values[0].value), Y(b->Value(plot.labels[i])), 1.8, 0, 2 * M_PI);
-        cairo_fill(cr);
-      }
+  cv.Save();
+  cv.Rectangle(boxLeft - 2.5, boxTop - 2.5, boxRight - boxLeft + 5, boxBottom - boxTop + 5);
+  cv.Op("W n");
+  cv.Op("1 j");
+  for (size_t i = 0; i < plot.curves.size(); ++i) {
+    const int c = plot.curves[i];
+    SetStyle(cv, kStyles[i], 1.2);
+    const auto columns = static_cast<size_t>(std::round((boxRight - boxLeft) * kColumnsPerPoint));
+    const std::vector<PlotPoint> curve = points.Curve(c, xt.first, xt.last, columns);
+    cv.MoveTo(X(curve[0].t), Y(curve[0].v));
+    for (size_t k = 1; k < curve.size(); ++k) cv.LineTo(X(curve[k].t), Y(curve[k].v));
+    cv.Op("S");
+    if (points.Steps() <= kMarkedSteps) {
+      cv.Dash({});
+      cv.Fill(kStyles[i].colour);
+      for (PlotPoint p : points.StepPoints(c)) cv.Disc(X(p.t), Y(p.v), 1.8);
     }
   }
-  cairo_restore(cr);
+  cv.Restore();
 }
 
-void DrawPlots(cairo_t* cr, const PrintedReport& report) {
-  std::vector<const PrintedBlock*> blocks;
-  for (const PrintedBlock& b : report.blocks) {
-    if (b.Whole()) blocks.push_back(&b);
-  }
-  double slot = (kBottom - (kTop - 10)) / static_cast<double>(kPlots.size());
-  for (size_t i = 0; i < kPlots.size(); ++i) {
-    double top = kTop - 10 + static_cast<double>(i) * slot;
-    DrawPlot(cr, kPlots[i], blocks, top, top + slot - 8);
-  }
-}
+// --- layout -----------------------------------------------------------------
 
-// --- font and file ----------------------------------------------------------
+struct PageRecord {
+  size_t report;
+  bool plots;
+  int furniture;  // the stream of its head and foot, written at the end
+  int page;
+};
 
-// The monospace font, by fontconfig or at its Debian path.
-cairo_font_face_t* OpenFont(std::string& error) {
-  cairo_font_face_t* face = nullptr;
-  if (FcInit()) {
-    FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(kFontFamily));
-    FcConfigSubstitute(nullptr, want, FcMatchPattern);
-    FcDefaultSubstitute(want);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, want, &result);
-    FcChar8* family = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        std::strcmp(reinterpret_cast<const char*>(family), kFontFamily) == 0) {
-      face = cairo_ft_font_face_create_for_pattern(match);
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(want);
-    if (face == nullptr) {
-      if (std::FILE* f = std::fopen(kFontPath, "rb")) {
-        std::fclose(f);
-        FcPattern* file = FcPatternBuild(nullptr, FC_FILE, FcTypeString, kFontPath, FC_INDEX, FcTypeInteger, 0,
-                                         static_cast<char*>(nullptr));
-        face = cairo_ft_font_face_create_for_pattern(file);
-        FcPatternDestroy(file);
-      }
-    }
-  }
-  if (face == nullptr || cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-    if (face != nullptr) cairo_font_face_destroy(face);
-    error = std::string("the font ") + kFontFamily + " is missing (Debian package fonts-dejavu-core)";
-    return nullptr;
-  }
-  return face;
-}
-
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
-                                                                                  : CAIRO_STATUS_WRITE_ERROR;
-}
+struct LineRef {
+  size_t pos, size;
+  bool note;
+};
 
 }  // namespace
+
+struct PrintoutPdfState {
+  Font font;
+  std::unique_ptr<PdfFile> file;
+  std::string creator;
+  int catalog = 0, pageTree = 0, info = 0, resources = 0, fontObject = 0;
+  size_t width = 94;  // characters to the line
+  std::vector<PageRecord> pages;
+  size_t reports = 0;
+
+  Canvas canvas;
+  bool pageOpen = false;
+  bool pageHasLines = false;
+  double y = kTop;
+
+  // The report being read: its last item waits until it is known whether
+  // the cut note goes after it.
+  size_t report = 0;
+  bool reportOnPage = false;
+  std::string pendingText;
+  std::vector<LineRef> pending;
+  PlotPoints points;
+
+  void NewPage(bool plots) {
+    EndPage();
+    pageOpen = true;
+    pageHasLines = false;
+    y = kTop;
+    canvas.Begin();
+    pages.push_back({report, plots, 0, 0});
+  }
+
+  void EndPage() {
+    if (!pageOpen) return;
+    pageOpen = false;
+    canvas.End();
+    PageRecord& record = pages.back();
+    const int contents = file->Reserve();
+    file->Stream(contents, "", canvas.ops);
+    record.furniture = file->Reserve();
+    record.page = file->Reserve();
+    file->Object(record.page, "<< /Type /Page /Parent " + std::to_string(pageTree) +
+                                  " 0 R /MediaBox [0 0 595.28 841.89] /Resources " + std::to_string(resources) +
+                                  " 0 R /Contents [" + std::to_string(contents) + " 0 R " +
+                                  std::to_string(record.furniture) + " 0 R] >>");
+  }
+
+  void PutLine(std::string_view text, bool note) {
+    const double grey = note ? kNoteGrey : 0;
+    canvas.Fill({grey, grey, grey});
+    canvas.Text(kLeft, y, kFontSize, text);
+    y += kLineHeight;
+    pageHasLines = true;
+  }
+
+  // A line longer than `width` characters goes on over further lines,
+  // indented by two blanks, broken before a blank where there is one.
+  void Wrap(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t indent = 0;
+    while (true) {
+      const size_t room = width - indent;
+      const size_t pos = pendingText.size();
+      pendingText.append(indent, ' ');
+      if (line.size() <= room) {
+        pendingText.append(line);
+        pending.push_back({pos, pendingText.size() - pos, false});
+        return;
+      }
+      size_t cut = room;
+      while (cut > room / 2 && line[cut] != ' ') --cut;
+      if (line[cut] != ' ') cut = room;
+      pendingText.append(line.substr(0, cut));
+      pending.push_back({pos, pendingText.size() - pos, false});
+      line.remove_prefix(cut + (line[cut] == ' ' ? 1 : 0));
+      indent = 2;
+    }
+  }
+
+  // The waiting item goes on the page, on the next when it does not fit; one
+  // taller than a page goes on over pages, with a note where it breaks.
+  void PlaceItem() {
+    if (pending.empty()) return;
+    if (!reportOnPage) {
+      NewPage(false);
+      reportOnPage = true;
+    }
+    auto text = [this](const LineRef& l) { return std::string_view(pendingText).substr(l.pos, l.size); };
+    const double height = static_cast<double>(pending.size() - 1) * kLineHeight;
+    if (y + height > kBottom && pageHasLines) NewPage(false);
+    size_t i = 0;
+    while (i < pending.size()) {
+      const size_t room = static_cast<size_t>(std::max(0.0, std::floor((kBottom - y) / kLineHeight + 1e-9) + 1));
+      if (pending.size() - i <= room) {
+        for (; i < pending.size(); ++i) PutLine(text(pending[i]), pending[i].note);
+        break;
+      }
+      if (room >= 2) {
+        for (size_t k = 0; k + 1 < room; ++k, ++i) PutLine(text(pending[i]), pending[i].note);
+        PutLine(kGoesOnNote, true);
+      }
+      NewPage(false);
+      if (i > 0) PutLine(kGoneOnNote, true);
+    }
+    pending.clear();
+    pendingText.clear();
+  }
+
+  void AddNote(std::string_view note) {
+    const size_t pos = pendingText.size();
+    pendingText.append(note);
+    pending.push_back({pos, note.size(), true});
+  }
+
+  void PlotsPage() {
+    NewPage(true);
+    if (points.Steps() == 0) {
+      PutLine(kNoStepsNote, true);
+      return;
+    }
+    double slot = (kBottom - (kTop - 10)) / static_cast<double>(kPlots.size());
+    for (size_t i = 0; i < kPlots.size(); ++i) {
+      double top = kTop - 10 + static_cast<double>(i) * slot;
+      DrawPlot(canvas, kPlots[i], points, top, top + slot - 8);
+    }
+  }
+
+  // The head and foot of every page, once the numbers of pages and reports are known.
+  void WriteFurniture() {
+    Canvas cv;
+    cv.font = &font;
+    for (size_t p = 0; p < pages.size(); ++p) {
+      const PageRecord& page = pages[p];
+      cv.ops.clear();
+      cv.inText = false;
+      cv.size = 0;
+      cv.fill = {-1, 0, 0};
+      cv.Fill({0.4, 0.4, 0.4});
+      std::string head = "slidercrank printout, report " + std::to_string(page.report + 1) + " of " +
+                         std::to_string(reports) + (page.plots ? ": plots against t" : "");
+      cv.Text(kLeft, 32, kSmallSize, head);
+      std::string foot = "page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
+      cv.Text((kPageWidth - TextWidth(font, foot, kSmallSize)) / 2, kPageHeight - 26, kSmallSize, foot);
+      cv.EndText();
+      file->Stream(page.furniture, "", cv.ops, false);
+    }
+  }
+
+  void WriteFont() {
+    std::vector<int> codes;
+    std::vector<uint16_t> glyphs;
+    uint32_t hash = 2166136261u;
+    for (int b = 0; b < 256; ++b) {
+      if (!font.used[b]) continue;
+      codes.push_back(b);
+      glyphs.push_back(font.glyph[b]);
+      hash = (hash ^ static_cast<uint32_t>(b)) * 16777619u;
+    }
+    std::string tag;
+    for (int i = 0; i < 6; ++i, hash /= 26) tag += static_cast<char>('A' + hash % 26);
+    const std::string name = "/" + tag + "+" + font.name;
+    const TrueTypeFont& f = font.file;
+    auto units = [&f](int v) { return std::to_string(static_cast<long>(std::lround(v * 1000.0 / f.unitsPerEm))); };
+
+    const std::string subset = TrueTypeSubset(f, glyphs);
+    const int fontFile = file->Reserve();
+    file->Stream(fontFile, "/Length1 " + std::to_string(subset.size()), subset);
+    const int descriptor = file->Reserve();
+    file->Object(descriptor, "<< /Type /FontDescriptor /FontName " + name + " /Flags 5 /FontBBox [" +
+                                 units(f.xMin) + " " + units(f.yMin) + " " + units(f.xMax) + " " + units(f.yMax) +
+                                 "] /ItalicAngle 0 /Ascent " + units(f.ascent) + " /Descent " + units(f.descent) +
+                                 " /CapHeight " + units(f.capHeight) + " /StemV 80 /FontFile2 " +
+                                 std::to_string(fontFile) + " 0 R >>");
+    // Character codes are the bytes; the font's glyph of each.
+    std::string map(512, '\0');
+    std::string widths;
+    for (int b : codes) {
+      map[2 * b] = static_cast<char>(font.glyph[b] >> 8);
+      map[2 * b + 1] = static_cast<char>(font.glyph[b] & 0xFF);
+      widths += std::to_string(b) + " [" + std::to_string(std::lround(font.width[b])) + "] ";
+    }
+    const int cidMap = file->Reserve();
+    file->Stream(cidMap, "", map);
+    const std::string system = "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>";
+    const int cidFont = file->Reserve();
+    file->Object(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name + " " + system +
+                              " /FontDescriptor " + std::to_string(descriptor) + " 0 R /DW " +
+                              std::to_string(std::lround(font.width['0'])) + " /W [" + widths + "] /CIDToGIDMap " +
+                              std::to_string(cidMap) + " 0 R >>");
+    const int encoding = file->Reserve();
+    file->Stream(encoding, "/Type /CMap /CMapName /OneByteIdentity " + system,
+                 "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n" + system.substr(1) +
+                     " def\n/CMapName /OneByteIdentity def\n/CMapType 1 def\n1 begincodespacerange\n<00> <FF>\n"
+                     "endcodespacerange\n1 begincidrange\n<00> <FF> 0\nendcidrange\nendcmap\n"
+                     "CMapName currentdict /CMap defineresource pop\nend\nend\n");
+    std::string unicode =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (UCS) /Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    for (size_t i = 0; i < codes.size(); i += 100) {
+      const size_t n = std::min<size_t>(100, codes.size() - i);
+      unicode += std::to_string(n) + " beginbfchar\n";
+      for (size_t k = i; k < i + n; ++k) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "<%02X> <%04X>\n", codes[k],
+                      static_cast<unsigned>(Cp866ToUnicode(static_cast<uint8_t>(codes[k]))));
+        unicode += entry;
+      }
+      unicode += "endbfchar\n";
+    }
+    unicode += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const int toUnicode = file->Reserve();
+    file->Stream(toUnicode, "", unicode);
+    file->Object(fontObject, "<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding " +
+                                 std::to_string(encoding) + " 0 R /DescendantFonts [" + std::to_string(cidFont) +
+                                 " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>");
+  }
+};
+
+PrintoutPdf::PrintoutPdf() : state_(std::make_unique<PrintoutPdfState>()) {}
+PrintoutPdf::~PrintoutPdf() = default;
+
+bool PrintoutPdf::OpenFont(std::string& error) {
+  PrintoutPdfState& s = *state_;
+  if (!::OpenFont(s.font, error)) return false;
+  s.canvas.font = &s.font;
+  s.width = static_cast<size_t>((kRight - kLeft) / (s.font.width['0'] * kFontSize / 1000));
+  return true;
+}
+
+void PrintoutPdf::Start(int fd, const std::string& creator) {
+  PrintoutPdfState& s = *state_;
+  s.creator = creator;
+  s.file = std::make_unique<PdfFile>(fd);
+  s.catalog = s.file->Reserve();
+  s.pageTree = s.file->Reserve();
+  s.info = s.file->Reserve();
+  s.resources = s.file->Reserve();
+  s.fontObject = s.file->Reserve();
+}
+
+void PrintoutPdf::Item(const PrintoutItem& item) {
+  PrintoutPdfState& s = *state_;
+  if (item.report != s.report) {
+    s.report = item.report;
+    s.reportOnPage = false;
+    s.points.Clear();
+  }
+  s.PlaceItem();
+  for (int i = 0; i < item.lines; ++i) s.Wrap(item.text[static_cast<size_t>(i)]);
+  // A cut block shows the line it was cut in, even an empty one; a legend
+  // only what there is of it.
+  if (!item.Whole() && (!item.legend || !item.CutText().empty())) s.Wrap(item.CutText());
+  if (!item.legend && item.Whole()) {
+    std::array<double, kPlotCurves> values;
+    for (int c = 0; c < kPlotCurves; ++c) values[c] = item.value[kCurveValues[c]];
+    s.points.Add(item.value[kTimeValue], values);
+  }
+}
+
+void PrintoutPdf::ReportEnd(const PrintoutReportEnd& end) {
+  PrintoutPdfState& s = *state_;
+  if (end.report != s.report) {  // a report without items
+    s.report = end.report;
+    s.reportOnPage = false;
+    s.points.Clear();
+  }
+  s.reports = end.report + 1;
+  if (!end.complete) s.AddNote(kCutNote);
+  s.PlaceItem();
+  if (s.points.Steps() > 0 || (end.complete && end.blocks == 0)) s.PlotsPage();
+  s.EndPage();
+  s.report = end.report + 1;
+  s.reportOnPage = false;
+  s.points.Clear();
+}
+
+bool PrintoutPdf::Finish() {
+  PrintoutPdfState& s = *state_;
+  s.EndPage();
+  s.WriteFurniture();
+  s.WriteFont();
+  PdfFile& f = *s.file;
+  f.Object(s.resources, "<< /Font << /F1 " + std::to_string(s.fontObject) + " 0 R >> /ProcSet [/PDF /Text] >>");
+  std::string kids;
+  for (const PageRecord& page : s.pages) kids += std::to_string(page.page) + " 0 R ";
+  f.Object(s.pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(s.pages.size()) + " >>");
+  f.Object(s.catalog, "<< /Type /Catalog /Pages " + std::to_string(s.pageTree) + " 0 R >>");
+  std::string info = "<< /Title (slidercrank printout) /Creator ";
+  AppendPdfString(info, s.creator);
+  info += " /Producer ";
+  AppendPdfString(info, s.creator);
+  info += " >>";
+  f.Object(s.info, info);
+  return f.Finish(s.catalog, s.info);
+}
+
+int PrintoutPdf::WriteError() const { return state_->file ? state_->file->Error() : 0; }
 
 AxisTicks NiceTicks(double lo, double hi, int target) {
   if (!(hi - lo > std::max(std::fabs(lo), std::fabs(hi)) * 1e-9)) {  // one value: a span around it
@@ -362,60 +719,4 @@ AxisTicks NiceTicks(double lo, double hi, int target) {
   ticks.first = std::floor(lo / step + 1e-9) * step;
   ticks.last = std::ceil(hi / step - 1e-9) * step;
   return ticks;
-}
-
-bool WritePrintoutPdf(const Printout& printout, const std::string& path, const std::string& creator,
-                      std::string& error) {
-  cairo_font_face_t* face = OpenFont(error);
-  if (face == nullptr) return false;
-  std::FILE* file = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    cairo_font_face_destroy(face);
-    return false;
-  }
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteToFile, file, kPageWidth, kPageHeight);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "slidercrank printout");
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_font_face(cr, face);
-  cairo_set_font_size(cr, kFontSize);
-  double advance = TextWidth(cr, "0");
-  size_t width = static_cast<size_t>((kRight - kLeft) / advance);
-
-  std::vector<Page> pages = LayOut(printout, width);
-  for (size_t p = 0; p < pages.size(); ++p) {
-    const Page& page = pages[p];
-    cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
-    cairo_set_font_size(cr, kSmallSize);
-    std::string head = "slidercrank printout, report " + std::to_string(page.report + 1) + " of " +
-                       std::to_string(printout.reports.size()) + (page.plots ? ": plots against t" : "");
-    ShowText(cr, kLeft, 32, head);
-    std::string foot = "page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
-    ShowText(cr, (kPageWidth - TextWidth(cr, foot)) / 2, kPageHeight - 26, foot);
-    cairo_set_font_size(cr, kFontSize);
-    for (const PageLine& line : page.lines) {
-      double grey = line.note ? 0.45 : 0;
-      cairo_set_source_rgb(cr, grey, grey, grey);
-      ShowText(cr, kLeft, line.y, line.text);
-    }
-    if (page.plots) DrawPlots(cr, printout.reports[page.report]);
-    cairo_show_page(cr);
-  }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  cairo_font_face_destroy(face);
-  // Cairo's font caches and fontconfig's configuration go too, so that a leak
-  // checker sees none of the memory they keep for the process.
-  cairo_debug_reset_static_data();
-  FcFini();
-  bool closed = file == stdout ? std::fflush(file) == 0 : std::fclose(file) == 0;
-  if (status != CAIRO_STATUS_SUCCESS || !closed) {
-    error = "cannot write " + path + (status != CAIRO_STATUS_SUCCESS ? std::string(": ") + cairo_status_to_string(status)
-                                                                     : std::string());
-    return false;
-  }
-  return true;
 }

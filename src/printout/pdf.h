@@ -1,15 +1,34 @@
-// The printout as a PDF for reading and printing: A4 pages of the blocks and
-// legends as printed, and after each report's table its plots against t.
+// The printout as a PDF for reading and printing, written while the printout
+// is read: A4 pages of the blocks and legends as printed, and after each
+// report's table a page of its plots against t. It keeps no more than one
+// block and the plot points of one report, a few per point of the plot's width.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "printout/printout.h"
 
-// Writes the PDF to path ("-": standard output). False, with a one-line
-// reason in error, when the font is missing or the file cannot be written.
-bool WritePrintoutPdf(const Printout& printout, const std::string& path, const std::string& creator,
-                      std::string& error);
+struct PrintoutPdfState;
+
+class PrintoutPdf : public PrintoutSink {
+ public:
+  PrintoutPdf();
+  ~PrintoutPdf() override;
+  // Finds the font. False, with a one-line reason in error, when it is missing.
+  bool OpenFont(std::string& error);
+  // Begins the file on fd.
+  void Start(int fd, const std::string& creator);
+  void Item(const PrintoutItem& item) override;
+  void ReportEnd(const PrintoutReportEnd& end) override;
+  // The rest of the file: the page numbers, the font, the page list.
+  bool Finish();
+  // errno of a write that failed (0: none); nothing is written after it.
+  int WriteError() const;
+
+ private:
+  std::unique_ptr<PrintoutPdfState> state_;
+};
 
 // Tick marks of an axis over [lo, hi]: a round step (1, 2 or 5 times a power
 // of ten) giving about `target` intervals, and the first and last tick, which

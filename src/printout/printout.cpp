@@ -1,72 +1,67 @@
 #include "printout/printout.h"
 
-#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <tuple>
 #include <utility>
-
-#include "platform/cp866.h"
 
 namespace {
 
-const std::array<std::vector<std::string_view>, kBlockValueLines> kLabels = {{
-    {"t=", " fi1=", " fi2=", " w1=", " w2=", " E2=", " Xm=", " Ym="},
-    {"Vmx=", " Vmy=", " Vm=", " Vb=", " Wmx=", " Wmy=", " Wm="},
-    {"Wb=", " Wmn=", " Wmt=", " ROm=", " Vcx1=", " Vcy1="},
-    {"Src=", " Vrc=", " Wrc=", " Vcx=", " Vcy=", " Vc="},
-    {"Wcor=", " Wcx=", " Wcy=", " Wc=", " Wcx1=", " Wcy1="},
-}};
+constexpr size_t kLegendStartLength = kLegendTop.size;
 
-// UTF-8, as printed.
-const std::array<std::string_view, kLegendLines> kLegend = {
-    "-----------------------------------------------------------------------------",
-    "Краткая справка: Точка С движется по шатуну АВ; w1 угловая скорость шатуна ОА;",
-    "w2-угловая скорость шатуна АВ; E2-Угловое ускорение шатуна АВ;",
-    "Src-путь пройденый точкой С за время t, Wcor-ускорение Кориолиса",
-    "Vcx1,Vcy1- проекции вектора скорости Ve",
-    "------------------------------------------------------------------------------",
-};
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr size_t kLegendStartLength = 77;
-
-// The legend as the printer file holds it.
-const std::array<std::string, kLegendLines>& LegendBytes() {
-  static const std::array<std::string, kLegendLines> bytes = [] {
-    std::array<std::string, kLegendLines> b;
-    for (int i = 0; i < kLegendLines; ++i) b[i] = Cp866(kLegend[i]);
-    return b;
-  }();
-  return bytes;
+// The value of a printed number, [-]digits.dd: correctly rounded, and 0
+// beyond the range of a double.
+double PrintedNumber(std::string_view text) {
+  const bool minus = text.front() == '-';
+  if (text.size() - minus <= 16) {  // up to 15 digits: exact in a double, one rounding in the division
+    int64_t n = 0;
+    for (char c : text.substr(minus)) {
+      if (c != '.') n = n * 10 + (c - '0');
+    }
+    const double v = static_cast<double>(n) / 100;
+    return minus ? -v : v;
+  }
+  const std::string copy(text);
+  errno = 0;
+  const double v = std::strtod(copy.c_str(), nullptr);
+  return errno == ERANGE && std::isinf(v) ? 0 : v;
 }
+
+}  // namespace
 
 // How a line compares with what may stand there: it is that line, or it is
 // what a fault left of it (a proper beginning, or the whole line with the CR
 // of its line end but not the LF), or neither.
-enum class Fit { kWhole, kPrefix, kNo };
-
-Fit Better(Fit a, Fit b) {
+PrintoutReader::Fit PrintoutReader::Better(Fit a, Fit b) {
   if (a == Fit::kWhole || b == Fit::kWhole) return Fit::kWhole;
   if (a == Fit::kPrefix || b == Fit::kPrefix) return Fit::kPrefix;
   return Fit::kNo;
 }
 
-Fit FitLiteral(std::string_view expected, std::string_view s) {
+PrintoutReader::Fit PrintoutReader::FitLiteral(std::string_view expected, std::string_view s) {
   if (s == expected) return Fit::kWhole;
   if (s.size() <= expected.size()) return expected.starts_with(s) ? Fit::kPrefix : Fit::kNo;
   return s.size() == expected.size() + 1 && s.starts_with(expected) && s.back() == '\r' ? Fit::kPrefix : Fit::kNo;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+PrintoutReader::Fit PrintoutReader::FitStart(std::string_view s) {
+  return Better(FitLiteral(kBlockSeparator, s), FitLiteral(kLegend[0], s));
+}
 
-// Value line i of a block; the values of a whole line go to out.
-Fit FitValueLine(int i, std::string_view s, std::vector<PrintedValue>* out) {
-  std::vector<PrintedValue> values;
+// Value line i of a block; the values of a whole line are left in
+// lineValue_ and lineWhere_.
+PrintoutReader::Fit PrintoutReader::FitValueLine(int i, std::string_view s, bool keep) {
   size_t p = 0;
-  for (std::string_view label : kLabels[i]) {
-    size_t n = std::min(label.size(), s.size() - p);
-    if (s.substr(p, n) != label.substr(0, n)) return Fit::kNo;
-    if (n < label.size()) return Fit::kPrefix;
-    p += n;
+  int n = 0;
+  for (const ReportValue& item : kReportValueLines[i]) {
+    std::string_view label = item.label;
+    size_t k = std::min(label.size(), s.size() - p);
+    if (s.substr(p, k) != label.substr(0, k)) return Fit::kNo;
+    if (k < label.size()) return Fit::kPrefix;
+    p += k;
     size_t start = p;
     if (p < s.size() && s[p] == '-') ++p;
     size_t digits = p;
@@ -74,168 +69,334 @@ Fit FitValueLine(int i, std::string_view s, std::vector<PrintedValue>* out) {
     if (p == s.size()) return Fit::kPrefix;
     if (p == digits || s[p] != '.') return Fit::kNo;
     ++p;
-    for (int k = 0; k < 2; ++k, ++p) {
+    for (int d = 0; d < 2; ++d, ++p) {
       if (p == s.size()) return Fit::kPrefix;
       if (!IsDigit(s[p])) return Fit::kNo;
     }
-    PrintedValue v;
-    v.label = label.substr(label.front() == ' ' ? 1 : 0, label.size() - (label.front() == ' ' ? 2 : 1));
-    v.text = std::string(s.substr(start, p - start));
-    v.value = std::strtod(v.text.c_str(), nullptr);  // "C" locale; the web build's library has no from_chars for double
-    v.line = i;
-    values.push_back(std::move(v));
+    if (keep) {
+      lineValue_[n] = PrintedNumber(s.substr(start, p - start));
+      lineWhere_[n] = {0, start, p - start};
+    }
+    ++n;
   }
   if (p == s.size()) {
-    if (out != nullptr) out->insert(out->end(), values.begin(), values.end());
+    if (keep) lineValues_ = n;
     return Fit::kWhole;
   }
   return s.substr(p) == "\r" ? Fit::kPrefix : Fit::kNo;
 }
 
-std::string Dashes(size_t n) { return std::string(n, '-'); }
-
-// Where the reading stands: between blocks (or before the first), inside a
-// block after `lines` of its lines, or inside a legend after `lines` lines.
-enum class Where { kBetweenItems, kInBlock, kInLegend };
-
-struct Reader {
-  Printout result;
-  Where where = Where::kBetweenItems;
-  bool reportOpen = false;  // the last report takes more blocks (it has no legend yet)
-  size_t lineNumber = 0;
-
-  PrintedReport& OpenReport() {
-    if (!reportOpen) {
-      result.reports.emplace_back();
-      reportOpen = true;
-    }
-    return result.reports.back();
+// What may stand on the next line; with `keep`, the values of a whole value
+// line are kept for Take.
+PrintoutReader::Fit PrintoutReader::FitNext(std::string_view s, bool keep) {
+  switch (where_) {
+    case Where::kBetweenItems:
+      return FitStart(s);
+    case Where::kInBlock:
+      return FitValueLine(item_.lines - 1, s, keep);
+    case Where::kInLegend:
+      return FitLiteral(kLegend[item_.lines], s);
   }
+  return Fit::kNo;
+}
 
-  // What may stand on the next line.
-  Fit FitNext(std::string_view s, std::vector<PrintedValue>* values) const {
-    const PrintedReport* r = result.reports.empty() ? nullptr : &result.reports.back();
-    switch (where) {
-      case Where::kBetweenItems:
-        return Better(FitLiteral(Dashes(kBlockSeparatorLength), s), FitLiteral(LegendBytes()[0], s));
-      case Where::kInBlock:
-        return FitValueLine(r->blocks.back().lines - 1, s, values);
-      case Where::kInLegend:
-        return FitLiteral(LegendBytes()[r->legendLines], s);
-    }
-    return Fit::kNo;
+// A block or a legend starts, in the open report or in a new one.
+void PrintoutReader::Begin(bool legend) {
+  if (!reportOpen_) {
+    ++reports_;
+    reportOpen_ = true;
+    blocks_ = 0;
+    havePrevious_ = false;
   }
+  item_.legend = legend;
+  item_.report = reports_ - 1;
+  item_.lines = 0;
+  item_.values = 0;
+  if (!legend) ++blocks_;
+}
 
-  Fit FitStart(std::string_view s) const {
-    return Better(FitLiteral(Dashes(kBlockSeparatorLength), s), FitLiteral(LegendBytes()[0], s));
+void PrintoutReader::EndReport(bool complete, bool inItem) {
+  PrintoutReportEnd end;
+  end.report = reports_ - 1;
+  end.complete = complete;
+  end.blocks = blocks_;
+  end.inBlock = inItem && !item_.legend;
+  end.inLegend = inItem && item_.legend;
+  reportOpen_ = false;
+  sink_.ReportEnd(end);
+}
+
+// A whole line that fits.
+void PrintoutReader::Take(std::string_view s) {
+  if (where_ == Where::kBetweenItems) {
+    Begin(s.size() != kBlockSeparatorLength);
+    item_.text[0].assign(s);
+    item_.lines = 1;
+    where_ = item_.legend ? Where::kInLegend : Where::kInBlock;
+    return;
   }
+  const int line = item_.lines;
+  item_.text[static_cast<size_t>(line)].assign(s);
+  ++item_.lines;
+  if (where_ == Where::kInBlock) {
+    for (int i = 0; i < lineValues_; ++i) {
+      item_.value[item_.values] = lineValue_[i];
+      item_.where[item_.values] = {line, lineWhere_[i].pos, lineWhere_[i].size};
+      ++item_.values;
+    }
+    if (item_.lines == 2 && havePrevious_ && item_.value[0] < previousT_) {
+      // Time went back: a new report after one that a fault cut between blocks.
+      --blocks_;
+      EndReport(false, false);
+      ++reports_;
+      reportOpen_ = true;
+      blocks_ = 1;
+      havePrevious_ = false;
+      item_.report = reports_ - 1;
+    }
+    if (item_.lines == kBlockLines) {
+      sink_.Item(item_);
+      havePrevious_ = true;
+      previousT_ = item_.value[0];
+      where_ = Where::kBetweenItems;
+    }
+    return;
+  }
+  if (item_.lines == kLegendLines) {
+    sink_.Item(item_);
+    where_ = Where::kBetweenItems;
+    EndReport(true, false);
+  }
+}
 
-  // A whole line that fits.
-  void Take(std::string_view s, std::vector<PrintedValue>& values) {
-    if (where == Where::kBetweenItems) {
-      if (s.size() == kBlockSeparatorLength) {
-        OpenReport().blocks.push_back(PrintedBlock{{}, 1, {}});
-        where = Where::kInBlock;
-      } else {
-        OpenReport().legendLines = 1;
-        where = Where::kInLegend;
-      }
-      return;
-    }
-    PrintedReport& r = result.reports.back();
-    if (where == Where::kInBlock) {
-      PrintedBlock& b = r.blocks.back();
-      b.values.insert(b.values.end(), values.begin(), values.end());
-      if (++b.lines == 2 && r.blocks.size() >= 2 && b.values[0].value < r.blocks[r.blocks.size() - 2].values[0].value) {
-        // Time went back: a new report after one that a fault cut between blocks.
-        PrintedBlock moved = std::move(b);
-        r.blocks.pop_back();
-        result.reports.emplace_back().blocks.push_back(std::move(moved));
-      }
-      if (result.reports.back().blocks.back().lines == kBlockLines) where = Where::kBetweenItems;
-      return;
-    }
-    if (++r.legendLines == kLegendLines) {
-      where = Where::kBetweenItems;
-      reportOpen = false;
+// What a fault left of the next line ends the report.
+void PrintoutReader::Cut(std::string_view s) {
+  if (where_ == Where::kBetweenItems) Begin(s.size() >= kBlockSeparatorLength);
+  item_.text[static_cast<size_t>(item_.lines)].assign(s);
+  sink_.Item(item_);
+  where_ = Where::kBetweenItems;
+  EndReport(false, true);
+}
+
+// One line without its line end; `ended` when a line end followed it.
+// `next` is the line after it (none at the end), which tells two readings of a cut line apart.
+bool PrintoutReader::Feed(std::string_view s, bool ended, const std::string_view* next) {
+  Fit fit = FitNext(s, true);
+  if (fit == Fit::kWhole && ended) {
+    Take(s);
+    return true;
+  }
+  if (fit != Fit::kNo && !ended) {  // the file ends inside this line
+    Cut(s);
+    return true;
+  }
+  if (where_ != Where::kBetweenItems) {  // a new report after a cut one
+    Fit start = FitStart(s);
+    if ((start == Fit::kWhole && ended) || (start != Fit::kNo && !ended)) {
+      Cut("");
+      return Feed(s, ended, next);
     }
   }
+  // A new report that starts on the line a fault cut: the line ends with
+  // its first line, a block separator or the legend's first line. Where
+  // the cut line itself ends in dashes, the line after tells which.
+  size_t chosen = 0;
+  for (size_t d : {kBlockSeparatorLength, kLegendStartLength}) {
+    if (s.size() <= d || s.find_first_not_of('-', s.size() - d) != std::string_view::npos) continue;
+    if (FitNext(s.substr(0, s.size() - d), false) != Fit::kPrefix) continue;
+    bool followed = !ended || next == nullptr ||
+                    (d == kBlockSeparatorLength ? FitValueLine(0, *next, false)
+                                                : FitLiteral(kLegend[1], *next)) != Fit::kNo;
+    if (chosen == 0 || followed) chosen = d;
+    if (followed) break;
+  }
+  if (chosen == 0) return false;
+  Cut(s.substr(0, s.size() - chosen));
+  return Feed(s.substr(s.size() - chosen), ended, next);
+}
 
-  // What a fault left of the next line ends the report.
-  void Cut(std::string_view s) {
-    std::string text(s);
-    if (where == Where::kBetweenItems) {
-      if (s.size() < kBlockSeparatorLength) {
-        OpenReport().blocks.push_back(PrintedBlock{{}, 0, std::move(text)});
-      } else {
-        OpenReport().legendCut = std::move(text);
-      }
-    } else if (where == Where::kInBlock) {
-      result.reports.back().blocks.back().cut = std::move(text);
+std::string PrintoutReader::Expected() const {
+  switch (where_) {
+    case Where::kBetweenItems:
+      return "a block separator of " + std::to_string(kBlockSeparatorLength) + " dashes or the legend";
+    case Where::kInBlock:
+      return std::string("the block line starting \"") + std::string(kReportValueLines[item_.lines - 1][0].label) +
+             "\"";
+    case Where::kInLegend:
+      return "line " + std::to_string(item_.lines + 1) + " of the legend";
+  }
+  return "";
+}
+
+bool PrintoutReader::Process(std::string_view s, bool ended, const std::string_view* next) {
+  ++lineNumber_;
+  const Where where = where_;
+  const int lines = item_.lines;
+  if (!Feed(s, ended, next)) {
+    // What was expected before the line was read.
+    where_ = where;
+    item_.lines = lines;
+    error_ = "line " + std::to_string(lineNumber_) + " is not a printout line (expected " + Expected() + ")";
+    errorLine_ = lineNumber_;
+    failed_ = true;
+    return false;
+  }
+  sink_.Line(s, ended);
+  return true;
+}
+
+bool PrintoutReader::Feed(std::string_view bytes) {
+  if (failed_) return false;
+  bytes_ += bytes.size();
+  while (!bytes.empty()) {
+    size_t lf = bytes.find('\n');
+    if (lf == std::string_view::npos) {
+      partial_.append(bytes);
+      break;
+    }
+    std::string_view text = bytes.substr(0, lf);
+    if (!partial_.empty()) {
+      partial_.append(text);
+      text = partial_;
+    }
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    if (haveLine_ && !Process(line_, true, &text)) return false;
+    line_.assign(text);
+    haveLine_ = true;
+    partial_.clear();
+    bytes.remove_prefix(lf + 1);
+  }
+  return true;
+}
+
+bool PrintoutReader::End() {
+  if (failed_) return false;
+  if (bytes_ == 0) {
+    error_ = "the file is empty, not a printout";
+    failed_ = true;
+    return false;
+  }
+  const std::string_view last = partial_;
+  if (haveLine_ && !Process(line_, true, last.empty() ? nullptr : &last)) return false;
+  haveLine_ = false;
+  if (!last.empty() && !Process(last, false, nullptr)) return false;
+  // The file ends inside a block or a legend, or between blocks.
+  if (where_ != Where::kBetweenItems) {
+    Cut("");
+  } else if (reportOpen_) {
+    EndReport(false, false);
+  }
+  failed_ = true;  // nothing more to read
+  return true;
+}
+
+// --- notes ---------------------------------------------------------------------
+
+void PrintoutNotes::Add(const PrintoutReportEnd& end) {
+  const std::string report = "report " + std::to_string(end.report + 1);
+  if (!end.complete) {
+    if (++cut > 3) return;
+    std::string where;
+    if (end.inLegend) {
+      where = "in its legend";
+    } else if (end.inBlock) {
+      where = "inside step block " + std::to_string(end.blocks);
     } else {
-      result.reports.back().legendCut = std::move(text);
+      where = "after step block " + std::to_string(end.blocks) + ", before its legend";
     }
-    where = Where::kBetweenItems;
-    reportOpen = false;
+    cutPlaces.push_back(report + " ends " + where);
+  } else if (end.blocks == 0) {
+    if (++empty <= 5) emptyReports.push_back(end.report + 1);
   }
+}
 
-  // One line without its line end; `ended` when a line end followed it.
-  // `next` is the line after it (none at the end), which tells two readings of a cut line apart.
-  bool Feed(std::string_view s, bool ended, const std::string_view* next) {
-    std::vector<PrintedValue> values;
-    Fit fit = FitNext(s, &values);
-    if (fit == Fit::kWhole && ended) {
-      Take(s, values);
-      return true;
+std::string CutNote(const PrintoutNotes& notes) {
+  if (notes.cut == 0) return "";
+  std::string note;
+  for (const std::string& place : notes.cutPlaces) note += (note.empty() ? "" : "; ") + place;
+  if (notes.cut > notes.cutPlaces.size()) note += "; and " + std::to_string(notes.cut - notes.cutPlaces.size()) + " more";
+  return "the printout was cut short (" + note + ")";
+}
+
+std::string NoStepsNote(const PrintoutNotes& notes) {
+  if (notes.empty == 0) return "";
+  const size_t shown = notes.emptyReports.size();
+  const size_t more = notes.empty - shown;
+  std::string list;
+  for (size_t i = 0; i < shown; ++i) {
+    if (i > 0) list += i + 1 == shown && more == 0 ? " and " : ", ";
+    list += std::to_string(notes.emptyReports[i]);
+  }
+  if (more > 0) list += " and " + std::to_string(more) + " more";
+  if (notes.empty == 1) return "report " + list + " has no time steps (its printout is the legend alone)";
+  return "reports " + list + " have no time steps (their printouts are the legend alone)";
+}
+
+// --- a whole printout -----------------------------------------------------------
+
+namespace {
+
+std::string_view ValueName(std::string_view label) {  // " fi1=" -> "fi1"
+  if (label.starts_with(' ')) label.remove_prefix(1);
+  label.remove_suffix(1);
+  return label;
+}
+
+class Collector : public PrintoutSink {
+ public:
+  explicit Collector(Printout& printout) : printout_(printout) {}
+
+  void Item(const PrintoutItem& item) override {
+    PrintedReport& r = Report(item.report);
+    if (item.legend) {
+      r.legendLines = item.lines;
+      if (!item.Whole()) r.legendCut = item.CutText();
+      return;
     }
-    if (fit != Fit::kNo && !ended) {  // the file ends inside this line
-      Cut(s);
-      return true;
-    }
-    if (where != Where::kBetweenItems) {  // a new report after a cut one
-      Fit start = FitStart(s);
-      if ((start == Fit::kWhole && ended) || (start != Fit::kNo && !ended)) {
-        Cut("");
-        return Feed(s, ended, next);
+    PrintedBlock& b = r.blocks.emplace_back();
+    b.lines = item.lines;
+    if (!item.Whole()) b.cut = item.CutText();
+    int i = 0;
+    for (int line = 0; line < kBlockValueLines; ++line) {
+      for (const ReportValue& v : kReportValueLines[line]) {
+        if (i == item.values) return;
+        b.values.push_back({ValueName(v.label), std::string(item.ValueText(i)), item.value[i], line});
+        ++i;
       }
     }
-    // A new report that starts on the line a fault cut: the line ends with
-    // its first line, a block separator or the legend's first line. Where
-    // the cut line itself ends in dashes, the line after tells which.
-    size_t chosen = 0;
-    for (size_t d : {kBlockSeparatorLength, kLegendStartLength}) {
-      if (s.size() <= d || s.find_first_not_of('-', s.size() - d) != std::string_view::npos) continue;
-      if (FitNext(s.substr(0, s.size() - d), nullptr) != Fit::kPrefix) continue;
-      bool followed = !ended || next == nullptr ||
-                      (d == kBlockSeparatorLength ? FitValueLine(0, *next, nullptr) : FitLiteral(LegendBytes()[1], *next)) !=
-                          Fit::kNo;
-      if (chosen == 0 || followed) chosen = d;
-      if (followed) break;
-    }
-    if (chosen == 0) return false;
-    Cut(s.substr(0, s.size() - chosen));
-    return Feed(s.substr(s.size() - chosen), ended, next);
   }
 
-  std::string Expected() const {
-    const PrintedReport* r = result.reports.empty() ? nullptr : &result.reports.back();
-    switch (where) {
-      case Where::kBetweenItems:
-        return "a block separator of 70 dashes or the legend";
-      case Where::kInBlock:
-        return std::string("the block line starting \"") + std::string(kLabels[r->blocks.back().lines - 1][0]) + "\"";
-      case Where::kInLegend:
-        return "line " + std::to_string(r->legendLines + 1) + " of the legend";
-    }
-    return "";
+  void ReportEnd(const PrintoutReportEnd& end) override {
+    Report(end.report);
+    printout_.notes.Add(end);
   }
+
+ private:
+  PrintedReport& Report(size_t i) {
+    while (printout_.reports.size() <= i) printout_.reports.emplace_back();
+    return printout_.reports[i];
+  }
+  Printout& printout_;
 };
 
 }  // namespace
 
-const std::vector<std::string_view>& BlockLineLabels(int i) { return kLabels[i]; }
+Printout ParsePrintout(std::string_view bytes) {
+  Printout printout;
+  Collector collector(printout);
+  PrintoutReader reader(collector);
+  if (!reader.Feed(bytes) || !reader.End()) {
+    printout.error = reader.Error();
+    printout.errorLine = reader.ErrorLine();
+  }
+  return printout;
+}
 
-std::string_view LegendLine(int i) { return kLegend[i]; }
+std::vector<std::string_view> BlockLineLabels(int i) {
+  std::vector<std::string_view> labels;
+  for (const ReportValue& v : kReportValueLines[i]) labels.push_back(v.label);
+  return labels;
+}
 
 double PrintedBlock::Value(std::string_view label) const {
   for (const PrintedValue& v : values) {
@@ -249,43 +410,6 @@ bool Printout::Cut() const {
     if (!r.Complete()) return true;
   }
   return false;
-}
-
-Printout ParsePrintout(std::string_view bytes) {
-  Reader reader;
-  if (bytes.empty()) {
-    reader.result.error = "the file is empty, not a printout";
-    return std::move(reader.result);
-  }
-  // Lines without their line ends (LF, or CR LF); the last may lack one.
-  struct Line {
-    std::string_view text;
-    bool ended;
-  };
-  auto lineAt = [bytes](size_t pos) {
-    size_t lf = bytes.find('\n', pos);
-    bool ended = lf != std::string_view::npos;
-    std::string_view text = bytes.substr(pos, ended ? lf - pos : std::string_view::npos);
-    if (ended && text.ends_with('\r')) text.remove_suffix(1);
-    return std::pair<Line, size_t>{{text, ended}, ended ? lf + 1 : bytes.size()};
-  };
-  auto [line, pos] = lineAt(0);
-  while (true) {
-    std::string_view next;
-    if (pos < bytes.size()) next = lineAt(pos).first.text;
-    const std::string_view* after = pos < bytes.size() ? &next : nullptr;
-    ++reader.lineNumber;
-    std::string expected = reader.Expected();
-    if (!reader.Feed(line.text, line.ended, after)) {
-      reader.result.error = "line " + std::to_string(reader.lineNumber) + " is not a printout line (expected " +
-                            expected + ")";
-      reader.result.errorLine = reader.lineNumber;
-      return std::move(reader.result);
-    }
-    if (pos == bytes.size()) break;
-    std::tie(line, pos) = lineAt(pos);
-  }
-  return std::move(reader.result);
 }
 
 bool operator==(const PrintedValue& a, const PrintedValue& b) {

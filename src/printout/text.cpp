@@ -6,71 +6,53 @@
 #include "printout/printout.h"
 
 namespace {
-std::string Dashes(size_t n) { return std::string(n, '-'); }
-}  // namespace
 
-std::vector<std::string> BlockText(const PrintedBlock& block) {
+// The lines of one block and of a legend, as printed (code page 866, no line
+// ends); the last one of a cut block or legend is its cut line.
+std::vector<std::string> BlockLines(const PrintedBlock& block) {
   std::vector<std::string> lines;
-  if (block.lines >= 1) lines.push_back(Dashes(kBlockSeparatorLength));
+  if (block.lines >= 1) lines.emplace_back(kBlockSeparator);
   size_t v = 0;
   for (int i = 0; i + 1 < block.lines; ++i) {
     std::string line;
-    for (std::string_view label : BlockLineLabels(i)) {
-      line += label;
+    for (const ReportValue& item : kReportValueLines[i]) {
+      line += item.label;
       line += block.values[v++].text;
     }
     lines.push_back(std::move(line));
   }
-  if (!block.Whole()) lines.push_back(Cp866ToUtf8(block.cut));
+  if (!block.Whole()) lines.push_back(block.cut);
   return lines;
 }
 
-std::vector<std::string> LegendText(const PrintedReport& report) {
+std::vector<std::string> LegendLines(const PrintedReport& report) {
   std::vector<std::string> lines;
-  for (int i = 0; i < report.legendLines; ++i) lines.emplace_back(LegendLine(i));
-  if (!report.Complete() && !report.legendCut.empty()) lines.push_back(Cp866ToUtf8(report.legendCut));
+  for (int i = 0; i < report.legendLines; ++i) lines.emplace_back(kLegend[i]);
+  if (!report.Complete() && !report.legendCut.empty()) lines.push_back(report.legendCut);
   return lines;
+}
+
+}  // namespace
+
+void AppendPrintoutLine(std::string& out, std::string_view line, bool ended) {
+  for (char c : line) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      out += c;
+    } else {
+      AppendUtf8(out, Cp866ToUnicode(static_cast<uint8_t>(c)));
+    }
+  }
+  if (ended) out += '\n';
 }
 
 std::string PrintoutText(const Printout& printout) {
   std::string text;
   auto add = [&text](const std::vector<std::string>& lines, bool whole) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      text += lines[i];
-      if (whole || i + 1 < lines.size()) text += '\n';
-    }
+    for (size_t i = 0; i < lines.size(); ++i) AppendPrintoutLine(text, lines[i], whole || i + 1 < lines.size());
   };
   for (const PrintedReport& r : printout.reports) {
-    for (const PrintedBlock& b : r.blocks) add(BlockText(b), b.Whole());
-    add(LegendText(r), r.Complete() || r.legendCut.empty());
+    for (const PrintedBlock& b : r.blocks) add(BlockLines(b), b.Whole());
+    add(LegendLines(r), r.Complete() || r.legendCut.empty());
   }
   return text;
 }
-
-std::string CutNote(const Printout& printout) {
-  std::string note;
-  int shown = 0;
-  int more = 0;
-  for (size_t i = 0; i < printout.reports.size(); ++i) {
-    const PrintedReport& r = printout.reports[i];
-    if (r.Complete()) continue;
-    if (shown == 3) {
-      ++more;
-      continue;
-    }
-    std::string where;
-    size_t n = r.blocks.size();
-    if (r.legendLines > 0 || !r.legendCut.empty()) {
-      where = "in its legend";
-    } else if (n > 0 && !r.blocks.back().Whole()) {
-      where = "inside step block " + std::to_string(n);
-    } else {
-      where = "after step block " + std::to_string(n) + ", before its legend";
-    }
-    note += (shown++ == 0 ? "" : "; ") + std::string("report ") + std::to_string(i + 1) + " ends " + where;
-  }
-  if (note.empty()) return note;
-  if (more > 0) note += "; and " + std::to_string(more) + " more";
-  return "the printout was cut short (" + note + ")";
-}
-

@@ -2,7 +2,8 @@
 # The installed program: `cmake --install` into a temporary DESTDIR runs a
 # whole headless pass; the desktop entry validates; the manual pages render
 # without warnings; the Debian package built from the same tree declares its
-# SDL2 and libpng dependencies, and its extracted files run a whole pass.
+# SDL2, libpng and font dependencies, holds hardened binaries, passes lintian
+# without an error, and its extracted files run a whole pass.
 # Installing and packing share the build tree's install manifest, so both
 # run here, one after the other.
 # Usage: bash install_package.sh PROGRAM (in its build tree)
@@ -15,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 missing=()
-for tool in cmake cpack desktop-file-validate mandoc dpkg-deb dpkg-shlibdeps; do
+for tool in cmake cpack desktop-file-validate mandoc dpkg-deb dpkg-shlibdeps lintian readelf; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -46,9 +47,16 @@ whole_pass() {
 # The files every installation holds, under ROOT.
 check_files() {
   local root=$1 what=$2 size
-  for f in usr/bin/slidercrank usr/share/applications/slidercrank.desktop usr/share/man/man1/slidercrank.1 \
-           usr/share/doc/slidercrank/README.md usr/share/doc/slidercrank/docs/print-question.png; do
+  for f in usr/bin/slidercrank usr/bin/slidercrank-printout usr/share/applications/slidercrank.desktop \
+           usr/share/man/man1/slidercrank.1.gz usr/share/man/man1/slidercrank-printout.1.gz \
+           usr/share/doc/slidercrank/README.md usr/share/doc/slidercrank/copyright \
+           usr/share/doc/slidercrank/changelog.gz usr/share/doc/slidercrank/docs/print-question.png \
+           usr/share/doc/slidercrank/docs/example-frame.png; do
     [ -f "$root/$f" ] || fail "$what: $f is missing"
+  done
+  for f in usr/share/man/man1/slidercrank.1.gz usr/share/man/man1/slidercrank-printout.1.gz \
+           usr/share/doc/slidercrank/changelog.gz; do
+    gzip -t "$root/$f" || fail "$what: $f is not gzip data"
   done
   for size in 16 22 24 32 48 64 128 256; do
     local icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/slidercrank.png"
@@ -71,10 +79,13 @@ desktop-file-validate "$entry" >"$work/validate" 2>&1 || fail "desktop entry: $(
 [ ! -s "$work/validate" ] || fail "desktop entry: $(cat "$work/validate")"
 grep -qx 'Exec=slidercrank --desktop' "$entry" || fail "desktop entry: not started with --desktop"
 grep -qx 'Icon=slidercrank' "$entry" || fail "desktop entry: not the hicolor icon"
-for page in "$work"/destdir/usr/share/man/man1/*.1; do
-  mandoc -T lint -W warning "$page" >"$work/lint" 2>&1 || fail "$(basename "$page"): $(cat "$work/lint")"
+pages=("$work"/destdir/usr/share/man/man1/*.1.gz)
+[ ${#pages[@]} -eq 2 ] && [ -f "${pages[0]}" ] || fail "not the two manual pages: ${pages[*]}"
+for page in "${pages[@]}"; do
+  gzip -dc "$page" >"$work/page.1"
+  mandoc -T lint -W warning "$work/page.1" >"$work/lint" 2>&1 || fail "$(basename "$page"): $(cat "$work/lint")"
   [ ! -s "$work/lint" ] || fail "$(basename "$page"): $(cat "$work/lint")"
-  mandoc -T utf8 "$page" | sed 's/.\x08//g' >"$work/page.txt"
+  mandoc -T utf8 "$work/page.1" | sed 's/.\x08//g' >"$work/page.txt"
   grep -q '^NAME' "$work/page.txt" || fail "$(basename "$page") does not render"
 done
 
@@ -88,10 +99,37 @@ info=$(dpkg-deb --info "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 grep -q 'libsdl2-2\.0-0' <<<"$depends" || fail "the package does not depend on SDL2: '$depends'"
 grep -q 'libpng16-16' <<<"$depends" || fail "the package does not depend on libpng: '$depends'"
+grep -q 'fonts-dejavu-core' <<<"$depends" || fail "the package does not depend on the PDF's font: '$depends'"
+maintainer=$(sed -n 's/^ Maintainer: //p' <<<"$info")
+cached=$(sed -n 's/^SC_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
+[ -n "$maintainer" ] && [ "$maintainer" = "$cached" ] ||
+  fail "the maintainer '$maintainer' is not SC_MAINTAINER '$cached'"
 grep -q '^ Section: science$' <<<"$info" || fail "the package has no section science"
 grep -q '^ Version: [0-9]' <<<"$info" || fail "the package has no version"
 dpkg-deb -x "$deb" "$work/extracted"
 check_files "$work/extracted" "package"
+zcat "$work/extracted/usr/share/doc/slidercrank/changelog.gz" | grep -q "^ -- $maintainer  " ||
+  fail "the changelog's entry is not signed by the maintainer"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$work/extracted/usr/share/doc/slidercrank/copyright" || fail "the copyright file is not in Debian's format"
+
+# Hardened binaries, when the tree was built with SC_HARDEN (the release preset).
+if grep -q '^SC_HARDEN:BOOL=ON' "$build/CMakeCache.txt" && grep -q '^CMAKE_BUILD_TYPE:STRING=RelWithDebInfo' "$build/CMakeCache.txt"; then
+  for p in slidercrank slidercrank-printout; do
+    bin="$work/extracted/usr/bin/$p"
+    grep -q 'BIND_NOW' <<<"$(readelf -d "$bin")" || fail "$p is not linked with -z now"
+    grep -q 'GNU_RELRO' <<<"$(readelf -lW "$bin")" || fail "$p is not linked with -z relro"
+    grep -q '__[a-z]*printf_chk' <<<"$(readelf --dyn-syms -W "$bin")" || fail "$p calls no fortified libc function"
+  done
+fi
+
+# lintian: an error fails the test; warnings and infos are shown.
+set +e
+lintian --info --display-info --fail-on error "$deb" >"$work/lintian" 2>&1
+status=$?
+set -e
+grep -v 'running with root privileges' "$work/lintian" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors (status $status)"
 whole_pass "$work/extracted" "package"
 
 echo "PASS: installed and packaged program run a whole pass; entry and manual pages are clean"

@@ -46,7 +46,7 @@ check() (
   layer web 'web/.*' 'flow/.*' 'printout/.*' "$platform"
   # A backend is called by the present core; it calls none of the units above
   # it.
-  layer platform/backends 'platform/backends/.*' 'platform/(cp866|utf8|screen|settings|signals)\.h'
+  layer platform/backends 'platform/backends/.*' 'platform/(cp866|utf8|screen|settings|signals|raster)\.h'
   main=$(grep -hoE '^#include "[a-z_]+/[a-z_/0-9]*\.h"' main.cpp | sed -E 's/^#include "//; s/"$//' |
     { grep -vE '^(flow/.*|platform/signals\.h)$' || true; })
   [ -z "$main" ] || fail "main.cpp includes $main"

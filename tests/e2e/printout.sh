@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # slidercrank-printout on real printouts of the program, run headless: the
 # text equals iconv's, the PDF gives back every block and the legend on the
-# pages expected, a printout cut short converts with a note, and what is not
-# a printout is refused with status 2.
+# pages expected, a report without steps is named, a printout cut short
+# converts with a note, a line of a million characters goes on over pages,
+# and what is not a printout is refused with status 2.
 # Usage: bash printout.sh PROGRAM (slidercrank-printout is beside it)
 set -euo pipefail
 
@@ -49,10 +50,23 @@ none="1 2 0.2 0.5 -0.2 1.5 0.1 0 1 0.1"       # E = 0: every step skipped, the l
 print_passes "$work/three.prn" "$five" "$none" "$twenty"
 [ "$(grep -c $'^t=' "$work/three.prn")" -eq 25 ] || fail "the three passes did not print 25 blocks"
 "$printout" --text "$work/three.txt" "$work/three.prn" 2>"$work/err" || fail "--text failed: $(cat "$work/err")"
-[ ! -s "$work/err" ] || fail "a whole printout gave a message: $(cat "$work/err")"
+# The pass with E = 0 printed no block: a note names its report, nothing else.
+[ "$(cat "$work/err")" = "slidercrank-printout: note: $work/three.prn: report 2 has no time steps (its printout is the legend alone)" ] ||
+  fail "not the one note of a report without steps: $(cat "$work/err")"
 cmp -s "$work/three.txt" <(iconv_lf "$work/three.prn") || fail "--text differs from iconv"
-"$printout" --text - "$work/three.prn" | cmp -s - "$work/three.txt" || fail "--text - differs from --text FILE"
+"$printout" --text - "$work/three.prn" 2>/dev/null | cmp -s - "$work/three.txt" || fail "--text - differs from --text FILE"
 [ "$(grep -c 'Краткая справка' "$work/three.txt")" -eq 3 ] || fail "not three legends in the text"
+# In the PDF the pass without steps gets a page of plots that says so.
+"$printout" --pdf "$work/three.pdf" "$work/three.prn" || fail "--pdf of three passes failed"
+noted=()
+for p in $(seq 1 "$(pdfinfo "$work/three.pdf" | sed -n 's/^Pages: *//p')"); do
+  page=$(pdftotext -f "$p" -l "$p" "$work/three.pdf" -)
+  if grep -q 'this report has no time steps' <<<"$page"; then
+    grep -q 'report 2 of 3: plots against t' <<<"$page" || fail "the note of no time steps is on page $p: $page"
+    noted+=("$p")
+  fi
+done
+[ "${#noted[@]}" -eq 1 ] || fail "the note of no time steps is on ${#noted[@]} pages"
 
 # (c) Two passes as a PDF: the legend and every block's values come back.
 print_passes "$work/two.prn" "$five" "$twenty"
@@ -100,6 +114,28 @@ print_passes "$work/cut.prn" "$five"
 grep -q 'report 2 ends inside step block' "$work/err" || fail "no note for cut + appended: $(cat "$work/err")"
 cmp -s "$work/cut2.txt" <(iconv_lf "$work/cut.prn") || fail "the text of cut + appended differs from iconv"
 [ "$(grep -c 'Краткая справка' "$work/cut2.txt")" -eq 2 ] || fail "cut + appended: not two legends"
+
+# (e) A line of a million characters (a value of a million digits) goes on
+# over pages in the PDF: every character is on a page, and nothing is
+# drawn below the text frame but the page number.
+LC_ALL=C awk -v n=1000000 'BEGIN { d = "7"; while (length(d) < n) d = d d; d = substr(d, 1, n) }
+  NR == 2 { sub(/ fi1=[-0-9.]*/, " fi1=" d ".00") } { printf "%s\n", $0 }' "$here/../fixtures/report_short.prn" \
+  >"$work/huge.prn"
+[ "$(head -2 "$work/huge.prn" | tail -1 | wc -c)" -gt 1000000 ] || fail "no line of a million characters"
+"$printout" --pdf "$work/huge.pdf" "$work/huge.prn" || fail "the PDF of a long line failed"
+chars() { tr -d ' \r\n\f'; }
+pages=$(pdfinfo "$work/huge.pdf" | sed -n 's/^Pages: *//p')
+[ "$pages" -gt 100 ] || fail "the long line is not on over 100 pages"
+# The pages of the table: all but the last, the plots.
+pdftotext -layout -l $((pages - 1)) "$work/huge.pdf" - | tr -d '\f' | grep -v -e '^ *slidercrank printout, report 1 of 1$' -e '^ *page [0-9]* of [0-9]*$' \
+  -e '^ *\[continued \(on the next\|from the previous\) page\]$' | chars >"$work/huge-pdf.txt"
+iconv_lf "$work/huge.prn" | chars | cmp -s - "$work/huge-pdf.txt" || fail "the PDF lacks characters of the long line"
+# Per page the words that reach below 800 pt from the top: the four of "page N of M".
+low=$(pdftotext -bbox "$work/huge.pdf" - | awk '
+  /<page / { if (n) print words; n++; words = 0 }
+  /<word / { match($0, /yMax="[0-9.]*"/); if (substr($0, RSTART + 6, RLENGTH - 7) + 0 > 800) words++ }
+  END { print words }' | sort -u | tr '\n' ' ')
+[ "$low" = "4 " ] || fail "words below the text frame: $low per page"
 
 # Not a printout: status 2 and one line on standard error.
 : >"$work/empty.prn"

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/raster.h"
 #include "window_icon.h"
 
 SDL_Rect PictureRect(int w, int h) {
@@ -201,21 +202,8 @@ void DestroyWindowParts(WindowParts& parts) {
 }
 
 PictureArea DifferingArea(const uint8_t* a, const uint8_t* b, PictureArea area) {
-  int top = -1, bottom = -1, left = area.x + area.w, right = area.x - 1;
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    const uint8_t* p = a + static_cast<size_t>(y) * kScreenWidth;
-    const uint8_t* q = b + static_cast<size_t>(y) * kScreenWidth;
-    if (std::memcmp(p + area.x, q + area.x, static_cast<size_t>(area.w)) == 0) continue;
-    if (top < 0) top = y;
-    bottom = y;
-    int x0 = area.x, x1 = area.x + area.w - 1;
-    while (p[x0] == q[x0]) ++x0;
-    while (p[x1] == q[x1]) --x1;
-    left = std::min(left, x0);
-    right = std::max(right, x1);
-  }
-  if (top < 0) return {0, 0, 0, 0};
-  return {left, top, right - left + 1, bottom - top + 1};
+  const PixelBox box = DifferingBox(a, b, kScreenWidth, {area.x, area.y, area.w, area.h});
+  return {box.x, box.y, box.w, box.h};
 }
 
 void PresentPicture(WindowParts& parts, const uint8_t* picture, PictureArea changed, bool lost) {

@@ -1,6 +1,7 @@
 #include "platform/csv.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@ namespace {
 
 int gFd = -1;
 std::string gRow;  // the row being written, reused
+bool gTableBegun = false;  // a table was begun in this run
 
 [[noreturn]] void Failed(int err) {
   if (gFd >= 0) close(gFd);
@@ -26,10 +28,15 @@ std::string gRow;  // the row being written, reused
 
 bool CsvOn() { return !gSettings.csv.empty(); }
 
-void CsvBegin() {
-  if (!CsvOn() || gFd >= 0) return;
-  gFd = open(gSettings.csv.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+bool CsvBegin() {
+  if (!CsvOn() || gFd >= 0) return false;
+  gFd = OpenForWriting(gSettings.csv.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
   if (gFd < 0) Failed(errno);
+  struct stat st;
+  if (fstat(gFd, &st) != 0) Failed(errno);
+  const bool header = S_ISREG(st.st_mode) ? st.st_size == 0 : !gTableBegun;
+  gTableBegun = true;
+  return header;
 }
 
 void CsvRow(std::span<const std::string> cells) {

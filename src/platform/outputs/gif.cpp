@@ -14,6 +14,7 @@
 
 #include "platform/exit.h"
 #include "platform/pace.h"
+#include "platform/raster.h"
 #include "platform/settings.h"
 #include "platform/write_fully.h"
 
@@ -97,7 +98,7 @@ void BeginRun() {
   char name[32];
   std::snprintf(name, sizeof name, "animation-%03u.gif", ++gRuns);
   gPath = gSettings.gif + "/" + name;
-  gFd = open(gPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  gFd = OpenForWriting(gPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
   if (gFd < 0) Failed(errno);
   static bool finishesAtExit = false;
   if (!finishesAtExit) {
@@ -136,21 +137,9 @@ struct Rect {
 // The bounding box of the pixels where gNext differs from gCanvas; 1x1 at the
 // origin when none does.
 Rect ChangedRect() {
-  int top = -1, bottom = -1, left = kW, right = -1;
-  for (int y = 0; y < kH; ++y) {
-    const GifByteType* a = &gNext[static_cast<size_t>(y) * kW];
-    const GifByteType* b = &gCanvas[static_cast<size_t>(y) * kW];
-    if (std::memcmp(a, b, kW) == 0) continue;
-    if (top < 0) top = y;
-    bottom = y;
-    int x0 = 0, x1 = kW - 1;
-    while (a[x0] == b[x0]) ++x0;
-    while (a[x1] == b[x1]) --x1;
-    left = std::min(left, x0);
-    right = std::max(right, x1);
-  }
-  if (top < 0) return {0, 0, 1, 1};
-  return {left, top, right - left + 1, bottom - top + 1};
+  const PixelBox box = DifferingBox(gNext.data(), gCanvas.data(), kW, {0, 0, kW, kH});
+  if (box.w == 0) return {0, 0, 1, 1};
+  return {box.x, box.y, box.w, box.h};
 }
 
 // The next delay in hundredths: the rounded running time after this frame

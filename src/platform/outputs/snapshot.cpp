@@ -1,6 +1,8 @@
 #include "platform/outputs/snapshot.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +12,18 @@
 #include "platform/cp866.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
+#include "platform/write_fully.h"
 
 namespace {
+
+// A new file for writing, as fopen "wb" gives it; nullptr with errno set.
+FILE* OpenFile(const std::string& path) {
+  const int fd = OpenForWriting(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) close(fd);
+  return f;
+}
 
 unsigned gSnapshotCount = 0;
 unsigned gFrameCount = 0;
@@ -23,7 +35,7 @@ std::string Numbered(const std::string& dir, const char* format, unsigned n) {
 }
 
 void WriteWholeFile(const std::string& path, const std::string& content) {
-  FILE* f = std::fopen(path.c_str(), "wb");
+  FILE* f = OpenFile(path);
   if (f == nullptr) OutputFailed(path, errno);
   if (std::fwrite(content.data(), 1, content.size(), f) != content.size()) {
     const int err = errno;
@@ -65,7 +77,7 @@ void WritePicture(const std::string& path) {
 }  // namespace
 
 int WritePng(const std::string& path, const uint8_t* pixels, int width, int height) {
-  FILE* f = std::fopen(path.c_str(), "wb");
+  FILE* f = OpenFile(path);
   if (f == nullptr) return errno;
   gPngError = 0;
   errno = 0;

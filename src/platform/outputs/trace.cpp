@@ -1,5 +1,6 @@
 #include "platform/outputs/trace.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include "platform/exit.h"
 #include "platform/present.h"
 #include "platform/settings.h"
+#include "platform/write_fully.h"
 
 namespace {
 
@@ -27,7 +29,8 @@ FILE* gTrace = nullptr;
 
 void OpenTrace() {
   if (gSettings.trace.empty()) return;
-  gTrace = std::fopen(gSettings.trace.c_str(), "w");
+  const int fd = OpenForWriting(gSettings.trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+  gTrace = fd >= 0 ? fdopen(fd, "w") : nullptr;
   if (gTrace == nullptr) {
     if (errno == EINTR) OutputFailed(gSettings.trace, EINTR);  // waiting for a FIFO's reader, ended by a stop
     MalformedSetting("SLIDERCRANK_TRACE", gSettings.trace, std::strerror(errno));

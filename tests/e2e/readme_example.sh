@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The README's first steps hold: its example values (the table of the ten
+# values) animate for the time it states at the default pace and with
+# SLIDERCRANK_PACE=realtime, with the frame count, printout length and crank
+# turns it gives, every point on the screen; its picture is the frame it
+# names; and with no display the program's hint names the ways that work and
+# the README section it points to exists.
+# Usage: bash readme_example.sh PROGRAM
+set -euo pipefail
+program=$(realpath "$1")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+readme="$root/README.md"
+source "$(dirname "$0")/lib/headless.sh"
+
+# The Example column of the table of the ten values.
+mapfile -t values < <(sed -n '/^### The ten values/,/^### /p' "$readme" |
+  sed -nE 's/^\| ([0-9]+) \|.*\| *([^|]*[^ |]) *\|$/\1 \2/p' | sort -n | cut -d' ' -f2)
+[ ${#values[@]} -eq 10 ] || fail "the README's table gives ${#values[@]} example values, not 10"
+keys=$'\n'
+for v in "${values[@]}"; do keys+="$v"$'\n'; done
+keys+=$'\n\n\x1b'  # confirm, print, end
+
+# The animation in a trace: milliseconds from its surface opening (the second,
+# after the title's) to the beep at its end, and the pages shown meanwhile.
+animation() {
+  awk '/ graph open$/ { opens++; if (opens == 2) start = $1; next }
+       opens == 2 && / show / { shows++ }
+       opens == 2 && / tone / { print $1 - start, shows; exit }' "$1"
+}
+
+run "$work/refresh" SLIDERCRANK_PACE=refresh SLIDERCRANK_TRACE=trace SLIDERCRANK_FRAMES=frames \
+  SLIDERCRANK_PRINTER=lpt SLIDERCRANK_CSV=data.csv < <(printf '%s' "$keys")
+[ "$status" -eq 1 ] || fail "the example's pass ended with status $status: $err"
+read -r ms frames < <(animation "$work/refresh/trace")
+[ "$frames" -eq "$(ls "$work/refresh/frames" | wc -l)" ] || fail "the trace's pages are not the frames written"
+run "$work/realtime" SLIDERCRANK_PACE=realtime SLIDERCRANK_TRACE=trace SLIDERCRANK_PRINTER=/dev/null \
+  < <(printf '%s' "$keys")
+[ "$status" -eq 1 ] || fail "the realtime pass ended with status $status: $err"
+read -r realtime_ms realtime_frames < <(animation "$work/realtime/trace")
+[ "$realtime_frames" -eq "$frames" ] || fail "realtime shows $realtime_frames frames, refresh $frames"
+blocks=$(grep -c '^t=' "$work/refresh/lpt")
+
+seconds=$(awk -v ms="$ms" 'BEGIN { printf "%.1f", ms / 1000 }')
+realtime_seconds=$(awk -v ms="$realtime_ms" 'BEGIN { printf "%.1f", ms / 1000 }')
+echo "example: ${values[*]}"
+echo "animation: $frames frames, $seconds s at the default pace ($ms ms), $realtime_seconds s realtime ($realtime_ms ms); printout: $blocks blocks"
+
+# The README's sentence, its lines joined.
+text=$(tr '\n' ' ' <"$readme" | tr -s ' ')
+claim="the animation shows $frames frames and lasts $seconds s at the default pace ($realtime_seconds s with \`SLIDERCRANK_PACE=realtime\`"
+grep -qF -- "$claim" <<<"$text" || fail "the README does not say: $claim"
+grep -qF -- "the printout has $blocks blocks" <<<"$text" || fail "the README does not say: the printout has $blocks blocks"
+awk -v s="$seconds" 'BEGIN { exit !(s >= 3) }' || fail "the example is over in $seconds s"
+
+# The CSV's rows (every report step): the crank's turns, and A, B with its
+# wheel, M and C in pixels inside the 640x350 screen (O at 320,175,
+# 100 pixels a unit, the title above y 22 and the value strip below y 338).
+turns=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) c[$i] = i; next }
+  { fi1o = $c["fi1o"]; fi1 = $c["fi1"] } END { printf "%.1f", (fi1 - fi1o) / 6.283185307 }' "$work/refresh/data.csv")
+case $turns in 2.[5-9]) ;; *) fail "the crank turns $turns times, not two and a half" ;; esac
+grep -qF -- "the crank turns from rest for two and a half turns" <<<"$text" || fail "the README's turns are not $turns"
+outside=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) c[$i] = i; next }
+  {
+    OA = $c["OA"]; AB = $c["AB"]; R = $c["R"]; fi1 = $c["fi1"]; fi2 = $c["fi2"]
+    Xm = $c["Xm"]; Ym = $c["Ym"]; Src = $c["Src"]
+    xa = OA * cos(fi1); ya = OA * sin(fi1); xb = xa + AB * cos(fi2); yb = ya + AB * sin(fi2)
+    xc = xa + Src * cos(fi2); yc = ya + Src * sin(fi2)
+    n = split(xa " " ya " " xb - R " " yb - R " " xb + R " " yb + R " " Xm " " Ym " " xc " " yc, p, " ")
+    for (i = 1; i < n; i += 2) {
+      px = 320 + 100 * p[i]; py = 175 - 100 * p[i + 1]
+      if (px < 4 || px > 635 || py < 22 || py > 336) { print "t=" $c["t"] ": " px "," py; exit }
+    }
+  }' "$work/refresh/data.csv")
+[ -z "$outside" ] || fail "the example leaves the screen: $outside"
+
+# The README's frame is the one it names, pixel for pixel.
+named=$(sed -nE 's#^cp frames/(frame-[0-9]+\.png) docs/example-frame\.png$#\1#p' "$readme")
+[ -n "$named" ] && [ -f "$work/refresh/frames/$named" ] || fail "the README names no frame of the example ('$named')"
+if command -v convert >/dev/null; then
+  [ "$(convert "$root/docs/example-frame.png" rgb:- | md5sum)" = "$(convert "$work/refresh/frames/$named" rgb:- | md5sum)" ] ||
+    fail "docs/example-frame.png is not $named of the example"
+else
+  cmp -s "$root/docs/example-frame.png" "$work/refresh/frames/$named" || fail "docs/example-frame.png is not $named"
+fi
+
+# No display: the hint names what a person can do, and the README's section.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$program" </dev/null >"$work/nodisplay.out" 2>"$work/nodisplay.err"
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "with no display the program ended with status $status"
+grep -q 'BGI Error: Graphics not initialized' "$work/nodisplay.out" || fail "no BGI error without a display"
+for word in 'desktop' 'ssh -X' 'make web' 'http.server' 'xvfb-run' 'Scripted runs'; do
+  grep -qF -- "$word" "$work/nodisplay.err" || fail "the no-display hint does not mention '$word': $(cat "$work/nodisplay.err")"
+done
+grep -q '^### Scripted runs' "$readme" || fail "the README has no section 'Scripted runs'"
+echo "PASS: the README's example and its figures, its frame, and the no-display hint"
