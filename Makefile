@@ -58,13 +58,14 @@ package: deps-package configure
 	cmake --build --preset release -j $(JOBS)
 	cmake --build --preset release --target package
 
-# The program in a web page: build-web/ holds index.html, slidercrank.js and
-# slidercrank.wasm, to be served as static files. Ends with their total size.
-web: deps-web
+# The program in a web page: build-web/ holds the page (index.html and its
+# files, slidercrank.js, slidercrank.wasm) to be served as static files, and
+# slidercrank.html, the same in one file; the build ends with what a browser
+# downloads. The page's icon is the program's, drawn by the native build.
+web: deps-web configure
+	cmake --build --preset release -j $(JOBS) --target sc_icon
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
-	@cd build-web && echo "build-web: index.html, slidercrank.js and slidercrank.wasm," \
-	  "$$(cat index.html slidercrank.js slidercrank.wasm | wc -c) bytes in all"
 
 # The Node packages of the web page's test, from the lock file.
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json

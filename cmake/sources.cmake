@@ -31,3 +31,8 @@ set(SC_KINEMATICS_SOURCES src/kinematics/linkage.cpp src/kinematics/point_c.cpp)
 set(SC_REPORT_SOURCES src/report/format_fixed.cpp src/report/report.cpp src/report/shortest_text.cpp)
 set(SC_DISPLAY_SOURCES src/display/animation.cpp src/display/overlay.cpp src/display/scene.cpp src/display/title.cpp)
 set(SC_FLOW_SOURCES src/flow/command_line.cpp src/flow/dialog.cpp src/flow/main_loop.cpp)
+
+# What the web page asks of the program besides its display: the printout
+# converter's parser for the page's plots and print view, and the values of
+# the last confirmed set for its link.
+set(SC_PAGE_SOURCES src/printout/printout.cpp src/printout/text.cpp src/web/printout_values.cpp src/web/page_exports.cpp)

@@ -3,9 +3,13 @@
 # window and the desktop's start-up. There is no SDL, PNG or GIF library: the
 # snapshots, frames and GIF files are left out (a page has no environment
 # settings to ask for them). Output in the build directory:
-# index.html (web/index.html), slidercrank.js and slidercrank.wasm.
+# the page (index.html with its script, style, service worker, manifest and
+# icon, from web/), slidercrank.js and slidercrank.wasm, and slidercrank.html,
+# all of it in one file.
 
-add_compile_options(-fno-exceptions -fno-rtti)
+# Bulk memory: memset and memcpy become single instructions (the frame's
+# clearing of the page is a memset).
+add_compile_options(-fno-exceptions -fno-rtti -mbulk-memory)
 set(SC_WEB_OPT -O2 CACHE STRING "Optimisation of the web build, compiling and linking")
 set(CMAKE_CXX_FLAGS_RELEASE "${SC_WEB_OPT} -DNDEBUG")
 
@@ -25,27 +29,84 @@ include(${CMAKE_SOURCE_DIR}/cmake/fonts.cmake)
 
 set(web_srcs ${SC_TEXT_SOURCES} ${SC_NUMBER_SOURCES} ${SC_PLATFORM_SOURCES} ${SC_WEB_OUTPUT_SOURCES}
   ${SC_BROWSER_SOURCES} ${SC_KEYS_SOURCES} ${SC_WEB_START_SOURCES} ${SC_KINEMATICS_SOURCES} ${SC_REPORT_SOURCES}
-  ${SC_DISPLAY_SOURCES} ${SC_FLOW_SOURCES})
+  ${SC_DISPLAY_SOURCES} ${SC_FLOW_SOURCES} ${SC_PAGE_SOURCES})
 list(TRANSFORM web_srcs PREPEND ${CMAKE_SOURCE_DIR}/)
 
 add_library(sc_web STATIC ${web_srcs} ${SC_GENERATED_SOURCES})
 target_include_directories(sc_web PUBLIC ${CMAKE_SOURCE_DIR}/src ${SC_GENERATED_DIR})
 
-# Asyncify turns every wait of the program (emscripten_sleep and the page's
-# promises) into a return to the browser and a resumption later.
+# Asyncify turns every wait of the program (the page's promises) into a
+# return to the browser and a resumption later. It instruments every function
+# that might be on the stack at a wait, and by itself counts every indirect
+# call as one that might wait. The lists web/asyncify_remove*.txt name code
+# that is never on the stack at a wait, which it then leaves as it is
+# (smaller and faster): the C and C++ libraries, the printout parser, the
+# kinematics and the number formatting, the drawing primitives (they only
+# mark the screen changed, which shows at once and never waits; the page
+# flip above them does wait), the headless display, and the entry points the
+# page calls. The end of a run waits for nothing (the browser display's
+# Shutdown returns and the exit leaves the stack), so a fault deep in the
+# kinematics needs no instrumentation either. A name that matches nothing is
+# a warning of the link: the first list holds what the frame timing harness
+# has too, the second the rest of the program.
+#
+# The module is a factory (createSlidercrank): each run of the program is an
+# instance of its own, sharing the printer file that the page keeps
+# (web/printer_file.js, in place of Emscripten's file system).
+set(SC_ASYNCIFY_REMOVE ${CMAKE_SOURCE_DIR}/web/asyncify_remove.txt)
+set(SC_ASYNCIFY_REMOVE_PAGE ${CMAKE_BINARY_DIR}/asyncify_remove_page.txt)
+file(READ ${SC_ASYNCIFY_REMOVE} common)
+file(READ ${CMAKE_SOURCE_DIR}/web/asyncify_remove_program.txt program)
+file(WRITE ${SC_ASYNCIFY_REMOVE_PAGE} "${common}${program}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REMOVE}
+             ${CMAKE_SOURCE_DIR}/web/asyncify_remove_program.txt)
 set(SC_WEB_LINK_OPTIONS
-  ${SC_WEB_OPT} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sINITIAL_MEMORY=16MB
-  -sENVIRONMENT=web -sFILESYSTEM=1 -sFORCE_FILESYSTEM=0 -sEXIT_RUNTIME=0)
+  ${SC_WEB_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE_PAGE}
+  -sINITIAL_MEMORY=16MB -sMALLOC=emmalloc
+  -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sMODULARIZE -sEXPORT_NAME=createSlidercrank
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sc_printout_values,_sc_printout_labels,_sc_printout_groups,_sc_page_confirmed_values,_sc_page_set_pace,_sc_page_set_overlay,_sc_page_keys,_sc_page_break
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  --js-library ${CMAKE_SOURCE_DIR}/web/printer_file.js)
 
-add_executable(slidercrank ${CMAKE_SOURCE_DIR}/src/main.cpp)
+add_executable(slidercrank ${CMAKE_SOURCE_DIR}/src/web/main.cpp)
 target_link_libraries(slidercrank PRIVATE sc_web)
 target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
+set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/printer_file.js;${SC_ASYNCIFY_REMOVE_PAGE}")
 
-configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+# The page's own files, copied; slidercrank.html inlines them with the
+# program, and the figure of what a browser downloads is printed.
+set(SC_PAGE_FILES index.html page.js page.css plots.js sw.js manifest.webmanifest)
+set(page_outputs)
+foreach(f ${SC_PAGE_FILES})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} VERBATIM)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
+endforeach()
+find_program(SC_NODE NAMES node nodejs REQUIRED)
+set(SC_WEB_ICON ${CMAKE_SOURCE_DIR}/build/icons/hicolor/256x256/apps/slidercrank.png
+    CACHE FILEPATH "The program's icon for the page, from the native build (make web makes it)")
+if(NOT EXISTS ${SC_WEB_ICON})
+  message(FATAL_ERROR "${SC_WEB_ICON} is missing: `make web` draws it first "
+                      "(cmake --build --preset release --target sc_icon)")
+endif()
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/icon.png
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR} ${SC_WEB_ICON}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank ${SC_WEB_ICON}
+  COMMENT "Writing slidercrank.html"
+  VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html)
+# Every build ends with the figure of what a browser downloads.
+add_custom_target(web_sizes ALL COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --sizes ${CMAKE_BINARY_DIR}
+  DEPENDS web_page VERBATIM)
 
 # The frame timing harness, run under Node against its native twin; in a
 # folder of its own, apart from the page's files.
 add_executable(frame_timing ${CMAKE_SOURCE_DIR}/bench/frame_timing/frame_timing.cpp)
 set_target_properties(frame_timing PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# Linked as the page is, so that it times the page's code.
 target_link_libraries(frame_timing PRIVATE sc_web)
-target_link_options(frame_timing PRIVATE ${SC_WEB_OPT} -sASYNCIFY -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+set_target_properties(frame_timing PROPERTIES LINK_DEPENDS ${SC_ASYNCIFY_REMOVE})
+target_link_options(frame_timing PRIVATE ${SC_WEB_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE}
+  -sMALLOC=emmalloc -sENVIRONMENT=node -sEXIT_RUNTIME=1)

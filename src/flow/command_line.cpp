@@ -1,12 +1,11 @@
 #include "flow/command_line.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/help_version.h"
@@ -46,8 +45,8 @@ constexpr const char* kUsageEnd =
 std::string Usage() { return kUsageStart + SettingsHelp() + kUsageEnd; }
 
 bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_directory(path, error);
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string Env(const char* name) {
@@ -63,22 +62,34 @@ std::string DocumentsFromUserDirs(const std::string& home) {
     if (home.empty()) return "";
     config = home + "/.config";
   }
-  std::ifstream in(config + "/user-dirs.dirs");
-  std::string line;
+  // Read with stdio: the iostreams would bring the whole C++ locale into the
+  // web build, which never calls this.
+  std::FILE* in = std::fopen((config + "/user-dirs.dirs").c_str(), "r");
+  if (in == nullptr) return "";
+  std::string value;
   const std::string key = "XDG_DOCUMENTS_DIR=";
-  while (std::getline(in, line)) {
+  bool found = false;
+  char* buffer = nullptr;
+  size_t capacity = 0;
+  ssize_t n = 0;
+  while (!found && (n = getline(&buffer, &capacity, in)) >= 0) {
+    std::string line(buffer, static_cast<size_t>(n));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
     if (line.compare(0, key.size(), key) != 0) continue;
-    std::string value = line.substr(key.size());
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    if (value.compare(0, 5, "$HOME") == 0) {
-      if (home.empty()) return "";
-      value = home + value.substr(5);
-    }
-    if (value.empty() || value.front() != '/') return "";
-    while (value.size() > 1 && value.back() == '/') value.pop_back();
-    return value == home ? "" : value;
+    value = line.substr(key.size());
+    found = true;
   }
-  return "";
+  std::free(buffer);
+  std::fclose(in);
+  if (!found) return "";
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  if (value.compare(0, 5, "$HOME") == 0) {
+    if (home.empty()) return "";
+    value = home + value.substr(5);
+  }
+  if (value.empty() || value.front() != '/') return "";
+  while (value.size() > 1 && value.back() == '/') value.pop_back();
+  return value == home ? "" : value;
 }
 
 }  // namespace

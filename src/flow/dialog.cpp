@@ -31,8 +31,11 @@ constexpr Prompt kPrompts[] = {
     {Text<"Шаг изменения времени дельтаt,"_cp866>, Text<" dt="_cp866>, &MechanismParams::dt},
 };
 
+std::array<std::string, 10> gConfirmed;
+
 // One attempt; false when a rule is broken or the values are refused.
 bool TryReadParameters(MechanismParams& p) {
+  std::array<std::string, 10> texts;
   Delay(2000);
   ClrScr();
   Beep();
@@ -50,6 +53,7 @@ bool TryReadParameters(MechanismParams& p) {
     Write(prompt.label);
     TextColor(14);
     p.*prompt.field = ReadReal();
+    texts[static_cast<size_t>(&prompt - kPrompts)] = LastRealText();
     if (prompt.field == &MechanismParams::AB && !(p.AB > p.OA)) {
       WriteLn("ОШИБКА, ОА должно бать < АВ"_cp866);
       return false;
@@ -62,10 +66,14 @@ bool TryReadParameters(MechanismParams& p) {
   TextColor(13);
   WriteLn();
   WriteLn("ВСЕ ВЕРНО ? , ДА-<ENTER>,НЕТ-<ESC>"_cp866);
-  return ReadKey() != 27;
+  if (ReadKey() == 27) return false;
+  gConfirmed = texts;
+  return true;
 }
 
 }  // namespace
+
+const std::array<std::string, 10>& ConfirmedTexts() { return gConfirmed; }
 
 MechanismParams ReadParameters() {
   MechanismParams p;

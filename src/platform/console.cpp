@@ -25,6 +25,7 @@ uint8_t gPending = 0;              // scan code of a two-byte key
 std::string gLine;
 size_t gLinePos = 0;
 bool gLineOpen = false;            // gLine holds a line not yet used up
+std::string gLastReal;             // the run the last ReadReal took
 
 // Ctrl-Break, a signal to stop or a closed display ends the program.
 void CheckBreak() {
@@ -143,6 +144,8 @@ uint8_t ReadKey() {
   return k;
 }
 
+const std::string& LastRealText() { return gLastReal; }
+
 void WaitForEnter() {
   ReadLine();
   gLineOpen = false;
@@ -163,6 +166,7 @@ Real ReadReal([[maybe_unused]] FaultSite site) {
   size_t end = gLinePos;
   while (end < gLine.size() && static_cast<uint8_t>(gLine[end]) > 32) ++end;
   std::string_view run(gLine.data() + gLinePos, std::min(end - gLinePos, kMaxRun));
+  gLastReal = run;
   Real value;
   if (!ParseReal(run, value)) FatalRuntimeError(106, CALLER_LOCATION(site));
   gLineOpen = false;  // the rest of the line is discarded

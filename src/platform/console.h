@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/fault.h"
@@ -29,6 +30,8 @@ uint8_t ReadKey();
 // Reads a real from the typed lines; a malformed number is fault 106 at the
 // caller. The rest of the number's line is discarded.
 [[gnu::noinline]] Real ReadReal(FaultSite site = {});
+// The text of the number the last ReadReal took, as typed.
+const std::string& LastRealText();
 
 // Reads one line and discards it.
 void WaitForEnter();

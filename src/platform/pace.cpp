@@ -1,14 +1,24 @@
 #include "platform/pace.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/settings.h"
 
 namespace {
 double gFrameStepSeconds = 0;
+std::optional<PaceSetting> gChosen;
 }  // namespace
 
-void SetFrameStep(double step) { gFrameStepSeconds = step; }
+void SetFrameStep(double step) {
+  gFrameStepSeconds = step;
+  if (gChosen) {
+    gSettings.pace = *gChosen;
+    gChosen.reset();
+  }
+}
+
+void ChoosePace(const PaceSetting& pace) { gChosen = pace; }
 
 double PageHoldMs() {
   switch (gSettings.pace.kind) {

@@ -2,12 +2,19 @@
 // up on a display that shows it to a person, by SLIDERCRANK_PACE.
 #pragma once
 
+struct PaceSetting;
+
 // One refresh of a 60 Hz display.
 inline constexpr double kRefreshMs = 1000.0 / 60.0;
 
 // The model time step between the frames now being shown (the animation's
-// step, in time units); until it is told, 0.
+// step, in time units); until it is told, 0. Told at the start of each
+// animation, which then takes a pace chosen while the program ran.
 void SetFrameStep(double step);
+
+// A pace chosen while the program runs (the web page's control): it holds
+// from the next animation on, as SLIDERCRANK_PACE would have.
+void ChoosePace(const PaceSetting& pace);
 
 // How long the page being shown stays up, in milliseconds: one refresh; or
 // with realtime pacing the frame step taken as seconds, at least one refresh

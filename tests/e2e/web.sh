@@ -20,7 +20,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in node chromium python3 convert; do
+for tool in node chromium python3 convert pdftotext; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
 done
 if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
@@ -29,13 +29,16 @@ fi
 
 values=(1 2 0.2 0.5 -0.2 1.5 0.1 1 0.5 0.1)
 
-# Headless run of a key string in the folder $1; its status goes to $1/status.
+# Headless run of a key string in the folder $1, with the settings that
+# follow; its status goes to $1/status.
 headless() {
   mkdir -p "$1"
+  local dir=$1 keys=$2
+  shift 2
   set +e
-  printf '%s' "$2" | (cd "$1" && SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=lpt SLIDERCRANK_SNAPSHOTS=shots \
-    timeout 30 "$program" >out 2>err)
-  echo $? >"$1/status"
+  printf '%s' "$keys" | (cd "$dir" && env SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=lpt SLIDERCRANK_SNAPSHOTS=shots \
+    SLIDERCRANK_TRACE=trace "$@" timeout 30 "$program" >out 2>err)
+  echo $? >"$dir/status"
   set -e
 }
 
@@ -50,6 +53,27 @@ question=$(cd "$work/pass/shots" && ls -- *.png | tail -n1)
 [ -n "$question" ] || fail "no graphics snapshot in the headless pass"
 convert "$work/pass/shots/$question" -depth 8 "rgb:$work/question.rgb"
 
+# The same pass with the overlay on, and at 4 frames a second: how long the
+# animation takes from the confirmation to the print question.
+headless "$work/overlay" "$keys" SLIDERCRANK_VECTORS=both SLIDERCRANK_PATHS=on
+[ "$(cat "$work/overlay/status")" = 1 ] || fail "headless pass with the overlay ended with $(cat "$work/overlay/status")"
+overlay=$(cd "$work/overlay/shots" && ls -- *.png | tail -n1)
+convert "$work/overlay/shots/$overlay" -depth 8 "rgb:$work/overlay.rgb"
+headless "$work/paced" "$keys" SLIDERCRANK_PACE=4
+# The trace: the title's surface, then the animation's (opened after the
+# confirming key), held until the key read at the print question.
+paced_ms=$(awk '$2 == "graph" && $3 == "open" && ++n == 2 { open = $1 }
+                $2 == "key" && open != "" { print $1 - open; exit }' "$work/paced/trace")
+[ -n "$paced_ms" ] || fail "no animation in the paced headless run's trace"
+
+# The guide's example: a longer motion and report.
+long=(1 2 0.2 0.5 -0.2 1.5 0.1 2 1.5 0.02)
+keys=$'\r'
+for v in "${long[@]}"; do keys+="$v"$'\r'; done
+keys+=$'\r\r\x1b'
+headless "$work/long" "$keys"
+[ "$(cat "$work/long/status")" = 1 ] || fail "headless run of the long example ended with $(cat "$work/long/status")"
+
 # A malformed first value.
 headless "$work/fault" $'\r1,5\r'
 [ "$(cat "$work/fault/status")" = 106 ] || fail "headless fault run ended with $(cat "$work/fault/status")"
@@ -58,4 +82,6 @@ dialog=$(cd "$work/fault/shots" && ls -- *.txt | tail -n1)
 cd "$root/tests/web"
 node web_test.mjs --web "$web" --fonts "$web/generated/font8x14.cpp" \
   --values "${values[*]}" --printout "$work/pass/lpt" --question "$work/question.rgb" \
+  --long-values "${long[*]}" --long-printout "$work/long/lpt" \
+  --overlay-question "$work/overlay.rgb" --paced-ms "$paced_ms" \
   --dialog "$work/fault/shots/$dialog" --typed '1,5' ${WEB_TEST_SHOTS:+--shots "$WEB_TEST_SHOTS"}

@@ -1,8 +1,9 @@
 // The browser half of tests/e2e/web.sh: serves build-web/ on 127.0.0.1,
 // drives the page in Debian's headless Chromium with keyboard events and
 // checks it against the headless desktop runs prepared by the script.
-import {spawn} from "node:child_process";
+import {execFileSync, spawn} from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import {parseArgs} from "node:util";
 import {chromium} from "playwright-core";
@@ -11,6 +12,8 @@ const {values: args} = parseArgs({
   options: {
     web: {type: "string"}, fonts: {type: "string"}, values: {type: "string"}, printout: {type: "string"},
     question: {type: "string"}, dialog: {type: "string"}, typed: {type: "string"}, shots: {type: "string"},
+    "long-values": {type: "string"}, "long-printout": {type: "string"}, "overlay-question": {type: "string"},
+    "paced-ms": {type: "string"},
   },
 });
 
@@ -99,20 +102,22 @@ async function waitFor(what, seconds, condition) {
   }
 }
 
-const expectedQuestion = fs.readFileSync(args.question);  // RGB
-function equalsQuestion(rgba) {
+// The pixels of the canvas (RGBA) that differ from a headless snapshot (RGB).
+function differingPixels(rgba, rgb) {
   let differing = 0;
   for (let p = 0; p < W * H; ++p)
-    if (rgba[4 * p] !== expectedQuestion[3 * p] || rgba[4 * p + 1] !== expectedQuestion[3 * p + 1] ||
-        rgba[4 * p + 2] !== expectedQuestion[3 * p + 2]) ++differing;
+    if (rgba[4 * p] !== rgb[3 * p] || rgba[4 * p + 1] !== rgb[3 * p + 1] || rgba[4 * p + 2] !== rgb[3 * p + 2]) ++differing;
   return differing;
 }
+const expectedQuestion = fs.readFileSync(args.question);
+const equalsQuestion = (rgba) => differingPixels(rgba, expectedQuestion);
 
-async function openPage(browser, url) {
-  const page = await browser.newPage({viewport: {width: 1600, height: 1000}});
+async function openPage(browser, url, options = {viewport: {width: 1600, height: 1000}}) {
+  const page = await browser.newPage(options);
   const console_ = [];
   page.on("console", (m) => console_.push(m.text()));
   page.on("pageerror", (e) => check(false, `no error on the page: ${e.message}`));
+  page.on("crash", () => check(false, `the page of ${url} does not crash`));
   // Measurement only: the time from navigation to the first lit pixel on
   // the canvas, and to the title's frame (its corners lit, drawn after the
   // title's scattered pixels).
@@ -135,6 +140,10 @@ async function openPage(browser, url) {
           return;
         }
       }
+      requestAnimationFrame(poll);
+    };
+    window.watchTitle = () => {  // again, for a new run in the same page
+      window.titleMs = undefined;
       requestAnimationFrame(poll);
     };
     requestAnimationFrame(poll);
@@ -222,9 +231,321 @@ async function malformedNumber() {
   await page.close();
 }
 
-// The two runs go on side by side: most of their time is the program's own pauses.
+
+// --- The classroom page: touch keys, links, plots, the print view, a run
+// again, the one-file page and the offline page.
+
+const values = args.values.split(" ");
+const expected = fs.readFileSync(args.printout);
+const expectedText = decode(expected).replace(/\r\n/g, "\n");
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function titleShown(page, what = "the title screen is shown") {
+  return waitFor(what, 15, () => page.evaluate(() => window.titleMs !== undefined));
+}
+async function printed(page, bytes, what) {
+  return waitFor(what, 30, async () => (await page.evaluate(() => window.slidercrank.printout().length)) >= bytes);
+}
+async function ended(page) {
+  return waitFor("the program ends", 15, () => page.evaluate(() => window.slidercrank.status !== null));
+}
+async function printoutBytes(page) {
+  return Buffer.from(await page.evaluate(() => Array.from(window.slidercrank.printout())));
+}
+const box = (page, selector) => page.locator(selector).first().boundingBox();
+
+// The largest printed value under `label` (the oracle: the headless run's printout).
+function printedMax(label) {
+  let max = -Infinity;
+  for (const m of expectedText.matchAll(new RegExp(`(?:^| )${label}=(-?[0-9]+\\.[0-9]+)`, "gm"))) max = Math.max(max, +m[1]);
+  return max;
+}
+
+// A whole pass on a phone-sized touch page with nothing but taps on the
+// on-screen keys; then the plots of the printout.
+async function phonePass() {
+  const {page} = await openPage(browser, url,
+                                {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true, deviceScaleFactor: 2});
+  const tap = (key) => page.tap(`#keypad button[data-key="${key}"]`);
+  await titleShown(page);
+  check(await page.isVisible("#keypad"), "phone: the on-screen keys show by themselves on a touch screen");
+  const canvas = await box(page, "#screen"), keypad = await box(page, "#keypad");
+  check(Math.abs(canvas.x) < 1 && Math.abs(canvas.width - 390) < 1, `phone: the canvas takes the full width (${canvas.width} px)`);
+  check(keypad.y >= canvas.y + canvas.height && keypad.y - (canvas.y + canvas.height) < 12,
+        "phone: the key row is right under the canvas");
+  const keys = await page.$$eval("#keypad button", (bs) => bs.map((b) => [b.offsetWidth, b.offsetHeight]));
+  check(keys.length === 17 && keys.every(([w, h]) => w >= 44 && h >= 44),
+        `phone: ${keys.length} keys, each at least 44 px (${Math.min(...keys.flat())} px)`);
+  check(await page.evaluate(() => !document.getElementById("printer").open && !document.getElementById("guide").open),
+        "phone: the printer panel and the guide start folded");
+  if (args.shots) await page.screenshot({path: path.join(args.shots, "phone-title.png")});
+  await tap("Enter");
+  for (const v of values) {
+    for (const c of v) await tap(c === "-" ? "-" : c);
+    await tap("Enter");
+  }
+  await tap("Enter");  // all correct
+  await sleep(300);
+  check(await page.evaluate(() => !document.getElementById("printer").open), "phone: the printer panel stays folded before the first block");
+  await tap("Enter");  // print
+  await printed(page, expected.length, "phone: the printout is complete");
+  await sleep(300);
+  const summary = await page.textContent("#printer summary");
+  check(await page.evaluate(() => document.getElementById("printer").open) && /\b5 blocks\b/.test(summary),
+        `phone: the printer panel opens with the first block and counts them ("${summary.trim()}")`);
+  if (args.shots) await page.screenshot({path: path.join(args.shots, "phone-printed.png"), fullPage: true});
+  await tap("Escape");
+  await ended(page);
+  check(await page.evaluate(() => window.slidercrank.status) === 1, "phone: status 1 after Esc at the final question");
+  const printedBytes = await printoutBytes(page);
+  check(printedBytes.equals(expected), `phone: the printout of taps equals the desktop's byte for byte (${printedBytes.length} bytes)`);
+
+  // The plots: the four panels, the curves under their labels, and Vc's
+  // highest point where the largest printed Vc is.
+  const curves = await page.$$eval("#plots polyline", (ps) => ps.map((p) => ({
+    label: p.dataset.label, values: p.dataset.values.split(" ").map(Number), scale: p.dataset.scale.split(" ").map(Number),
+    ys: p.getAttribute("points").split(" ").map((xy) => Number(xy.split(",")[1])),
+  })));
+  check((await page.$$("#plots .plot svg")).length === 4, "plots: four panels after the printout");
+  check(curves.map((c) => c.label).join(" ") === "Vb Vm Wb Wm Wmt Wmn Vrc Vc Wrc Wcor Wc", "plots: the curves of the converter's panels");
+  const vc = curves.find((c) => c.label === "Vc");
+  const want = printedMax("Vc");
+  const got = vc ? Math.max(...vc.values) : NaN;
+  check(vc && vc.values.length === 5 && got === want, `plots: the plotted maximum of Vc is the largest printed Vc (${got}, ${want})`);
+  if (vc) {
+    const [first, last, bottom, top] = vc.scale;
+    const yOfMax = bottom - (want - first) / (last - first) * (bottom - top);
+    check(Math.abs(Math.min(...vc.ys) - yOfMax) < 0.02, "plots: Vc's highest point stands at the largest printed Vc on the axis");
+  }
+  const ticks = await page.$$eval("#plots .plot:nth-of-type(3) text", (ts) => ts.map((t) => t.textContent));
+  check(ticks.includes("t") && ticks.includes("0.5"), "plots: axes with tick labels and the name of t");
+  await page.close();
+}
+
+// A pass typed by a link at laptop size; the copied link; a second run with
+// "Start again"; the print view as a PDF.
+async function linkPass() {
+  const hash = `#v=${values.join(",")}&pace=refresh&vectors=both&paths=on`;
+  const {page} = await openPage(browser, url + hash, {viewport: {width: 1366, height: 768}});
+  await titleShown(page);
+  const layout = await page.evaluate(() => ({
+    h: document.documentElement.scrollHeight, w: document.documentElement.scrollWidth,
+    guide: document.getElementById("guide").open, keypad: !document.getElementById("keypad").hidden,
+  }));
+  const canvas = await box(page, "#screen"), printer = await box(page, "#printout");
+  check(printer.x >= canvas.x + canvas.width && printer.y < canvas.y + canvas.height / 2,
+        "laptop: the screen and the printer panel stand side by side");
+  check(layout.h <= 768 && layout.w <= 1366, `laptop: the first view fits 1366x768 without scrolling (${layout.w}x${layout.h})`);
+  check(layout.guide && !layout.keypad, "laptop: the guide is open, the on-screen keys are hidden");
+  await page.keyboard.press("Enter");  // the title waits for it; the link types the rest
+  await sleep(3500);
+  await page.keyboard.press("Enter");
+  const overlayQuestion = fs.readFileSync(args["overlay-question"]);
+  let differing = -1;
+  await waitFor("link: the canvas at the print question equals the headless snapshot with the overlay", 30,
+                async () => (differing = differingPixels(await canvasPixels(page), overlayQuestion)) === 0);
+  check(differing === 0, `link: &vectors=both&paths=on draws the overlay as the settings do (${differing} pixels differ)`);
+  await page.keyboard.press("Enter");
+  await printed(page, expected.length, "link: the printout is complete");
+  await page.click("#copy-link");
+  const copied = await page.evaluate(() => window.slidercrank.lastLink || "");
+  check(copied.endsWith(`#v=${values.join(",")}&pace=refresh&vectors=both&paths=on`),
+        `link: "Copy link" gives the confirmed values and the pace (${copied.replace(/^.*#/, "#")})`);
+  await page.keyboard.press("Escape");
+  await ended(page);
+  const ending = await page.textContent("#ended-text");
+  const endBox = await box(page, "#ended");
+  check(/finished/.test(ending) && endBox.y + endBox.height <= 768, `laptop: the end is explained in the first view ("${ending}")`);
+  if (args.shots) await page.screenshot({path: path.join(args.shots, "laptop-end.png")});
+  const first = await printoutBytes(page);
+  check(first.equals(expected), "link: the printout equals the one of the same values typed");
+
+  await page.evaluate(() => window.watchTitle());
+  await page.click("#again");
+  await waitFor("a second run starts", 10, () => page.evaluate(() => window.slidercrank.status === null));
+  const kept = await page.evaluate(() => document.getElementById("printout").textContent);
+  check(kept === expectedText, "again: the first printout stays in the panel when a new run starts");
+  await titleShown(page, "again: the title of the new run is shown");
+  await page.keyboard.press("Enter");
+  await sleep(3500);
+  await page.keyboard.press("Enter");
+  await sleep(300);
+  await page.keyboard.press("Enter");
+  await printed(page, 2 * expected.length, "again: the second printout is complete");
+  const both = await printoutBytes(page);
+  check(both.equals(Buffer.concat([expected, expected])), "again: the second printout is appended to the first, as a printer file keeps them");
+  check((await page.$$("#plots .plot")).length === 8, "again: the plots of both reports");
+  await page.keyboard.press("Escape");
+  await ended(page);
+
+  // A new link after the end starts a run of its own: the guide's example,
+  // a report long enough for several printed pages.
+  const longValues = args["long-values"].split(" "), longPrintout = fs.readFileSync(args["long-printout"]);
+  await page.evaluate((h) => {
+    window.watchTitle();
+    location.hash = h;
+  }, `#v=${longValues.join(",")}`);
+  await waitFor("a run of the new link starts", 10, () => page.evaluate(() => window.slidercrank.status === null));
+  await titleShown(page, "link: the title of the new link's run is shown");
+  await page.keyboard.press("Enter");
+  await sleep(3500);
+  await page.keyboard.press("Enter");
+  // The print question's first line, in yellow at (20, 40), ends the motion.
+  await waitFor("the example's motion ends at the print question", 30, async () => {
+    const rgba = await canvasPixels(page);
+    let yellow = 0;
+    for (let y = 38; y < 48; ++y)
+      for (let x = 20; x < 230; ++x) yellow += rgba[(y * W + x) * 4] === 0xFF && rgba[(y * W + x) * 4 + 2] === 0x55;
+    return yellow > 100;
+  });
+  await page.keyboard.press("Enter");
+  const all = Buffer.concat([expected, expected, longPrintout]);
+  await printed(page, all.length, "link: the example's printout is complete");
+  check((await printoutBytes(page)).equals(all), "link: the example's printout follows the earlier two");
+
+  // The print view, printed by Chromium as a PDF.
+  await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+  const pdfPath = path.join(os.tmpdir(), `slidercrank-print-${process.pid}.pdf`);
+  await page.pdf({path: pdfPath, format: "A4", preferCSSPageSize: true});
+  const pdfText = execFileSync("pdftotext", ["-layout", pdfPath, "-"], {encoding: "utf8"});
+  if (args.shots) fs.copyFileSync(pdfPath, path.join(args.shots, "print-view.pdf"));
+  fs.rmSync(pdfPath);
+  const norm = (l) => l.replace(/\s+/g, " ").trim();
+  const pages = pdfText.split("\f").map((p) => p.split("\n").map(norm));
+  const allLines = pages.flat();
+  const printedText = decode(all).replace(/\r\n/g, "\n");
+  const lines = printedText.split("\n").map(norm).filter((l) => l !== "");
+  const missing = lines.filter((l) => !allLines.includes(l));
+  check(missing.length === 0, `print view: the PDF holds every printout line (${lines.length - missing.length} of ${lines.length})`);
+  // Every block (a separator and five lines) on one page; the plots after the legend.
+  const blocks = printedText.split(/\n(?=-{70}\n)/).map((b) => b.split("\n").map(norm).filter((l) => l !== ""));
+  const whole = blocks.every((b) => pages.some((p) => b.every((l) => p.includes(l))));
+  check(whole && pages.length > 4, `print view: no block is split across the ${pages.length} pages`);
+  const legendPage = pages.findIndex((p) => p.some((l) => l.startsWith("Vcx1,Vcy1")));
+  const plotPage = pages.findIndex((p) => p.some((l) => l.includes("Velocity and acceleration of B and M")));
+  check(legendPage >= 0 && plotPage > legendPage, "print view: the plots follow the report");
+  await page.close();
+}
+
+// Links that are not such links type nothing and say why; a comma in a
+// typed value ends the run with the hint about the point.
+async function malformedLink() {
+  const rows = fs.readFileSync(args.dialog, "utf8").split("\n").slice(0, ROWS);
+  let input = ROWS - 1;
+  while (input > 0 && rows[input] === "") --input;
+  for (const [hash, why] of [["#v=1,2,3", /ten values.*it has 3/], ["#v=1,2,0.2,0.5,-0.2,1.5,0.1,1,0.5,abc", /value 10 .*"abc"/],
+                             ["#v=1,2,0.2,0.5,-0.2,1.5,0.1,1,0.5,0.1&pace=fast", /pace=/]]) {
+    const {page} = await openPage(browser, url + hash, {viewport: {width: 1024, height: 700}});
+    await titleShown(page);
+    const message = await page.textContent("#message");
+    check(/types nothing/.test(message) && why.test(message), `malformed link ${hash}: says why ("${message}")`);
+    if (hash === "#v=1,2,3") {
+      await page.keyboard.press("Enter");
+      await sleep(3000);
+      const rgba = await canvasPixels(page);
+      // The prompt, the cursor's cell (blinking) and blanks after it.
+      let same = rowShows(rgba, input, rows[input], false);
+      for (let r = 0; r < input; ++r) same &&= rowShows(rgba, r, rows[r], true);
+      for (let col = cp866(rows[input]).length + 1; col < COLS; ++col) same &&= cellShows(rgba, col, input, 0x20);
+      check(same, "malformed link: the dialog waits at its first value with nothing typed");
+      await page.keyboard.type("1,5");
+      await page.keyboard.press("Enter");
+      await ended(page);
+      const ending = await page.textContent("#ended-text");
+      check(/106/.test(ending) && /not a comma/.test(ending) && /ю/.test(ending), `106 explained with the comma hint ("${ending.slice(0, 60)}...")`);
+    }
+    await page.close();
+  }
+}
+
+// The one-file page opened from disk runs a pass; index.html from disk says
+// what to do instead.
+async function fromDisk() {
+  let {page} = await openPage(browser, "file://" + path.join(args.web, "index.html"));
+  await waitFor("index.html from disk says what to use", 10,
+                async () => /slidercrank\.html/.test((await page.textContent("#message")) || ""));
+  await page.close();
+  ({page} = await openPage(browser, "file://" + path.join(args.web, "slidercrank.html")));
+  await titleShown(page, "slidercrank.html from disk: the title is shown");
+  await page.keyboard.press("Enter");
+  for (const v of values) {
+    await page.keyboard.type(v);
+    await page.keyboard.press("Enter");
+  }
+  await page.keyboard.press("Enter");
+  await sleep(300);
+  await page.keyboard.press("Enter");
+  await printed(page, expected.length, "slidercrank.html: the printout is complete");
+  check((await printoutBytes(page)).equals(expected), "slidercrank.html from disk: a pass prints the desktop's bytes");
+  await page.close();
+}
+
+// After a first visit the page works with its server gone.
+async function offline() {
+  const own = await startServer(args.web);
+  const {page} = await openPage(browser, own.url);
+  await titleShown(page);
+  await waitFor("the service worker controls the page", 15,
+                () => page.evaluate(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)));
+  own.server.kill();
+  await page.evaluate(() => { window.titleMs = undefined; });
+  await page.reload();
+  await titleShown(page, "offline: the title is shown after a reload without the server");
+  check(await page.evaluate(() => document.getElementById("message").hidden), "offline: no message of a failed load");
+  await page.close();
+}
+
+// The pace control, chosen at the title, holds for the animation: at 4
+// frames a second it lasts as the headless run's virtual time says.
+async function paced() {
+  const {page} = await openPage(browser, url, {viewport: {width: 1024, height: 700}});
+  await titleShown(page);
+  await page.selectOption("#pace", "4");
+  await page.focus("#screen");
+  await page.keyboard.press("Enter");
+  for (const v of values) {
+    await page.keyboard.type(v);
+    await page.keyboard.press("Enter");
+  }
+  await sleep(2500);  // the dialog's pause, then the confirmation is asked
+  await page.keyboard.press("Enter");
+  const start = Date.now();
+  await waitFor("paced: the print question", 30, async () => equalsQuestion(await canvasPixels(page)) === 0);
+  const took = Date.now() - start, want = Number(args["paced-ms"]);
+  check(took >= 0.9 * want && took <= want + 2500, `paced: the animation at 4 frames/s takes ${took} ms (${want} ms headless)`);
+  await page.close();
+}
+
+// Ends that the page explains: the stop key at the title (255); an overflow
+// in the motion's computation (205), a fault deep in the kinematics.
+async function faults() {
+  let {page} = await openPage(browser, url, {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true});
+  await titleShown(page);
+  await page.tap('#keypad button[data-key="Break"]');
+  await ended(page);
+  check(await page.evaluate(() => window.slidercrank.status) === 255, "stop key: status 255 at the title");
+  check(/Ctrl\+Break/.test(await page.textContent("#ended-text")), "stop key: the end says the program was stopped");
+  await page.close();
+  let out;
+  ({page, console: out} = await openPage(browser, url));
+  await titleShown(page);
+  await page.keyboard.press("Enter");
+  for (const v of [...values.slice(0, 7), "1E30", ...values.slice(8)]) {
+    await page.keyboard.type(v);
+    await page.keyboard.press("Enter");
+  }
+  await page.keyboard.press("Enter");
+  await ended(page);
+  check(await page.evaluate(() => window.slidercrank.status) === 205, "overflow: status 205 with E=1E30");
+  check(out.some((l) => /^Runtime error 205 at [0-9A-F]{4}:[0-9A-F]{4}\.$/.test(l.trim())), "overflow: the report on the standard output");
+  check(/205.*too large/.test(await page.textContent("#ended-text")), "overflow: the end says what it means");
+  await page.close();
+}
+
+// The runs go on side by side: most of their time is the program's own pauses.
 try {
-  await Promise.all([wholePass(), malformedNumber()]);
+  const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
+  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, fromDisk, offline, faults, paced].map(guarded));
 } finally {
   await browser.close();
   server.kill();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/backends/backend.h"
@@ -18,17 +19,21 @@
 #include "platform/screen.h"
 #include "platform/settings.h"
 
-// The page side. State lives in `scPage` on the page's global object;
-// window.slidercrank is what the page promises to scripts.
+// The page side. The state of a run lives in `Module.scPage` (and, for
+// scripts, in globalThis.scPage while it is the latest run); the page that
+// made the module hears of the run through Module.onStart, onPrintout(bytes,
+// text) and onEnd(status), and may end it with Module.close(). The printer
+// file is the page's Module.printerFile (web/printer_file.js).
 // clang-format off
-EM_JS(void, sc_page_start, (const uint32_t* cp866, const char* printerFile), {
-  var page = globalThis.scPage = {
+EM_JS(void, sc_page_start, (const uint32_t* cp866), {
+  var page = Module['scPage'] = globalThis.scPage = {
     canvas: document.getElementById('screen'),
     frames: 0,           // animation frames seen
     wake: null,          // ends the current wait early (a key came)
+    closed: false,       // the page has ended the run
+    ended: false,
     audio: null, oscillator: null, hz: 0,
-    printerFile: UTF8ToString(printerFile),
-    printed: new Uint8Array(0),
+    printed: 0,          // printer file bytes shown
     decode: null,
   };
   page.context = page.canvas.getContext('2d', {alpha: false});
@@ -40,9 +45,13 @@ EM_JS(void, sc_page_start, (const uint32_t* cp866, const char* printerFile), {
     return s;
   };
   page.readPrintout = function() {
-    try { return FS.readFile(page.printerFile); } catch (e) { return new Uint8Array(0); }
+    var file = Module['printerFile'];
+    return file.bytes.slice(0, file.size);
   };
-  var tick = function() { page.frames++; requestAnimationFrame(tick); };
+  var tick = function() {
+    page.frames++;
+    if (!page.ended) requestAnimationFrame(tick);
+  };
   requestAnimationFrame(tick);
   // Sound is allowed once the user has pressed a key or clicked.
   page.unlockAudio = function() {
@@ -57,18 +66,21 @@ EM_JS(void, sc_page_start, (const uint32_t* cp866, const char* printerFile), {
   };
   page.canvas.addEventListener('mousedown', function() { page.canvas.focus({preventScroll: true}); page.unlockAudio(); });
   page.canvas.focus({preventScroll: true});
-  var sc = globalThis.slidercrank = globalThis.slidercrank || {};
-  sc.status = null;
-  sc.printout = function() { return page.readPrintout(); };
-  if (sc.onStart) sc.onStart();
+  Module['close'] = function() {
+    page.closed = true;
+    if (page.wake) page.wake();
+  };
+  if (Module['onStart']) Module['onStart']();
 });
 
-EM_JS(int, sc_page_frames, (), { return scPage.frames; });
+EM_JS(int, sc_page_closed, (), { return Module['scPage'].closed ? 1 : 0; });
+
+EM_JS(int, sc_page_frames, (), { return Module['scPage'].frames; });
 
 // Puts the canvas's pixels of the rectangle (x, y, w, h) from a 640x350 RGBA
 // picture.
 EM_JS(void, sc_page_paint, (const uint8_t* rgba, int x, int y, int w, int h), {
-  var page = scPage;
+  var page = Module['scPage'];
   if (!page.image) page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350);
   if (page.image.data.buffer !== HEAPU8.buffer)  // the memory has grown
     page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350);
@@ -78,8 +90,8 @@ EM_JS(void, sc_page_paint, (const uint8_t* rgba, int x, int y, int w, int h), {
 // Waits `ms` milliseconds, less when a key comes.
 EM_ASYNC_JS(void, sc_page_wait, (int ms), {
   await new Promise(function(resolve) {
-    var timer = setTimeout(function() { scPage.wake = null; resolve(); }, ms);
-    scPage.wake = function() { clearTimeout(timer); scPage.wake = null; resolve(); };
+    var timer = setTimeout(function() { Module['scPage'].wake = null; resolve(); }, ms);
+    Module['scPage'].wake = function() { clearTimeout(timer); Module['scPage'].wake = null; resolve(); };
   });
 });
 
@@ -93,12 +105,12 @@ EM_ASYNC_JS(int, sc_page_next_frame, (), {
   });
 });
 
-EM_JS(void, sc_page_wake, (), { if (scPage.wake) scPage.wake(); });
+EM_JS(void, sc_page_wake, (), { if (Module['scPage'].wake) Module['scPage'].wake(); });
 
-EM_JS(void, sc_page_unlock_audio, (), { scPage.unlockAudio(); });
+EM_JS(void, sc_page_unlock_audio, (), { Module['scPage'].unlockAudio(); });
 
 EM_JS(void, sc_page_tone, (unsigned hz), {
-  var page = scPage;
+  var page = Module['scPage'];
   page.hz = hz;
   try {
     if (!page.audio || page.audio.state !== 'running') return;  // silent until the user's first key or click
@@ -119,7 +131,7 @@ EM_JS(void, sc_page_tone, (unsigned hz), {
 });
 
 EM_JS(void, sc_page_no_tone, (), {
-  var page = scPage;
+  var page = Module['scPage'];
   page.hz = 0;
   try {
     if (page.oscillator) {
@@ -136,30 +148,31 @@ EM_JS(void, sc_page_toggle_fullscreen, (), {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else {
-      var target = document.getElementById('display') || scPage.canvas;
-      target.requestFullscreen().then(function() { scPage.canvas.focus({preventScroll: true}); }, function() {});
+      var target = document.getElementById('display') || Module['scPage'].canvas;
+      target.requestFullscreen().then(function() { Module['scPage'].canvas.focus({preventScroll: true}); }, function() {});
     }
   } catch (e) {}
 });
 
 // Shows the printer file as text when it has grown.
 EM_JS(void, sc_page_show_printout, (), {
-  var page = scPage;
-  var size = 0;
-  try { size = FS.stat(page.printerFile).size; } catch (e) { return; }
-  if (size === page.printed.length) return;
-  var bytes = page.printed = page.readPrintout();
-  var text = page.decode(bytes);
-  if (globalThis.slidercrank.onPrintout) globalThis.slidercrank.onPrintout(bytes, text);
+  var page = Module['scPage'];
+  if (Module['printerFile'].size === page.printed) return;
+  var bytes = page.readPrintout();
+  page.printed = bytes.length;
+  if (Module['onPrintout']) Module['onPrintout'](bytes, page.decode(bytes));
 });
 
 EM_JS(void, sc_page_end, (int status), {
-  globalThis.slidercrank.status = status;
-  if (globalThis.slidercrank.onEnd) globalThis.slidercrank.onEnd(status);
+  var page = Module['scPage'];
+  page.ended = true;
+  try {
+    if (page.audio) page.audio.close();
+  } catch (e) {}
+  page.audio = null;
+  if (Module['onEnd']) Module['onEnd'](status);
 });
 
-// Never returns: the program has ended, the page stays as it is.
-EM_ASYNC_JS(void, sc_page_halt, (), { await new Promise(function() {}); });
 // clang-format on
 
 namespace {
@@ -178,8 +191,21 @@ class BrowserBackend final : public DisplayBackend {
   BrowserBackend() : rgba_(static_cast<size_t>(kScreenWidth) * kScreenHeight), start_(emscripten_get_now()) {
     std::vector<uint32_t> table(256);
     for (int b = 0; b < 256; ++b) table[b] = Cp866ToUnicode(static_cast<uint8_t>(b));
-    sc_page_start(table.data(), kDefaultPrinterFile);  // the page has no printer setting
+    sc_page_start(table.data());  // the page has no printer setting: the printer file is kDefaultPrinterFile
     emscripten_set_keydown_callback("#screen", this, true, &BrowserBackend::OnKeyDown);
+    gBrowser = this;
+  }
+
+  ~BrowserBackend() override { gBrowser = nullptr; }
+
+  // Keys from the page itself (its on-screen keys, a link's values): into
+  // the same queue as the keyboard's.
+  static void PageKeys(std::string_view bytes, bool breakTyped) {
+    if (gBrowser == nullptr || gBrowser->ended_) return;
+    sc_page_unlock_audio();
+    if (breakTyped) gBrowser->keys_.breakTyped = true;
+    gBrowser->keys_.Add(bytes);
+    sc_page_wake();
   }
 
   bool Watched() const override { return true; }
@@ -221,17 +247,20 @@ class BrowserBackend final : public DisplayBackend {
   std::optional<int> TakeKey() override { return keys_.Take(); }
   bool TakeBreak() override { return keys_.TakeBreak(); }
   void DropKeys() override { keys_ = KeyQueue{}; }
+  // The page has ended the run (a new one starts in its place).
+  bool Closed() override { return sc_page_closed() != 0; }
 
   void Tone(unsigned hz) override { sc_page_tone(hz); }
   void NoTone() override { sc_page_no_tone(); }
 
   // The canvas keeps the last screen; the page says that the program has
-  // ended. The program's stack stays suspended for good.
+  // ended. The process's exit then leaves the program's stack (the runtime
+  // throws it away: Emscripten's ExitStatus), so that no end waits; the
+  // page may still call the module.
   void Shutdown(int status) override {
     ended_ = true;
     sc_page_show_printout();
     sc_page_end(status);
-    sc_page_halt();
   }
 
  private:
@@ -268,8 +297,19 @@ class BrowserBackend final : public DisplayBackend {
 
   KeyQueue keys_;
   bool ended_ = false;
+
+  static inline BrowserBackend* gBrowser = nullptr;
 };
 
 }  // namespace
+
+// The page's keys: `n` key bytes as the keyboard's would be (Enter 13,
+// Backspace 8, Esc 27, a two-byte key as 0 and its scan code).
+extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_keys(const char* bytes, int n) {
+  BrowserBackend::PageKeys(std::string_view(bytes, static_cast<size_t>(n)), false);
+}
+
+// The page's stop key: Ctrl-Break.
+extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_break() { BrowserBackend::PageKeys({}, true); }
 
 DisplayBackend* MakeBrowserBackend() { return new BrowserBackend(); }

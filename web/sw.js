@@ -1,0 +1,31 @@
+// Keeps the page working offline after the first visit: every request of the
+// page goes to the network first, and what came back is kept; without a
+// network the kept copy answers.
+"use strict";
+var CACHE = "slidercrank";
+var FILES = ["./", "index.html", "page.js", "page.css", "plots.js", "slidercrank.js", "slidercrank.wasm",
+             "manifest.webmanifest", "icon.png"];
+
+self.addEventListener("install", function(event) {
+  event.waitUntil(caches.open(CACHE).then(function(cache) { return cache.addAll(FILES); }).then(function() {
+    return self.skipWaiting();
+  }));
+});
+
+self.addEventListener("activate", function(event) { event.waitUntil(self.clients.claim()); });
+
+self.addEventListener("fetch", function(event) {
+  var request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(fetch(request).then(function(response) {
+    if (response.ok) {
+      var copy = response.clone();
+      caches.open(CACHE).then(function(cache) { cache.put(request, copy); });
+    }
+    return response;
+  }).catch(function() {
+    return caches.match(request, {ignoreSearch: true}).then(function(kept) {
+      return kept || Response.error();
+    });
+  }));
+});
