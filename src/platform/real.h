@@ -248,8 +248,8 @@ namespace real_detail {
 struct Trig {
   double angle, sin, cos;
 };
-inline thread_local Trig gTrig[2] = {{0.0, 0.0, 1.0}, {0.0, 0.0, 1.0}};
-inline thread_local int gTrigNext = 0;
+inline Trig gTrig[2] = {{0.0, 0.0, 1.0}, {0.0, 0.0, 1.0}};
+inline int gTrigNext = 0;  // the program computes on one thread
 
 // Computes both (one library call) and keeps them in place of the older.
 const Trig& TrigOf(double angle);

@@ -61,8 +61,11 @@ for run in quiet busy; do
   sleep 1
   prog=$(pgrep -P "$pid" -f "$program" || true)
   [ -n "$prog" ] || fail "$run march: the program is not running: $(cat "$dir/err")"
+  signalled=$(date +%s%3N)
   kill -INT "$prog"
-  wait_for 1 test -e "$dir/status" || fail "$run march: the program did not end within a second of SIGINT"
+  wait_for 3 test -e "$dir/status" || fail "$run march: the program did not end after SIGINT"
+  took=$(($(date +%s%3N) - signalled))
+  [ "$took" -le 1000 ] || fail "$run march: the program took $took ms to end after SIGINT"
   expect_stopped "$dir" "$pid"
   if [ "$run" = busy ]; then
     gif=$dir/gif/animation-001.gif

@@ -40,9 +40,13 @@ type_values() {
   done
 }
 
-# Waits for the process to end; sets status.
+# Waits up to $1 seconds for the process to end; sets status, and took: the
+# milliseconds since $signalled (a time in ms from now_ms) when it is set.
+now_ms() { date +%s%3N; }
 wait_end() {
-  wait_for "$1" bash -c "! kill -0 $program_pid 2>/dev/null" || fail "$2: the program did not end"
+  wait_for $(($1 + 1)) bash -c "! kill -0 $program_pid 2>/dev/null" || fail "$2: the program did not end"
+  took=$(($(now_ms) - ${signalled:-$(now_ms)}))
+  signalled=
   set +e
   wait "$program_pid"
   status=$?
@@ -107,8 +111,10 @@ xdotool key ctrl+c
 check_ended_window "Ctrl+C" "$work/break" 255
 sleep 0.5
 kill -0 "$program_pid" 2>/dev/null || fail "the program did not wait with the report on screen"
+signalled=$(now_ms)
 kill -TERM "$program_pid"
 wait_end 1 "SIGTERM in the ended state"
+[ "$took" -le 1000 ] || fail "SIGTERM in the ended state: the program took $took ms to end"
 [ "$status" -eq 255 ] || fail "ended state: exit status $status, not 255"
 echo "ok: ^C shows on the page; a signal ends the ended window at once"
 
@@ -118,8 +124,10 @@ type_values 1 2 0.2 0.5 -0.2 1.5 0.1 0 1000000 0.1
 xdotool key Return
 sleep 1.5
 kill -0 "$program_pid" 2>/dev/null || fail "the quiet run ended by itself"
+signalled=$(now_ms)
 kill -TERM "$program_pid"
 wait_end 1 "SIGTERM during a run without frames"
+[ "$took" -le 1000 ] || fail "SIGTERM during a run without frames: the program took $took ms to end"
 [ "$status" -eq 255 ] || fail "quiet run: exit status $status, not 255"
 [ "$(tail -n 1 "$work/quiet/trace" | cut -d' ' -f2-)" = "exit 255" ] || fail "trace ends with: $(tail -n 1 "$work/quiet/trace")"
 echo "PASS: reports show on the graphics screen; every stop is honoured at once"

@@ -540,6 +540,44 @@ async function faults() {
   check(out.some((l) => /^Runtime error 205 at [0-9A-F]{4}:[0-9A-F]{4}\.$/.test(l.trim())), "overflow: the report on the standard output");
   check(/205.*too large/.test(await page.textContent("#ended-text")), "overflow: the end says what it means");
   await page.close();
+
+  // Reports written while the graphics screen is shown are drawn on it, at
+  // the cell where the dialog left the cursor (column 1, row 17): a fault
+  // before the first frame (R = 3e7), and Ctrl+C at the print question over
+  // the question's very pixels.
+  for (const [name, typed, finish, status, over] of [
+    ["a fault before the first frame", [...values.slice(0, 2), "3e7", ...values.slice(3)], null, 207, null],
+    ["Ctrl+C at the print question", values, "Control+C", 255, expectedQuestion],
+  ]) {
+    ({page, console: out} = await openPage(browser, url));
+    await titleShown(page);
+    await page.keyboard.press("Enter");
+    for (const v of typed) {
+      await page.keyboard.type(v);
+      await page.keyboard.press("Enter");
+    }
+    await page.keyboard.press("Enter");
+    if (finish) {
+      await waitFor(`${name}: the print question`, 30, async () => equalsQuestion(await canvasPixels(page)) === 0);
+      await page.keyboard.press(finish);
+    }
+    await ended(page);
+    check(await page.evaluate(() => window.slidercrank.status) === status, `${name}: status ${status}`);
+    const report = out.map((l) => l.trim()).find((l) => /^(Runtime error \d{3} at [0-9A-F]{4}:[0-9A-F]{4}\.|\^C)$/.test(l));
+    check(report !== undefined, `${name}: the report on the standard output`);
+    const rgba = await canvasPixels(page);
+    check(report !== undefined && rowShows(rgba, 16, report, false), `${name}: the report is drawn on the canvas at row 17`);
+    if (over) {
+      let outside = 0;
+      for (let p = 0; p < W * H; ++p) {
+        const inReport = Math.floor(p / W) >= 16 * CH && Math.floor(p / W) < 17 * CH && p % W < report.length * CW;
+        if (!inReport && (rgba[4 * p] !== over[3 * p] || rgba[4 * p + 1] !== over[3 * p + 1] || rgba[4 * p + 2] !== over[3 * p + 2]))
+          ++outside;
+      }
+      check(outside === 0, `${name}: the rest of the canvas is the page it was written on (${outside} pixels differ)`);
+    }
+    await page.close();
+  }
 }
 
 // The runs go on side by side: most of their time is the program's own pauses.
