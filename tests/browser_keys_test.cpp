@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "key_cases.h"
 
-enum Mods { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8 };
+namespace {
 
 struct KeyCase {
   const char* what;
@@ -17,13 +17,6 @@ struct KeyCase {
   KeyAction action;
   std::string bytes;
 };
-
-std::string Two(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
-std::string One(int b) { return std::string(1, static_cast<char>(b)); }
-
-constexpr auto kBytes = KeyAction::Bytes;
-constexpr auto kBreak = KeyAction::Break;
-constexpr auto kNoKey = KeyAction::None;
 
 // The page's own cases; the keys that both keyboards share are in
 // pc_keys_test.cpp.

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "key_cases.h"
+
 #include "platform/backends/browser_keys.h"
 #include "platform/backends/window_keys.h"
 
 namespace {
-
-enum Mods { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
 struct KeyCase {
   const char* what;
@@ -21,13 +21,6 @@ struct KeyCase {
   KeyAction action;
   std::string bytes;
 };
-
-std::string Two(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
-std::string One(int b) { return std::string(1, static_cast<char>(b)); }
-
-constexpr auto kBytes = KeyAction::Bytes;
-constexpr auto kBreak = KeyAction::Break;
-constexpr auto kNoKey = KeyAction::None;
 
 const std::vector<KeyCase> kShared = {
     {"Enter", "Enter", kNone, kBytes, One(13)},

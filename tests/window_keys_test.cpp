@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "key_cases.h"
+
 namespace {
 
 struct KeyCase {
@@ -17,8 +19,6 @@ struct KeyCase {
   bool swallowText = false;  // the letter SDL also sends as text is not typed
 };
 
-std::string Two(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
-std::string One(int b) { return std::string(1, static_cast<char>(b)); }
 
 // The window's own cases; the keys that both keyboards share are in
 // pc_keys_test.cpp.
