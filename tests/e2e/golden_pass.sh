@@ -29,4 +29,16 @@ pass() {
 }
 pass
 pass SLIDERCRANK_VECTORS=off SLIDERCRANK_PATHS=off
-echo "golden session: same printout, trace, pictures and status (overlay unset and off)"
+
+# Ctrl+C at the print question: "^C" drawn on the graphics screen, in the
+# last frame.
+mkdir "$work/break" && cd "$work/break"
+set +e
+SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=printout SLIDERCRANK_FRAMES=frames \
+  timeout 60 "$program" <"$golden/break_keys" >stdout 2>stderr
+status=$?
+set -e
+[ "$status" -eq 255 ] && [ "$(cat stdout)" = $'^C\r' ]
+[ "$(ls frames | tail -n1)" = frame-00021.png ]
+sha256sum --quiet -c "$golden/break_frame.sha256"
+echo "golden session: same printout, trace, pictures and status (overlay unset and off); the ^C frame"
