@@ -2,7 +2,8 @@
 # A headless session of every path of the main loop (a broken rule, Esc at the
 # confirmation, a declined printout, two reports, working again, Esc at the
 # end) gives the printout, trace, snapshots, frames and exit status recorded
-# in tests/fixtures/golden, with the overlay settings unset and set to off.
+# in tests/fixtures/golden, with the overlay settings unset and set to off;
+# so does the last frame of a session ended by Ctrl+C at the print question.
 # Usage: bash golden_pass.sh PROGRAM
 set -euo pipefail
 
