@@ -52,10 +52,10 @@
 
   // One panel: an <svg> of the blocks' values (arrays in the order of
   // `labels`) under the panel's labels against t.
-  function panel(spec, blocks, labels) {
+  function panel(layout, blocks, labels) {
     var column = function(name) { return labels.indexOf(name); };
     var it = column("t");
-    var columns = spec.labels.map(column);
+    var columns = layout.labels.map(column);
     var tLo = Infinity, tHi = -Infinity, vLo = Infinity, vHi = -Infinity;
     blocks.forEach(function(b) {
       tLo = Math.min(tLo, b[it]);
@@ -71,13 +71,13 @@
     var Y = function(v) { return BOTTOM - (v - yt.first) / (yt.last - yt.first) * (BOTTOM - TOP); };
     var r = function(n) { return Math.round(n * 100) / 100; };
 
-    var svg = el("svg", {viewBox: "0 0 " + W + " " + H, role: "img", "aria-label": spec.title + " against t",
+    var svg = el("svg", {viewBox: "0 0 " + W + " " + H, role: "img", "aria-label": layout.title + " against t",
                          "font-family": "DejaVu Sans, sans-serif", "font-size": "10"});
-    svg.appendChild(el("text", {x: 8, y: 14, "font-size": "11.5", "font-weight": "600"}, spec.title));
+    svg.appendChild(el("text", {x: 8, y: 14, "font-size": "11.5", "font-weight": "600"}, layout.title));
     // The key, right-aligned under the title: a stroke of each curve's style and its name.
     var keyX = RIGHT;
-    for (var i = spec.labels.length - 1; i >= 0; --i) {
-      var name = spec.labels[i];
+    for (var i = layout.labels.length - 1; i >= 0; --i) {
+      var name = layout.labels[i];
       keyX -= 6.2 * name.length;
       svg.appendChild(el("text", {x: r(keyX), y: 28, "font-size": "10"}, name));
       keyX -= 24;
@@ -108,14 +108,14 @@
                                 stroke: "#000", "stroke-width": 0.9}));
     svg.appendChild(el("text", {x: (LEFT + RIGHT) / 2, y: H - 6, "text-anchor": "middle", "font-size": "11.5"}, "t"));
     svg.appendChild(el("text", {transform: "translate(13 " + (TOP + BOTTOM) / 2 + ") rotate(-90)",
-                                "text-anchor": "middle", "font-size": "11.5"}, spec.y));
+                                "text-anchor": "middle", "font-size": "11.5"}, layout.y));
     // The curves; each keeps its values and the scale, for scripts.
     var curves = el("g", {fill: "none", "stroke-width": 1.3, "stroke-linejoin": "round"});
     columns.forEach(function(c, i) {
       var points = blocks.map(function(b) { return r(X(b[it])) + "," + r(Y(b[c])); });
       curves.appendChild(el("polyline", {
         points: points.join(" "), stroke: STYLES[i].colour, "stroke-dasharray": STYLES[i].dash,
-        "data-label": spec.labels[i], "data-values": blocks.map(function(b) { return b[c]; }).join(" "),
+        "data-label": layout.labels[i], "data-values": blocks.map(function(b) { return b[c]; }).join(" "),
         "data-scale": [yt.first, yt.last, BOTTOM, TOP].join(" "),
       }));
       if (blocks.length <= 40) {
@@ -130,10 +130,10 @@
 
   // The panels of one report (its whole blocks), each in a <div class="plot">.
   function reportPanels(blocks, labels) {
-    return PANELS.map(function(spec) {
+    return PANELS.map(function(layout) {
       var div = document.createElement("div");
       div.className = "plot";
-      div.appendChild(panel(spec, blocks, labels));
+      div.appendChild(panel(layout, blocks, labels));
       return div;
     });
   }

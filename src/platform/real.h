@@ -33,6 +33,14 @@ constexpr To BitCast(const From& from) {
   return __builtin_bit_cast(To, from);
 }
 
+// The operations are inlined where speed counts (the desktop); the web page
+// keeps one copy of each, for a smaller download.
+#ifdef __EMSCRIPTEN__
+#define SC_REAL_OP [[gnu::noinline]] inline
+#else
+#define SC_REAL_OP [[gnu::always_inline]] inline
+#endif
+
 class Real {
  public:
   constexpr Real() = default;
@@ -202,19 +210,19 @@ template <Op op>
   return out;
 }
 
-[[gnu::always_inline]] inline Real operator+(Real a, Real b) {
+SC_REAL_OP Real operator+(Real a, Real b) {
   Real out;
   out.v_ = real_detail::Finish<real_detail::Op::kSum>(a.v_ + b.v_, a.v_, b.v_);
   return out;
 }
 
-[[gnu::always_inline]] inline Real operator-(Real a, Real b) {
+SC_REAL_OP Real operator-(Real a, Real b) {
   Real out;
   out.v_ = real_detail::Finish<real_detail::Op::kSum>(a.v_ - b.v_, a.v_, -b.v_);
   return out;
 }
 
-[[gnu::always_inline]] inline Real operator*(Real a, Real b) {
+SC_REAL_OP Real operator*(Real a, Real b) {
   Real out;
   out.v_ = real_detail::Finish<real_detail::Op::kProduct>(a.v_ * b.v_, a.v_, b.v_);
   return out;
@@ -222,14 +230,14 @@ template <Op op>
 
 // A division by zero gives an infinity or NaN, which is out of range: the
 // exact path tells it from an overflow.
-[[gnu::always_inline]] inline Real operator/(Real a, Real b) {
+SC_REAL_OP Real operator/(Real a, Real b) {
   Real out;
   out.v_ = real_detail::Finish<real_detail::Op::kQuotient>(a.v_ / b.v_, a.v_, b.v_);
   return out;
 }
 
 // The square root of a negative number is NaN, out of range.
-[[gnu::always_inline]] inline Real Sqrt(Real x) {
+SC_REAL_OP Real Sqrt(Real x) {
 #if defined(__SSE2__)
   const double s = _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x.v_)));  // no errno path
 #else
@@ -264,13 +272,13 @@ const Trig& TrigOf(double angle);
 }  // namespace real_detail
 
 // Sine and cosine: the library's double result rounded.
-[[gnu::always_inline]] inline Real Sin(Real x) {
+SC_REAL_OP Real Sin(Real x) {
   Real out;
   out.v_ = real_detail::LookUpTrig(x.v_).sin;
   return out;
 }
 
-[[gnu::always_inline]] inline Real Cos(Real x) {
+SC_REAL_OP Real Cos(Real x) {
   Real out;
   out.v_ = real_detail::LookUpTrig(x.v_).cos;
   return out;

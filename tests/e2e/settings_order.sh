@@ -23,7 +23,7 @@ for b in "${bad[@]}"; do
   [ -z "$(ls -A "$dir")" ] || fail "$b: left behind: $(ls -A "$dir")"
 done
 
-# The issue's case, in both orders of the environment.
+# A malformed setting after an output folder, in both orders of the environment.
 run "$work/pair1" SLIDERCRANK_SNAPSHOTS=snaps SLIDERCRANK_TRACE=/nonexistent/t <<<"$short_pass"
 [ "$status" -eq 2 ] && [ ! -e "$work/pair1/snaps" ] || fail "snaps left behind ($status)"
 run "$work/pair2" SLIDERCRANK_TRACE=/nonexistent/t SLIDERCRANK_SNAPSHOTS=snaps <<<"$short_pass"
