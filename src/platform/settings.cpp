@@ -183,6 +183,13 @@ std::string OutputFile(std::string_view name, std::string_view value) {
   return path;
 }
 
+// A value through its parser into `field`; a malformed one ends the process.
+template <typename T>
+void Parsed(bool (*parse)(const char*, T&, const char*&), T& field, std::string_view name, std::string_view value) {
+  const char* why = nullptr;
+  if (!parse(std::string(value).c_str(), field, why)) MalformedSetting(name, value, why);
+}
+
 // One setting: its name, the form of its value and what it does (for
 // --help), and its parse step, which checks the value and stores it in
 // gSettings; anything to create goes to gCreateSteps.
@@ -196,7 +203,6 @@ struct Setting {
 const Setting kSettings[] = {
     {"SLIDERCRANK_VIDEO", "window|headless",
      "the SDL2 window (default), or keys from standard input with virtual time, for scripts",
-    
      [](std::string_view name, std::string_view v) {
        if (v == "headless") {
          gSettings.video = VideoKind::Headless;
@@ -211,7 +217,6 @@ const Setting kSettings[] = {
      [](std::string_view name, std::string_view v) { gSettings.trace = OutputFile(name, v); }},
     {"SLIDERCRANK_SNAPSHOTS", "DIR",
      "the screen at every key and line read",
-    
      [](std::string_view name, std::string_view v) { gSettings.snapshots = OutputFolder(name, v); }},
     {"SLIDERCRANK_FRAMES", "DIR",
      "every shown graphics page as a PNG",
@@ -227,39 +232,19 @@ const Setting kSettings[] = {
      [](std::string_view name, std::string_view v) { gSettings.csv = OutputFile(name, v); }},
     {"SLIDERCRANK_SCALE", "N",
      "the first window at N times 640x480",
-    
-     [](std::string_view name, std::string_view v) {
-       const char* why = nullptr;
-       if (!ParseScale(std::string(v).c_str(), gSettings.scale, why)) MalformedSetting(name, v, why);
-     }},
+     [](std::string_view name, std::string_view v) { Parsed(ParseScale, gSettings.scale, name, v); }},
     {"SLIDERCRANK_FULLSCREEN", "1",
      "start full screen (Alt+Enter toggles)",
-    
-     [](std::string_view name, std::string_view v) {
-       const char* why = nullptr;
-       if (!ParseFullscreen(std::string(v).c_str(), gSettings.fullscreen, why)) MalformedSetting(name, v, why);
-     }},
+     [](std::string_view name, std::string_view v) { Parsed(ParseFullscreen, gSettings.fullscreen, name, v); }},
     {"SLIDERCRANK_PACE", "refresh|realtime|FPS",
      "how long each animation frame stays up",
-    
-     [](std::string_view name, std::string_view v) {
-       const char* why = nullptr;
-       if (!ParsePace(std::string(v).c_str(), gSettings.pace, why)) MalformedSetting(name, v, why);
-     }},
+     [](std::string_view name, std::string_view v) { Parsed(ParsePace, gSettings.pace, name, v); }},
     {"SLIDERCRANK_VECTORS", "off|velocities|accelerations|both",
      "velocity and acceleration vectors of B, M and C drawn on the animation, with a key (default off)",
-    
-     [](std::string_view name, std::string_view v) {
-       const char* why = nullptr;
-       if (!ParseVectors(std::string(v).c_str(), gSettings.vectors, why)) MalformedSetting(name, v, why);
-     }},
+     [](std::string_view name, std::string_view v) { Parsed(ParseVectors, gSettings.vectors, name, v); }},
     {"SLIDERCRANK_PATHS", "off|on",
      "the paths of M and C and M's centre of curvature drawn on the animation (default off)",
-    
-     [](std::string_view name, std::string_view v) {
-       const char* why = nullptr;
-       if (!ParsePaths(std::string(v).c_str(), gSettings.paths, why)) MalformedSetting(name, v, why);
-     }},
+     [](std::string_view name, std::string_view v) { Parsed(ParsePaths, gSettings.paths, name, v); }},
 };
 
 // The outputs that write files of their own, and the folders that take
