@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/exit.h"
+#include "platform/fault.h"
 #include "platform/output_paths.h"
 #include "platform/signals.h"
 #include "platform/settings.h"
@@ -109,7 +109,6 @@ void PrinterWrite(std::string_view bytes) {
 void PrinterEndStatement([[maybe_unused]] FaultSite site) {
   if (StopRequested()) BreakProgram();
   HandOver();
-  KeepResponsive();  // a long printout shows nothing: a closed window still ends it
   if (gFd < 0) gFault = 152;  // the opening failed at start-up
   const size_t bytes = gStatementBytes;
   gStatementBytes = 0;
