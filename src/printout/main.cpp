@@ -21,6 +21,7 @@
 #include "platform/help_version.h"
 #include "printout/pdf.h"
 #include "printout/printout.h"
+#include "printout/write_all.h"
 
 #ifndef SC_VERSION
 #define SC_VERSION "unknown"
@@ -264,20 +265,6 @@ bool CommitOutput(Output& out, std::string& error) {
   out.temp = -1;
   if (!renamed) error = "cannot write " + out.path + ": " + std::strerror(err);
   return renamed;
-}
-
-bool WriteAll(int fd, std::string_view bytes, int& error) {
-  while (!bytes.empty() && error == 0) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno != EINTR) error = errno;
-    } else if (n == 0) {
-      error = EIO;
-    } else {
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
-  }
-  return error == 0;
 }
 
 // --- what the reader hands on ------------------------------------------------------

@@ -1,12 +1,12 @@
 #include "printout/pdf_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "printout/write_all.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void PdfFile::Write(std::string_view bytes) {
   if (held_.size() + bytes.size() > kHeld) {
     Flush();
     if (bytes.size() > kHeld) {
-      WriteOut(bytes);
+      WriteAll(fd_, bytes, error_);
       return;
     }
   }
@@ -42,25 +42,8 @@ void PdfFile::Write(std::string_view bytes) {
 }
 
 void PdfFile::Flush() {
-  WriteOut(held_);
+  WriteAll(fd_, held_, error_);
   held_.clear();
-}
-
-void PdfFile::WriteOut(std::string_view bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0 && error_ == 0) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error_ = errno;
-    } else if (n == 0) {
-      error_ = EIO;
-    } else {
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
-  }
 }
 
 void PdfFile::Object(int number, std::string_view body) {

@@ -34,7 +34,6 @@ class PdfFile {
  private:
   void Write(std::string_view bytes);
   void Flush();
-  void WriteOut(std::string_view bytes);
 
   int fd_;
   int error_ = 0;
