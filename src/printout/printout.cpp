@@ -336,12 +336,6 @@ std::string NoStepsNote(const PrintoutNotes& notes) {
 
 namespace {
 
-std::string_view ValueName(std::string_view label) {  // " fi1=" -> "fi1"
-  if (label.starts_with(' ')) label.remove_prefix(1);
-  label.remove_suffix(1);
-  return label;
-}
-
 class Collector : public PrintoutSink {
  public:
   explicit Collector(Printout& printout) : printout_(printout) {}

@@ -18,16 +18,20 @@
 inline constexpr int kBlockLines = 1 + kBlockValueLines;
 inline constexpr size_t kBlockSeparatorLength = kBlockSeparator.size;
 
+// The name of a value by its label: " fi1=" -> "fi1".
+constexpr std::string_view ValueName(std::string_view label) {
+  if (label.starts_with(' ')) label.remove_prefix(1);
+  label.remove_suffix(1);
+  return label;
+}
+
 // The index of a value in a block's printed order by its name ("t", "fi1",
 // ...); -1 when there is none.
 constexpr int PrintedValueIndex(std::string_view name) {
   int index = 0;
   for (auto line : kReportValueLines) {
     for (const ReportValue& v : line) {
-      std::string_view label = v.label;
-      if (label.front() == ' ') label.remove_prefix(1);
-      label.remove_suffix(1);
-      if (label == name) return index;
+      if (ValueName(v.label) == name) return index;
       ++index;
     }
   }
