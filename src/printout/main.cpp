@@ -223,16 +223,22 @@ bool OpenOutput(Output& out, mode_t umaskBits, std::string& error) {
   return true;
 }
 
-// Removes what was written of an output that is not complete.
-void DiscardOutput(Output& out) {
+// Removes an output's temporary file, when it has one.
+void RemoveTemp(Output& out) {
   if (out.temp < 0) return;
   WithSignalsHeld([&] {
-    close(out.fd);
     unlink(gTempPath[out.temp]);
     gTempUsed[out.temp] = 0;
     return 0;
   });
   out.temp = -1;
+}
+
+// Removes what was written of an output that is not complete.
+void DiscardOutput(Output& out) {
+  if (out.temp < 0) return;
+  close(out.fd);
+  RemoveTemp(out);
 }
 
 // A complete output takes its name.
@@ -241,14 +247,7 @@ bool CommitOutput(Output& out, std::string& error) {
   if (close(out.fd) != 0) {
     out.error = errno;
     out.fd = -1;
-    if (out.temp >= 0) {
-      WithSignalsHeld([&] {
-        unlink(gTempPath[out.temp]);
-        gTempUsed[out.temp] = 0;
-        return 0;
-      });
-      out.temp = -1;
-    }
+    RemoveTemp(out);
     error = "cannot write " + out.Name() + ": " + Reason(out.error);
     return false;
   }
