@@ -428,6 +428,12 @@ struct PrintoutPdfState {
   std::vector<LineRef> pending;
   PlotPoints points;
 
+  void StartReport(size_t r) {
+    report = r;
+    reportOnPage = false;
+    points.Clear();
+  }
+
   void NewPage(bool plots) {
     EndPage();
     pageOpen = true;
@@ -648,11 +654,7 @@ void PrintoutPdf::Start(int fd, const std::string& creator) {
 
 void PrintoutPdf::Item(const PrintoutItem& item) {
   PrintoutPdfState& s = *state_;
-  if (item.report != s.report) {
-    s.report = item.report;
-    s.reportOnPage = false;
-    s.points.Clear();
-  }
+  if (item.report != s.report) s.StartReport(item.report);
   s.PlaceItem();
   for (int i = 0; i < item.lines; ++i) s.Wrap(item.text[static_cast<size_t>(i)]);
   // A cut block shows the line it was cut in, even an empty one; a legend
@@ -667,19 +669,13 @@ void PrintoutPdf::Item(const PrintoutItem& item) {
 
 void PrintoutPdf::ReportEnd(const PrintoutReportEnd& end) {
   PrintoutPdfState& s = *state_;
-  if (end.report != s.report) {  // a report without items
-    s.report = end.report;
-    s.reportOnPage = false;
-    s.points.Clear();
-  }
+  if (end.report != s.report) s.StartReport(end.report);  // a report without items
   s.reports = end.report + 1;
   if (!end.complete) s.AddNote(kCutNote);
   s.PlaceItem();
   if (s.points.Steps() > 0 || (end.complete && end.blocks == 0)) s.PlotsPage();
   s.EndPage();
-  s.report = end.report + 1;
-  s.reportOnPage = false;
-  s.points.Clear();
+  s.StartReport(end.report + 1);
 }
 
 bool PrintoutPdf::Finish() {
