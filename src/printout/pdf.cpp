@@ -540,14 +540,10 @@ struct PrintoutPdfState {
 
   // The head and foot of every page, once the numbers of pages and reports are known.
   void WriteFurniture() {
-    Canvas cv;
-    cv.font = &font;
     for (size_t p = 0; p < pages.size(); ++p) {
       const PageRecord& page = pages[p];
-      cv.ops.clear();
-      cv.inText = false;
-      cv.size = 0;
-      cv.fill = {-1, 0, 0};
+      Canvas cv;
+      cv.font = &font;
       cv.Fill({0.4, 0.4, 0.4});
       std::string head = "slidercrank printout, report " + std::to_string(page.report + 1) + " of " +
                          std::to_string(reports) + (page.plots ? ": plots against t" : "");
