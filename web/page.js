@@ -195,16 +195,18 @@
   // --- The printout, its plots and its print view.
   var parsed = {labels: [], reports: []};
 
-  // The converter's parser in the program's module reads the printer file.
+  // The converter's parser in the program's module reads the printer file,
+  // each time what has been printed since it last read.
   function parsePrintout() {
     var m = run;
     if (!m || !m._sc_printout_values) return;
-    var n = printerFile.size;
-    var bytes = m._malloc(Math.max(1, n)), lengthAt = m._malloc(4);
-    m.HEAPU8.set(printerFile.bytes.subarray(0, n), bytes);
-    var at = m._sc_printout_values(bytes, n, lengthAt) >> 3;
+    var from = m.printoutRead, n = printerFile.size;
+    var lengthAt = m._malloc(4);
+    var at = withBytes(m, printerFile.bytes.subarray(from, n), function(bytes, size) {
+      return m._sc_printout_values(bytes, size, lengthAt) >> 3;
+    });
+    m.printoutRead = n;
     var table = m.HEAPF64.slice(at, at + m.HEAP32[lengthAt >> 2]);
-    m._free(bytes);
     m._free(lengthAt);
     var labels = m.UTF8ToString(m._sc_printout_labels()).split(" ");
     var reports = [];
@@ -436,6 +438,7 @@
     applyLink();
     var module = {
       printerFile: printerFile,
+      printoutRead: 0,  // the bytes of it that the run's parser has read
       onStart: onStart,
       onPrintout: onPrintout,
       onEnd: onEnd,

@@ -1,7 +1,8 @@
 // The printed values for the web page's plots and print view, read by the
 // converter's own parser from the printer file's bytes: the page draws what
 // the PDF would. The page's printer file only grows, so the reader is fed
-// each time with what has been printed since.
+// each time with what has been printed since (a run's module reads it from
+// its start).
 #include <emscripten.h>
 
 #include <array>
@@ -54,12 +55,8 @@ class Grouper final : public PrintoutSink {
   }
 };
 
-struct Reading {
-  Collector collector;
-  PrintoutReader reader{collector};
-  size_t fed = 0;
-};
-Reading* gReading = new Reading;
+Collector gCollector;
+PrintoutReader gReader{gCollector};
 
 std::vector<double> gTable;
 std::string gLabels;
@@ -101,24 +98,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_printout_labels() {
   return gLabels.c_str();
 }
 
-// Reads the printer file as far as it has grown since the last call (the
-// whole file, `size` bytes) and gives its whole blocks so far as a table of
+// Reads the `size` bytes printed since the last call (the printer file from
+// its start at the first) and gives its whole blocks so far as a table of
 // doubles: the number of reports, then for each report the number of its
 // whole blocks, 1 when its legend was printed in full (else 0), and the
 // blocks' kBlockValues values each, in printed order. Once the file is not a
 // printout, the reports before that point. The table stays valid until the
 // next call; its length goes to *length.
 extern "C" EMSCRIPTEN_KEEPALIVE const double* sc_printout_values(const char* bytes, int size, int* length) {
-  const auto n = static_cast<size_t>(size);
-  if (n < gReading->fed) {  // not the file read so far: read it anew
-    delete gReading;
-    gReading = new Reading;
-  }
-  gReading->reader.Feed(std::string_view(bytes + gReading->fed, n - gReading->fed));
-  gReading->fed = n;
+  gReader.Feed(std::string_view(bytes, static_cast<size_t>(size)));
   gTable.clear();
-  gTable.push_back(static_cast<double>(gReading->collector.reports.size()));
-  for (const Report& r : gReading->collector.reports) {
+  gTable.push_back(static_cast<double>(gCollector.reports.size()));
+  for (const Report& r : gCollector.reports) {
     gTable.push_back(static_cast<double>(r.values.size() / kBlockValues));
     gTable.push_back(r.complete ? 1 : 0);
     gTable.insert(gTable.end(), r.values.begin(), r.values.end());
