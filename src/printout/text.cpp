@@ -34,13 +34,15 @@ std::vector<std::string> LegendLines(const PrintedReport& report) {
 
 }  // namespace
 
+// Runs of ASCII (every block line is one) go over at once.
 void AppendPrintoutLine(std::string& out, std::string_view line, bool ended) {
-  for (char c : line) {
-    if (static_cast<unsigned char>(c) < 0x80) {
-      out += c;
-    } else {
-      AppendUtf8(out, Cp866ToUnicode(static_cast<uint8_t>(c)));
-    }
+  while (!line.empty()) {
+    size_t ascii = 0;
+    while (ascii < line.size() && static_cast<unsigned char>(line[ascii]) < 0x80) ++ascii;
+    out.append(line.substr(0, ascii));
+    if (ascii == line.size()) break;
+    AppendUtf8(out, Cp866ToUnicode(static_cast<uint8_t>(line[ascii])));
+    line.remove_prefix(ascii + 1);
   }
   if (ended) out += '\n';
 }
