@@ -81,8 +81,7 @@ EM_JS(int, sc_page_frames, (), { return Module['scPage'].frames; });
 // picture.
 EM_JS(void, sc_page_paint, (const uint8_t* rgba, int x, int y, int w, int h), {
   var page = Module['scPage'];
-  if (!page.image) page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350);
-  if (page.image.data.buffer !== HEAPU8.buffer)  // the memory has grown
+  if (!page.image || page.image.data.buffer !== HEAPU8.buffer)  // the first paint, or the memory has grown
     page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350);
   page.context.putImageData(page.image, 0, 0, x, y, w, h);
 });
