@@ -434,7 +434,7 @@
       old.replaceWith(fresh);
       fresh.getContext("2d", {alpha: false}).drawImage(old, 0, 0);
     }
-    if (run && run.close && sc.status === null) run.close();  // the run going on ends
+    if (run && run.close) run.close();  // the run going on, if any, ends
     applyLink();
     var module = {
       printerFile: printerFile,
