@@ -283,11 +283,10 @@
       }
     });
   }
+  // Built for every print, the button's or the browser's own (window.print
+  // fires beforeprint too).
   window.addEventListener("beforeprint", buildPrintView);
-  $("print").addEventListener("click", function() {
-    buildPrintView();
-    window.print();
-  });
+  $("print").addEventListener("click", function() { window.print(); });
 
   function download(name, data, type) {
     var url = URL.createObjectURL(new Blob([data], {type: type}));
