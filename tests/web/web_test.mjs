@@ -165,10 +165,6 @@ async function wholePass() {
   console.log(`page load to the first title pixels: ${(await page.evaluate(() => window.firstPixelsMs)).toFixed(0)} ms`);
   await waitFor("the whole title picture is shown", 10, () => page.evaluate(() => window.titleMs !== undefined));
   console.log(`page load to the whole title picture: ${(await page.evaluate(() => window.titleMs)).toFixed(0)} ms`);
-  const bytes = fs.statSync(path.join(args.web, "slidercrank.wasm")).size +
-                fs.statSync(path.join(args.web, "slidercrank.js")).size +
-                fs.statSync(path.join(args.web, "index.html")).size;
-  console.log(`download: ${bytes} bytes`);
   check(await page.evaluate(() => document.activeElement && document.activeElement.id === "screen"),
         "the canvas has the keyboard focus after loading");
   await page.keyboard.press("Enter");
