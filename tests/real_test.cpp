@@ -209,6 +209,17 @@ TEST(RealRange, RoundingToWholeNumbers) {
     EXPECT_EQ(RoundToInt(r), c.whole) << c.in;
     EXPECT_EQ(RoundToPixel(r), c.pixel) << c.in;
   }
+  // Reals of every size below 2^31, many of them halves or next to them,
+  // against the library's rounding.
+  std::mt19937_64 rng(777);
+  for (int i = 0; i < 200000; ++i) {
+    const int e = -60 + static_cast<int>(rng() % 91);  // 2^-60 .. 2^30
+    const uint64_t m = (uint64_t{1} << 39) | (rng() & ((uint64_t{1} << 39) - 1));
+    double d = std::ldexp(static_cast<double>(m), e - 39);
+    if (i % 3 == 0) d = std::floor(d) + 0.5 + (i % 2 ? 0 : std::ldexp(1.0, e - 39) * (rng() % 2 ? 1 : -1));
+    const Real r = Real::FromDouble(i % 4 < 2 ? d : -d);
+    ASSERT_EQ(RoundToInt(r), static_cast<int32_t>(std::round(r.ToDouble()))) << r.ToDouble();
+  }
 }
 
 // The fault report goes to standard output; the death tests read it on stderr.
