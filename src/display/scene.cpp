@@ -1,5 +1,6 @@
 #include "display/scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "display/overlay.h"
@@ -22,6 +23,12 @@ inline int16_t P(int v) { return static_cast<int16_t>(v); }
 inline int16_t PixelX(Real centre, Real v) { return RoundToPixel(centre + Real(kPixelsPerUnit) * v); }
 inline int16_t PixelY(Real centre, Real v) { return RoundToPixel(centre - Real(kPixelsPerUnit) * v); }
 
+// The ground: a hatched strip kGroundDepth + 1 rows high and kGroundReach
+// beyond the crank's length either side of its anchor, its top line two
+// pixels longer at each end.
+constexpr int kGroundReach = 50;
+constexpr int kGroundDepth = 5;
+
 constexpr auto kTitle = "Кривошипно-шатунный механизм"_cp866;
 
 // A strip value: width 2, 2 decimals, at most 7 characters.
@@ -29,28 +36,72 @@ std::string StripText(Real v) { return FormatFixed(v, 2, 2, 7); }
 
 }  // namespace
 
+void StartScene() {
+  int driver = 0, mode = 0;
+  InitGraph(driver, mode, "");
+  GraphResult();  // read and dropped
+
+  scene::activePage = 1;
+  scene::visualPage = 0;
+  SetActivePage(1);
+  scene::x0 = RoundToPixel(Real(GetMaxX()) / Real(2));
+  scene::y0 = RoundToPixel(Real(GetMaxY()) / Real(2));
+}
+
+ScenePixels PixelsOfScene(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R, Real OA, Real x0, Real y0,
+                          Real Cx, Real Cy) {
+  ScenePixels px;
+  px.xO = RoundToPixel(x0), px.yO = RoundToPixel(y0);
+  px.xA = PixelX(x0, Ax), px.yA = PixelY(y0, Ay);
+  px.xB = PixelX(x0, Bx), px.yB = PixelY(y0, By);
+  px.xM = PixelX(x0, Xm), px.yM = PixelY(y0, Ym);
+  px.xC = PixelX(x0, Cx), px.yC = PixelY(y0, Cy);
+  px.r = RoundToPixel(Real(kPixelsPerUnit) * R);
+  px.a = RoundToPixel(Real(kPixelsPerUnit) * OA);
+  uint16_t xasp, yasp;
+  GetAspectRatio(xasp, yasp);
+  const int32_t rx = int32_t{px.r} * int32_t{xasp};  // exact in 32 bits
+  px.g = RoundToPixel(Real(rx) / Real(int{yasp}));
+  return px;
+}
+
+SceneArea AreaOfScene(const ScenePixels& px, int16_t groundX, int16_t groundY) {
+  // Marks of radius 3; letters 8x8 at (x + 8, y), A's at (x - 8, y).
+  const int wheel = std::max<int>(px.r, 3) + 1;
+  SceneArea area{};
+  area.rects[0] = {px.xO - 4, px.yO - 4, px.xO + 16, px.yO + 8};
+  area.rects[1] = {px.xA - 8, px.yA - 4, px.xA + 4, px.yA + 8};
+  area.rects[2] = {px.xM - 4, px.yM - 4, px.xM + 16, px.yM + 8};
+  area.rects[3] = {px.xC - 4, px.yC - 4, px.xC + 16, px.yC + 8};
+  area.rects[4] = {px.xB - wheel, px.yB - wheel, px.xB + std::max(wheel, 16), px.yB + wheel};
+  area.rects[5] = {groundX - px.a - kGroundReach - 2, groundY + px.g, groundX + px.a + kGroundReach + 2,
+                   groundY + px.g + kGroundDepth};
+  area.crank = {px.xO, px.yO, px.xA, px.yA};
+  area.rod = {px.xA, px.yA, px.xB, px.yB};
+  return area;
+}
+
+bool AnchorsGround(Real t, Real dt) { return t == Real(2) * dt; }
+
+void DrawStep(const MechanismParams& p, Real t, Real dt, const KinematicState& s) {
+  DrawMechanism(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, p.R, p.OA, Real(scene::x0), Real(scene::y0), t, dt, s.Vb, s.Vm,
+                s.Wb, s.Wm, s.Cx, s.Cy, s.Wmn, s.Wmt);
+}
+
 void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R, Real OA, Real x0, Real y0,
                    Real t, Real dt, Real Vb, Real Vm, Real Wb, Real Wm, Real Cx, Real Cy, Real Wmn, Real Wmt) {
   const std::string vb = StripText(Vb), wb = StripText(Wb), vm = StripText(Vm), wm = StripText(Wm);
   const std::string wmt = StripText(Wmt), wmn = StripText(Wmn);
 
-  const int16_t xO = RoundToPixel(x0), yO = RoundToPixel(y0);
-  const int16_t xA = PixelX(x0, Ax), yA = PixelY(y0, Ay);
-  const int16_t xB = PixelX(x0, Bx), yB = PixelY(y0, By);
-  const int16_t xM = PixelX(x0, Xm), yM = PixelY(y0, Ym);
-  const int16_t xC = PixelX(x0, Cx), yC = PixelY(y0, Cy);
-  const int16_t r = RoundToPixel(Real(kPixelsPerUnit) * R);
-  const int16_t a = RoundToPixel(Real(kPixelsPerUnit) * OA);
-  uint16_t xasp, yasp;
-  GetAspectRatio(xasp, yasp);
-  const int32_t rx = int32_t{r} * int32_t{xasp};  // exact in 32 bits
-  const int16_t g = RoundToPixel(Real(rx) / Real(int{yasp}));
+  const ScenePixels px = PixelsOfScene(Bx, By, Ax, Ay, Xm, Ym, R, OA, x0, y0, Cx, Cy);
+  const int16_t xO = px.xO, yO = px.yO, xA = px.xA, yA = px.yA, xB = px.xB, yB = px.yB;
+  const int16_t xM = px.xM, yM = px.yM, xC = px.xC, yC = px.yC, r = px.r, a = px.a, g = px.g;
 
   SetFillStyle(kSolidFill, 0);
   Bar(0, 0, GetMaxX(), GetMaxY());
   DrawAxes(xO, yO);
 
-  if (t == Real(2) * dt) {
+  if (AnchorsGround(t, dt)) {
     scene::groundX = xB;
     scene::groundY = yB;
   }
@@ -63,8 +114,8 @@ void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R,
   SetColor(7);
   SetFillStyle(kLtSlashFill, 7);
   const int16_t gx = scene::groundX, gy = scene::groundY;
-  Bar(P(gx - a - 50), P(gy + g), P(gx + a + 50), P(gy + g + 5));
-  Line(P(gx - a - 52), P(gy + g), P(gx + a + 52), P(gy + g));
+  Bar(P(gx - a - kGroundReach), P(gy + g), P(gx + a + kGroundReach), P(gy + g + kGroundDepth));
+  Line(P(gx - a - kGroundReach - 2), P(gy + g), P(gx + a + kGroundReach + 2), P(gy + g));
 
   SetColor(2);
   Line(xO, yO, xA, yA);
@@ -103,7 +154,7 @@ void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R,
   OutTextXY(402, 340, "  Wmn=");
   OutTextXY(450, 340, wmn);
 
-  DrawOverlay(xB, yB, xM, yM, xC, yC);  // nothing unless the settings ask for it
+  DrawOverlay(px);  // nothing unless the settings ask for it
   FlipPages();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/fault.h"
 
+#include <csetjmp>
 #include <cstdio>
 
 #include "platform/exit.h"
@@ -22,9 +23,27 @@ void EndWithReport(std::string_view line, int code) {
   ExitProgram(code);
 }
 
+namespace {
+std::jmp_buf* gTrap = nullptr;  // the innermost RunTrapped
+}  // namespace
+
+bool RunTrapped(void (*work)(void*), void* arg) {
+  std::jmp_buf here;
+  std::jmp_buf* const outer = gTrap;
+  gTrap = &here;
+  if (setjmp(here) != 0) {
+    gTrap = outer;
+    return false;
+  }
+  work(arg);
+  gTrap = outer;
+  return true;
+}
+
 void BreakProgram() { EndWithReport("^C\r\n", 255); }
 
 void FatalRuntimeError(int code, FaultLocation where) {
+  if (gTrap != nullptr) std::longjmp(*gTrap, 1);
   char line[64];
   std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code, where.segment, where.offset);
   EndWithReport(line, code);

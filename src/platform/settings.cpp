@@ -81,8 +81,12 @@ bool ParsePace(const char* value, PaceSetting& pace, const char*& why) {
 
 // --- the overlay on the animation -----------------------------------------
 
-bool ParseVectors(const char* value, VectorsKind& vectors, const char*& why) {
-  why = "expected \"off\", \"velocities\", \"accelerations\" or \"both\"";
+bool ParseVectors(const char* value, VectorsSetting& vectors, const char*& why) {
+  why = "expected \"off\", \"velocities\", \"accelerations\" or \"both\", the last three optionally with \",centre\"";
+  constexpr std::string_view kCentre = ",centre";
+  std::string_view text = value;
+  const bool centre = text.size() > kCentre.size() && text.ends_with(kCentre);
+  if (centre) text.remove_suffix(kCentre.size());
   static constexpr struct {
     const char* name;
     VectorsKind kind;
@@ -91,8 +95,8 @@ bool ParseVectors(const char* value, VectorsKind& vectors, const char*& why) {
                 {"accelerations", VectorsKind::Accelerations},
                 {"both", VectorsKind::Both}};
   for (const auto& n : kNames) {
-    if (std::strcmp(value, n.name) == 0) {
-      vectors = n.kind;
+    if (text == n.name && !(centre && n.kind == VectorsKind::Off)) {
+      vectors = {n.kind, centre};
       return true;
     }
   }
@@ -239,8 +243,9 @@ const Setting kSettings[] = {
     {"SLIDERCRANK_PACE", "refresh|realtime|FPS",
      "how long each animation frame stays up",
      [](std::string_view name, std::string_view v) { Parsed(ParsePace, gSettings.pace, name, v); }},
-    {"SLIDERCRANK_VECTORS", "off|velocities|accelerations|both",
-     "velocity and acceleration vectors of B, M and C drawn on the animation, with a key (default off)",
+    {"SLIDERCRANK_VECTORS", "off|velocities|accelerations|both[,centre]",
+     "velocity and acceleration vectors of B, M and C drawn on the animation, with C's and M's constructions "
+     "and a key (default off); with \",centre\" also the rod's instantaneous centre of velocities P",
      [](std::string_view name, std::string_view v) { Parsed(ParseVectors, gSettings.vectors, name, v); }},
     {"SLIDERCRANK_PATHS", "off|on",
      "the paths of M and C and M's centre of curvature drawn on the animation (default off)",

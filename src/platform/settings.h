@@ -39,12 +39,17 @@ inline constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
 // --- the overlay on the animation -----------------------------------------
 // Which motion vectors of B, M and C are drawn over the animation's frames.
 enum class VectorsKind { Off, Velocities, Accelerations, Both };
+struct VectorsSetting {
+  VectorsKind kind = VectorsKind::Off;
+  bool centre = false;  // and the rod's instantaneous centre of velocities
+};
 
 // Parsers of the values of SLIDERCRANK_VECTORS ("off", "velocities",
-// "accelerations" or "both") and SLIDERCRANK_PATHS ("off" or "on"). False
+// "accelerations" or "both", the last three optionally followed by
+// ",centre") and SLIDERCRANK_PATHS ("off" or "on"). False
 // when malformed, with `why` saying what was expected; a malformed value
 // changes nothing.
-bool ParseVectors(const char* value, VectorsKind& vectors, const char*& why);
+bool ParseVectors(const char* value, VectorsSetting& vectors, const char*& why);
 bool ParsePaths(const char* value, bool& paths, const char*& why);
 // ---------------------------------------------------------------------------
 
@@ -57,7 +62,7 @@ struct Settings {
   int scale = 0;                         // SLIDERCRANK_SCALE: 0 when the desktop decides
   bool fullscreen = false;               // SLIDERCRANK_FULLSCREEN
   PaceSetting pace;                      // SLIDERCRANK_PACE
-  VectorsKind vectors = VectorsKind::Off;  // SLIDERCRANK_VECTORS
+  VectorsSetting vectors;                  // SLIDERCRANK_VECTORS
   bool paths = false;                      // SLIDERCRANK_PATHS
 
   // Outputs beside the printout.
