@@ -30,7 +30,7 @@ set(SC_WEB_START_SOURCES src/platform/start_web.cpp)
 set(SC_KINEMATICS_SOURCES src/kinematics/linkage.cpp src/kinematics/point_c.cpp)
 set(SC_REPORT_SOURCES src/report/format_fixed.cpp src/report/report.cpp src/report/shortest_text.cpp)
 set(SC_DISPLAY_SOURCES src/display/animation.cpp src/display/overlay.cpp src/display/overlay_marks.cpp
-  src/display/overlay_motion.cpp src/display/scene.cpp src/display/title.cpp)
+  src/display/overlay_motion.cpp src/display/scene.cpp src/display/scene_geometry.cpp src/display/title.cpp)
 set(SC_FLOW_SOURCES src/flow/command_line.cpp src/flow/dialog.cpp src/flow/main_loop.cpp)
 
 # What the web page asks of the program besides its display: the printout

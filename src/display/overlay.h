@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "display/overlay_marks.h"
-#include "display/scene.h"
+#include "display/scene_geometry.h"
 #include "kinematics/kinematic_state.h"
 #include "kinematics/mechanism_params.h"
 #include "platform/settings.h"
