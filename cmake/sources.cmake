@@ -4,6 +4,9 @@
 
 set(SC_TEXT_SOURCES src/platform/cp866.cpp src/platform/utf8.cpp)
 set(SC_NUMBER_SOURCES src/platform/parse_real.cpp)
+# The rules of output paths and the output folders' file names, shared by the
+# program's settings and the printout converter's options.
+set(SC_OUTPUT_PATHS_SOURCES src/platform/output_paths.cpp src/platform/output_names.cpp)
 
 # The platform layer that every display shares: the console, the graphics
 # surface, the present core, the printer channel, the settings, the headless
@@ -11,13 +14,13 @@ set(SC_NUMBER_SOURCES src/platform/parse_real.cpp)
 set(SC_PLATFORM_SOURCES
   src/platform/console.cpp src/platform/exit.cpp src/platform/fault.cpp src/platform/graph.cpp
   src/platform/pace.cpp src/platform/picture.cpp src/platform/present.cpp src/platform/printer.cpp
-  src/platform/raster.cpp src/platform/real.cpp src/platform/screen.cpp src/platform/settings.cpp src/platform/text_out.cpp
-  src/platform/signals.cpp src/platform/write_fully.cpp src/platform/output_paths.cpp
+  src/platform/raster.cpp src/platform/real.cpp src/platform/screen.cpp src/platform/settings.cpp src/platform/help_rows.cpp src/platform/text_out.cpp
+  src/platform/signals.cpp src/platform/write_fully.cpp
   src/platform/backends/backend.cpp src/platform/backends/headless.cpp
   src/platform/outputs/csv.cpp src/platform/outputs/trace.cpp)
 # Snapshots, frames and GIF files: PNG and GIF on the desktop, nothing in a
 # page (it has no settings to ask for them).
-set(SC_IMAGE_OUTPUT_SOURCES src/platform/outputs/gif.cpp src/platform/outputs/snapshot.cpp)
+set(SC_IMAGE_OUTPUT_SOURCES src/platform/outputs/folder_file.cpp src/platform/outputs/gif.cpp src/platform/outputs/snapshot.cpp)
 set(SC_WEB_OUTPUT_SOURCES src/platform/outputs/web/gif.cpp src/platform/outputs/web/snapshot.cpp)
 # The displays that a person watches, and the start-up that chooses one.
 set(SC_KEYS_SOURCES src/platform/backends/pc_keys.cpp)
