@@ -11,7 +11,7 @@ target_include_directories(sc_printout_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(sc_printout_core PUBLIC sc_text)
 
 add_library(sc_printout STATIC src/printout/pdf.cpp src/printout/pdf_file.cpp src/printout/truetype.cpp)
-target_link_libraries(sc_printout PUBLIC sc_printout_core PkgConfig::FONTCONFIG ZLIB::ZLIB m)
+target_link_libraries(sc_printout PUBLIC sc_printout_core sc_output_paths PkgConfig::FONTCONFIG ZLIB::ZLIB m)
 
 add_executable(slidercrank-printout src/printout/main.cpp)
 target_link_libraries(slidercrank-printout PRIVATE sc_printout)
