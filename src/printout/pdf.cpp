@@ -90,8 +90,22 @@ bool OpenFont(Font& font, std::string& error) {
   }
   if (!ReadTrueType(path, index, font.file, error)) return false;
   for (int b = 0; b < 256; ++b) {
-    font.glyph[b] = b < 0x20 ? 0 : TrueTypeGlyph(font.file, Cp866ToUnicode(static_cast<uint8_t>(b)));
-    font.width[b] = TrueTypeAdvance(font.file, font.glyph[b]) * 1000.0 / font.file.unitsPerEm;
+    const char32_t cp = Cp866ToUnicode(static_cast<uint8_t>(b));
+    font.glyph[b] = b < 0x20 ? 0 : TrueTypeGlyph(font.file, cp);
+    const int advance = TrueTypeAdvance(font.file, font.glyph[b]);
+    // Every character the pages may show takes room, and has ink unless blank.
+    char damage[64] = "";
+    if (b >= 0x20 && advance <= 0) {
+      std::snprintf(damage, sizeof damage, "the glyph of U+%04X has no width", static_cast<unsigned>(cp));
+    } else if (b >= 0x20 && font.glyph[b] != 0 && cp != U' ' && cp != 0xA0 &&
+               !TrueTypeHasOutline(font.file, font.glyph[b])) {
+      std::snprintf(damage, sizeof damage, "the glyph of U+%04X has no outline", static_cast<unsigned>(cp));
+    }
+    if (damage[0] != '\0') {
+      error = "the font " + path + " is damaged: " + damage;
+      return false;
+    }
+    font.width[b] = advance * 1000.0 / font.file.unitsPerEm;
   }
   for (const char* c = kFontFamily; *c != '\0'; ++c) {
     if (*c != ' ') font.name += *c;
