@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -62,6 +64,23 @@ int Fail(const std::string& message) {
 }
 
 std::string Reason(int err) { return err == 0 ? std::string("write failed") : std::string(std::strerror(err)); }
+
+// The PDF's creation time: SOURCE_DATE_EPOCH (seconds since 1970, digits
+// only) when it is set, so that a conversion can be repeated byte for byte;
+// else now. False when it is set but malformed.
+bool CreationTime(time_t& created) {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr) {
+    created = std::time(nullptr);
+    return true;
+  }
+  const std::string_view digits = epoch;
+  long long seconds = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+  if (digits.empty() || digits[0] == '-' || ec != std::errc() || end != digits.data() + digits.size()) return false;
+  created = static_cast<time_t>(seconds);
+  return true;
+}
 
 // --- temporary files a signal removes -------------------------------------------
 
@@ -286,6 +305,9 @@ int main(int argc, char** argv) {
 
   PrintoutPdf writer;
   std::string error;
+  time_t created = 0;
+  if (pdf.Wanted() && !CreationTime(created))
+    return Fail("SOURCE_DATE_EPOCH=\"" + std::string(std::getenv("SOURCE_DATE_EPOCH")) + "\": expected seconds since 1970");
   if (pdf.Wanted() && !writer.OpenFont(error)) return Fail(error);
 
   const mode_t umaskBits = umask(0);
@@ -307,7 +329,7 @@ int main(int argc, char** argv) {
   if (text.Wanted()) sinks.text = &text;
   if (pdf.Wanted()) {
     sinks.pdf = &writer;
-    writer.Start(pdf.fd, std::string(kName) + " " + SC_VERSION);
+    writer.Start(pdf.fd, std::string(kName) + " " + SC_VERSION, created);
   }
   PrintoutReader reader(sinks);
   auto writeFailed = [&]() -> Output* {
