@@ -94,14 +94,15 @@ endif()
 
 # --- the program proper ------------------------------------------------------------
 sc_layer(sc_kinematics HEADERS kinematics USES sc_real SOURCES ${SC_KINEMATICS_SOURCES})
-sc_layer(sc_report HEADERS report USES sc_kinematics sc_platform SOURCES ${SC_REPORT_SOURCES})
-sc_layer(sc_display HEADERS display USES sc_report sc_kinematics sc_platform SOURCES ${SC_DISPLAY_SOURCES})
-sc_layer(sc_flow HEADERS flow USES sc_display sc_report sc_kinematics sc_platform PRIVATE sc_start
+sc_layer(sc_texts HEADERS texts USES sc_platform SOURCES ${SC_TEXTS_SOURCES})
+sc_layer(sc_report HEADERS report USES sc_texts sc_kinematics sc_platform SOURCES ${SC_REPORT_SOURCES})
+sc_layer(sc_display HEADERS display USES sc_report sc_texts sc_kinematics sc_platform SOURCES ${SC_DISPLAY_SOURCES})
+sc_layer(sc_flow HEADERS flow USES sc_display sc_report sc_texts sc_kinematics sc_platform PRIVATE sc_start
          SOURCES ${SC_FLOW_SOURCES})
 target_compile_definitions(sc_flow PRIVATE SC_VERSION="${PROJECT_VERSION}")
 
 # The printout's parser and text writer over the code page: the report's
-# layout is its only part of the program, as headers.
+# layout and the texts are its only part of the program, as headers.
 sc_layer(sc_printout_core HEADERS printout USES sc_text HEADERS_OF sc_report SOURCES ${SC_PRINTOUT_CORE_SOURCES})
 
 # Tests, tools and benchmarks are no layer: they see the whole tree.
