@@ -4,9 +4,9 @@
 #include <string>
 
 #include "display/overlay.h"
-#include "platform/cp866.h"
 #include "platform/graph.h"
 #include "report/format_fixed.h"
+#include "texts/texts.h"
 
 
 namespace {
@@ -14,8 +14,6 @@ namespace {
 // Pixel arithmetic is 16-bit: a sum out of range keeps its low 16 bits.
 inline int16_t P(int v) { return static_cast<int16_t>(v); }
 
-
-constexpr auto kTitle = "Кривошипно-шатунный механизм"_cp866;
 
 // A strip value: width 2, 2 decimals, at most 7 characters.
 std::string StripText(Real v) { return FormatFixed(v, 2, 2, 7); }
@@ -59,7 +57,7 @@ void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R,
 
   SetTextStyle(0, 0, 2);
   SetColor(10);
-  OutTextXY(100, 5, kTitle.View());
+  OutTextXY(100, 5, Text("scene-title"));
 
   SetTextStyle(0, 0, 1);
   SetColor(7);
@@ -92,17 +90,17 @@ void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R,
   Circle(xB, yB, r);
 
   SetColor(2);
-  OutTextXY(10, 340, "Vb= ");
+  OutTextXY(10, 340, Text("strip-vb"));
   OutTextXY(34, 340, vb);
-  OutTextXY(82, 340, " Wb=");
+  OutTextXY(82, 340, Text("strip-wb"));
   OutTextXY(114, 340, wb);
-  OutTextXY(162, 340, " Vm=");
+  OutTextXY(162, 340, Text("strip-vm"));
   OutTextXY(194, 340, vm);
-  OutTextXY(242, 340, " Wm=");
+  OutTextXY(242, 340, Text("strip-wm"));
   OutTextXY(274, 340, wm);
-  OutTextXY(322, 340, " Wmt=");
+  OutTextXY(322, 340, Text("strip-wmt"));
   OutTextXY(362, 340, wmt);
-  OutTextXY(402, 340, "  Wmn=");
+  OutTextXY(402, 340, Text("strip-wmn"));
   OutTextXY(450, 340, wmn);
 
   DrawOverlay(px);  // nothing unless the settings ask for it
