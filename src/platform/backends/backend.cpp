@@ -27,4 +27,5 @@ uint64_t DisplayClockMs() { return static_cast<uint64_t>(Display().NowMs() - gHe
 void InstallBackend(DisplayBackend* backend) {
   delete gBackend;
   gBackend = backend;
+  gHeldMs = 0;  // the new display's clock
 }
