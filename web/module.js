@@ -235,18 +235,18 @@
           settle({status: "stopped"});
           return;
         }
-        var answer;
+        var check = call(m, "sc_check_values", texts.slice(0, 10)), answer;
+        if (check.error) {
+          settle({status: "refused", error: check});
+          return;
+        }
         try {
-          answer = m.ccall("sc_report", "string", texts.map(function() { return "string"; }), texts.slice(0, 10),
-                           {async: true});
+          answer = m.ccall("sc_report", "string", [], [], {async: true});
         } catch (e) {
           if (!isExit(e)) settle({status: "aborted", why: String(e)});
           return;  // a fault before the first yield: onEnd has the outcome
         }
-        Promise.resolve(answer).then(function(text) {
-          var a = JSON.parse(text);
-          settle(a.complete ? {status: "complete"} : {status: "refused", error: a});
-        });
+        Promise.resolve(answer).then(function() { settle({status: "complete"}); });
       });
     });
     return {

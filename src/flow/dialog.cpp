@@ -73,6 +73,8 @@ bool TryReadParameters(MechanismParams& p) {
 
 }  // namespace
 
+Real MechanismParams::*DialogField(int i) { return kPrompts[i].field; }
+
 // Compared on the values as read, at full precision; equal lengths break
 // the first rule.
 bool CrankShorterThanRod(const MechanismParams& p) { return p.AB > p.OA; }

@@ -10,6 +10,9 @@
 // confirmed; returns it with text colour 15 set.
 MechanismParams ReadParameters();
 
+// The field that the dialog's row `i` (0 to 9) reads, in the order asked.
+Real MechanismParams::*DialogField(int i);
+
 // The dialog's two rules, each tested right after the value that completes
 // it is read: OA < AB after AB, AM <= AB after AM.
 bool CrankShorterThanRod(const MechanismParams& p);

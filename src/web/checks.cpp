@@ -17,34 +17,38 @@
 namespace {
 
 std::string gAnswer;
+MechanismParams gChecked;
+bool gHaveChecked = false;
 
-Real MechanismParams::*const kFields[10] = {
-    &MechanismParams::OA, &MechanismParams::AB, &MechanismParams::R, &MechanismParams::fi1o,
-    &MechanismParams::fi2o, &MechanismParams::AM, &MechanismParams::G, &MechanismParams::E,
-    &MechanismParams::tEnd, &MechanismParams::dt};
-
-}  // namespace
-
+// The ten values of the dialog (OA, AB, R, FI1o, FI2, AM, G, E, t, dt), each
+// the text of a row typed into it, read as the dialog reads them, in its
+// order, with its two rules tested where it tests them. True with the set
+// in `p`; `json` gets the page's answer either way:
+//   {"typed":[the number of each row, as the dialog takes it], "values":[...]}
+//   {"error":"empty", "value":I}             row I (from 0) holds no number
+//   {"error":"number", "value":I, "typed":T} T is no number (fault 106)
+//   {"error":"OA<AB"} or {"error":"AM<=AB"}   a broken rule
 bool CheckTypedValues(const char* const (&texts)[10], MechanismParams& p, std::string& json) {
   std::string typed = "[", values = "[";
   for (int i = 0; i < 10; ++i) {
+    Real MechanismParams::*const field = DialogField(i);
     const std::string_view run = NumberRun(texts[i]);
     json = "{\"error\":";
     if (run.empty()) {
       json += "\"empty\",\"value\":" + std::to_string(i) + "}";
       return false;
     }
-    if (!ParseReal(run, p.*kFields[i])) {
+    if (!ParseReal(run, p.*field)) {
       json += "\"number\",\"value\":" + std::to_string(i) + ",\"typed\":";
       AppendJsonString(json, run);
       json += '}';
       return false;
     }
-    if (kFields[i] == &MechanismParams::AB && !CrankShorterThanRod(p)) {
+    if (field == &MechanismParams::AB && !CrankShorterThanRod(p)) {
       json += "\"OA<AB\"}";
       return false;
     }
-    if (kFields[i] == &MechanismParams::AM && !PointMOnRod(p)) {
+    if (field == &MechanismParams::AM && !PointMOnRod(p)) {
       json += "\"AM<=AB\"}";
       return false;
     }
@@ -53,21 +57,30 @@ bool CheckTypedValues(const char* const (&texts)[10], MechanismParams& p, std::s
       values += ',';
     }
     AppendJsonString(typed, run);
-    AppendJsonNumber(values, (p.*kFields[i]).ToDouble());
+    AppendJsonNumber(values, (p.*field).ToDouble());
   }
   json = "{\"typed\":" + typed + "],\"values\":" + values + "]}";
   return true;
 }
 
-// The values of a link or a form: CheckTypedValues's answer.
+}  // namespace
+
+// The values of a link or a form: CheckTypedValues's answer. A good set is
+// kept for sc_report.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_check_values(const char* oa, const char* ab, const char* r,
                                                             const char* fi1o, const char* fi2o, const char* am,
                                                             const char* g, const char* e, const char* t,
                                                             const char* dt) {
   const char* const texts[10] = {oa, ab, r, fi1o, fi2o, am, g, e, t, dt};
   MechanismParams p;
-  CheckTypedValues(texts, p, gAnswer);
+  gHaveChecked = CheckTypedValues(texts, p, gAnswer);
+  if (gHaveChecked) gChecked = p;
   return gAnswer.c_str();
+}
+
+bool LastCheckedValues(MechanismParams& p) {
+  p = gChecked;
+  return gHaveChecked;
 }
 
 // One run of characters by the program's number syntax (ParseReal, no

@@ -7,29 +7,17 @@
 // the status, and the fault's report on the standard output).
 #include <emscripten.h>
 
-#include <string>
-
 #include "platform/printer.h"
 #include "platform/start.h"
 #include "report/report.h"
 #include "web/checks.h"
 
-namespace {
-
-std::string gAnswer;
-
-}  // namespace
-
-// The report of the ten values (the rows as typed, see CheckTypedValues):
-// {"complete":true} once its legend is printed, or CheckTypedValues's
-// answer for a set that the dialog refuses (nothing is run).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_report(const char* oa, const char* ab, const char* r,
-                                                      const char* fi1o, const char* fi2o, const char* am,
-                                                      const char* g, const char* e, const char* t,
-                                                      const char* dt) {
-  const char* const texts[10] = {oa, ab, r, fi1o, fi2o, am, g, e, t, dt};
+// The report of the set that sc_check_values last found good:
+// {"complete":true} once its legend is printed; {"error":"unchecked"} when
+// there is none (nothing is run).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_report() {
   MechanismParams p;
-  if (!CheckTypedValues(texts, p, gAnswer)) return gAnswer.c_str();
+  if (!LastCheckedValues(p)) return "{\"error\":\"unchecked\"}";
   StartPlatform();
   OpenPrinter();
   RunReport(p);

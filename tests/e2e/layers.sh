@@ -43,7 +43,7 @@ check() (
   layer printout 'printout/.*' 'report/.*' "$platform"
   layer platform 'platform/.*'
   # The web page's own units stand above the program, beside main.cpp.
-  layer web 'web/.*' 'flow/.*' 'printout/.*' "$platform"
+  layer web 'web/.*' 'flow/.*' 'report/.*' 'kinematics/.*' 'printout/.*' "$platform"
   # A backend is called by the present core; it calls none of the units above
   # it.
   layer platform/backends 'platform/backends/.*' 'platform/(cp866|utf8|screen|settings|signals|raster)\.h'
