@@ -1,8 +1,9 @@
-// The values of the window, pace and overlay settings.
+// The values of the window, pace, overlay and language settings.
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,26 +105,37 @@ TEST(Settings, VectorsAndPathsAreNamedValues) {
     const char* value;
     bool ok;
     VectorsKind vectors;
+    bool centre = false;
   };
   const std::vector<Case> vectors = {
       {"off", true, VectorsKind::Off},
       {"velocities", true, VectorsKind::Velocities},
       {"accelerations", true, VectorsKind::Accelerations},
       {"both", true, VectorsKind::Both},
+      {"velocities,centre", true, VectorsKind::Velocities, true},
+      {"accelerations,centre", true, VectorsKind::Accelerations, true},
+      {"both,centre", true, VectorsKind::Both, true},
       {"on", false, VectorsKind::Off},
       {"Both", false, VectorsKind::Off},
       {"velocity", false, VectorsKind::Off},
       {"both ", false, VectorsKind::Off},
       {"velocities,accelerations", false, VectorsKind::Off},
       {"1", false, VectorsKind::Off},
+      {"off,centre", false, VectorsKind::Off},
+      {",centre", false, VectorsKind::Off},
+      {"centre", false, VectorsKind::Off},
+      {"both,centre,centre", false, VectorsKind::Off},
+      {"both, centre", false, VectorsKind::Off},
   };
   for (const Case& c : vectors) {
     // Starting from another value, so that a parse must set it.
-    const VectorsKind before = c.vectors == VectorsKind::Both ? VectorsKind::Velocities : VectorsKind::Both;
-    VectorsKind kind = before;
+    const VectorsSetting before{c.vectors == VectorsKind::Both ? VectorsKind::Velocities : VectorsKind::Both,
+                                !c.centre};
+    VectorsSetting setting = before;
     const char* why = nullptr;
-    EXPECT_EQ(ParseVectors(c.value, kind, why), c.ok) << c.value;
-    EXPECT_EQ(kind, c.ok ? c.vectors : before) << "a malformed value changes nothing: " << c.value;
+    EXPECT_EQ(ParseVectors(c.value, setting, why), c.ok) << c.value;
+    EXPECT_EQ(setting.kind, c.ok ? c.vectors : before.kind) << "a malformed value changes nothing: " << c.value;
+    EXPECT_EQ(setting.centre, c.ok ? c.centre : before.centre) << c.value;
     EXPECT_NE(why, nullptr);
   }
   struct PathsCase {
@@ -140,6 +152,22 @@ TEST(Settings, VectorsAndPathsAreNamedValues) {
       EXPECT_EQ(paths, c.ok ? c.paths : before) << c.value;
       EXPECT_NE(why, nullptr);
     }
+  }
+}
+
+TEST(Settings, LanguageIsOneOfTheCodesOfTheTexts) {
+  for (size_t l = 0; l < kLanguages; ++l) {
+    Language language = Language::Russian;
+    const char* why = nullptr;
+    EXPECT_TRUE(ParseLanguage(std::string(kLanguageCodes[l]).c_str(), language, why));
+    EXPECT_EQ(language, static_cast<Language>(l));
+  }
+  for (const char* bad : {"EN", "english", "de", "ru ", "r"}) {
+    Language language = Language::English;
+    const char* why = nullptr;
+    EXPECT_FALSE(ParseLanguage(bad, language, why)) << bad;
+    EXPECT_EQ(language, Language::English) << bad;
+    EXPECT_STREQ(why, "expected \"ru\" or \"en\"");
   }
 }
 

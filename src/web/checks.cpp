@@ -110,7 +110,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_check_setting(const char* name, c
     PaceSetting pace;
     ok = ParsePace(value, pace, why);
   } else if (std::strcmp(name, "vectors") == 0) {
-    VectorsKind vectors;
+    VectorsSetting vectors;
     ok = ParseVectors(value, vectors, why);
   } else if (std::strcmp(name, "paths") == 0) {
     bool paths;

@@ -50,7 +50,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_page_set_pace(const char* value) 
 // its settings once a run): {"ok":true}, or {"why":...} when a value is
 // refused (nothing changes).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_page_set_overlay(const char* vectors, const char* paths) {
-  VectorsKind v = gSettings.vectors;
+  VectorsSetting v = gSettings.vectors;
   bool p = gSettings.paths;
   const char* why = nullptr;
   if (ParseVectors(vectors, v, why) && ParsePaths(paths, p, why)) {
