@@ -81,6 +81,11 @@ endforeach()
 # The page's own units stand beside main.cpp, above the program.
 add_executable(slidercrank ${CMAKE_SOURCE_DIR}/src/web/main.cpp ${SC_PAGE_SOURCES})
 target_link_libraries(slidercrank PRIVATE sc_flow sc_printout_core)
+set(web_view ${SC_VIEWS_DIR}/web_page)  # their own headers
+file(REMOVE_RECURSE ${web_view})
+file(MAKE_DIRECTORY ${web_view})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/web ${web_view}/web SYMBOLIC)
+target_include_directories(slidercrank PRIVATE ${web_view})
 target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 list(JOIN SC_WEB_JS_LIBRARIES ";" link_depends)
 set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_ASYNCIFY_REMOVE_PAGE}")
