@@ -36,6 +36,8 @@
 //       program's own words for a value it refuses
 //     run.setOverlay(vectors, paths) -> {ok: true} | {why}
 //     run.confirmedValues() -> the ten texts of the last confirmed set, or null
+//     run.hold(request): "pause", "resume" or "step", the viewer's hold on
+//       the animation (the window's Pause and Shift+Pause)
 //
 //   tools() -> Promise of Tools, the page's one module that never runs the
 //     program:
@@ -158,6 +160,7 @@
       setOverlay: function(vectors, paths) {
         return r.started && !r.ended ? call(m, "sc_page_set_overlay", [vectors, paths]) : {ok: false};
       },
+      hold: function(request) { if (r.started && !r.ended) call(m, "sc_page_hold", [request]); },
       confirmedValues: function() {
         if (!r.started) return null;
         var values = call(m, "sc_page_confirmed_values", []);

@@ -155,6 +155,10 @@
     if (name === "Break") run.stop();
     else run.keys(KEYS[name] || name);
   }
+  // Pause, Step, Resume: the viewer's hold on the animation.
+  ["hold", "step", "resume"].forEach(function(id) {
+    $(id).addEventListener("click", function() { if (run) run.hold($(id).dataset.hold); });
+  });
   function setPace() {
     if (!run || !run.started) return;
     var verdict = run.setPace($("pace").value);

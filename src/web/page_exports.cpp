@@ -3,10 +3,12 @@
 // pace and the overlay that its controls choose. Answers are JSON.
 #include <emscripten.h>
 
+#include <cstring>
 #include <string>
 
 #include "flow/dialog.h"
 #include "platform/pace.h"
+#include "platform/hold.h"
 #include "platform/settings.h"
 #include "web/json.h"
 
@@ -60,4 +62,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_page_set_overlay(const char* vect
   }
   gAnswer = JsonVerdict(why);
   return gAnswer.c_str();
+}
+
+// The page's Pause, Resume and Step buttons ("pause", "resume", "step"): the
+// viewer's hold on the animation, as the window's Pause and Shift+Pause ask
+// for it.
+extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_hold(const char* request) {
+  static constexpr struct {
+    const char* name;
+    HoldRequest request;
+  } kRequests[] = {{"pause", HoldRequest::Pause}, {"resume", HoldRequest::Resume}, {"step", HoldRequest::Step}};
+  for (const auto& r : kRequests)
+    if (std::strcmp(request, r.name) == 0) RequestHold(r.request);
 }

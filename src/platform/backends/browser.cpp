@@ -98,6 +98,10 @@ class BrowserBackend final : public DisplayBackend {
       case KeyAction::ToggleFullScreen:
         if (!repeat) sc_page_toggle_fullscreen();
         break;
+      case KeyAction::Hold:
+        if (!repeat) RequestHold(HoldRequest::Toggle);
+        break;
+      case KeyAction::Step: RequestHold(HoldRequest::Step); break;
     }
     sc_page_wake();
     return true;
