@@ -296,9 +296,19 @@ void RasterLine(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t c) {
     // For dv < 0 the remainder falls from remStart by a; y counts it upwards
     // from twoN - 1 - remStart, and v moves down by floor(y / twoN).
     const auto y0 = static_cast<uint32_t>(dv > 0 ? remStart : twoN - 1 - remStart);
-    const auto draw = dv > 0 ? (xMajor ? LineSlope<1, true> : LineSlope<1, false>)
-                             : (xMajor ? LineSlope<-1, true> : LineSlope<-1, false>);
-    draw(page, u1 + iStart, vStart, count, y0, static_cast<uint32_t>(a), static_cast<uint32_t>(twoN), vLimit, c);
+    const auto a32 = static_cast<uint32_t>(a), d32 = static_cast<uint32_t>(twoN);
+    const int u = u1 + iStart;
+    if (xMajor) {
+      if (dv > 0)
+        LineSlope<1, true>(page, u, vStart, count, y0, a32, d32, vLimit, c);
+      else
+        LineSlope<-1, true>(page, u, vStart, count, y0, a32, d32, vLimit, c);
+    } else {
+      if (dv > 0)
+        LineSlope<1, false>(page, u, vStart, count, y0, a32, d32, vLimit, c);
+      else
+        LineSlope<-1, false>(page, u, vStart, count, y0, a32, d32, vLimit, c);
+    }
     return;
   }
   const ptrdiff_t uStride = xMajor ? 1 : kW, vStride = xMajor ? kW : 1;
