@@ -26,7 +26,7 @@ pass() {
   cmp trace "$golden/trace"
   [ ! -s stdout ] && [ ! -s stderr ]
   sha256sum --quiet -c "$golden/pictures.sha256"
-  [ "$(ls shots frames | grep -c '\.\(png\|txt\|attr\)$')" -eq "$(wc -l <"$golden/pictures.sha256")" ]
+  [ "$(find shots frames -name '*.png' -o -name '*.txt' -o -name '*.attr' | wc -l)" -eq "$(wc -l <"$golden/pictures.sha256")" ]
 }
 pass
 pass SLIDERCRANK_VECTORS=off SLIDERCRANK_PATHS=off
@@ -40,6 +40,7 @@ SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=printout SLIDERCRANK_FRAMES=frame
 status=$?
 set -e
 [ "$status" -eq 255 ] && [ "$(cat stdout)" = $'^C\r' ]
-[ "$(ls frames | tail -n1)" = frame-00021.png ]
+frames=(frames/*)
+[ "${frames[-1]}" = frames/frame-00021.png ]
 sha256sum --quiet -c "$golden/break_frame.sha256"
 echo "golden session: same printout, trace, pictures and status (overlay unset and off); the ^C frame"

@@ -7,6 +7,7 @@
 # Usage: bash output_paths.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 
 # A dangling link to a name in /dev, for each of the three file outputs.
@@ -65,6 +66,6 @@ for c in "${cases[@]}"; do
     [ "$(cat "$dir/f")" = kept ] || fail "${c#*|}: f was written"
   fi
 done
-[ -e "$work/pair-12/m/animation-001.gif" ] && [ -e "$work/pair-12/m/0002.txt" ] &&
-  [ -e "$work/pair-12/m/frame-00001.png" ] || fail "a shared folder lacks one output's files: $(ls "$work/pair-12/m")"
+{ [ -e "$work/pair-12/m/animation-001.gif" ] && [ -e "$work/pair-12/m/0002.txt" ] &&
+  [ -e "$work/pair-12/m/frame-00001.png" ]; } || fail "a shared folder lacks one output's files: $(ls "$work/pair-12/m")"
 echo "PASS: nothing made among the devices; no two outputs on one file; shared folders"

@@ -8,6 +8,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 printout=$(dirname "$program")/slidercrank-printout
 [ -x "$printout" ] || fail "no $printout"
@@ -48,7 +49,7 @@ for c in "${cases[@]}"; do
   status=$?
   set -e
   [ "$status" -eq 2 ] || fail "'$args': status $status, not 2"
-  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "$expected" "$work/err" || fail "'$args': $(cat "$work/err")"
+  { [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "$expected" "$work/err"; } || fail "'$args': $(cat "$work/err")"
   [ "$(listing "$dir")" = "$before" ] || fail "'$args' changed the folder: $(listing "$dir")"
 done
 # Devices take any number of writers.
@@ -64,7 +65,7 @@ chmod 640 "$dir/out.txt"
 cmp -s "$dir/out.txt" <(iconv -f CP866 -t UTF-8 "$long" | sed 's/\r$//') || fail "the replaced text is not the printout's"
 [ "$(stat -c %a "$dir/out.txt")" = 640 ] || fail "the replaced text has mode $(stat -c %a "$dir/out.txt")"
 [ "$(stat -c %a "$dir/out.pdf")" = 644 ] || fail "the new PDF has mode $(stat -c %a "$dir/out.pdf")"
-[ "$(ls -A "$dir" | wc -l)" -eq 2 ] || fail "more than the two outputs: $(ls -A "$dir")"
+[ "$(find "$dir" -mindepth 1 -maxdepth 1 | wc -l)" -eq 2 ] || fail "more than the two outputs: $(ls -A "$dir")"
 
 # (3) Bytes that are not a printout after a long good start: status 2, the old
 # outputs unchanged, no temporary file.
@@ -76,7 +77,7 @@ echo old >"$dir/out.pdf"
 before=$(listing "$dir")
 status=0
 "$printout" --text "$dir/out.txt" --pdf "$dir/out.pdf" "$work/bad.prn" 2>"$work/err" || status=$?
-[ "$status" -eq 2 ] && grep -q 'not a printout' "$work/err" || fail "a bad end: status $status, $(cat "$work/err")"
+{ [ "$status" -eq 2 ] && grep -q 'not a printout' "$work/err"; } || fail "a bad end: status $status, $(cat "$work/err")"
 [ "$(listing "$dir")" = "$before" ] || fail "a refused input changed the outputs: $(listing "$dir")"
 
 # (4) A stop signal in the middle of a PDF: the process ends by the signal,

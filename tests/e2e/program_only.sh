@@ -20,7 +20,7 @@ unwanted='^(libgtest-dev|googletest|libgmock-dev|libbenchmark-dev|clang(-[0-9]+)
 mapfile -t run_group < <("$root/scripts/install-deps" --list run)
 [ ${#run_group[@]} -gt 5 ] || fail "the run group is nearly empty: ${run_group[*]}"
 bad=$(printf '%s\n' "${run_group[@]}" | grep -E "$unwanted" || true)
-[ -z "$bad" ] || fail "make run's packages include $(echo $bad)"
+[ -z "$bad" ] || fail "make run's packages include ${bad//$'\n'/ }"
 for needed in g++ cmake libsdl2-dev libpng-dev libgif-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core console-setup-linux; do
   printf '%s\n' "${run_group[@]}" | grep -qx -- "$needed" || fail "make run's packages lack $needed"
 done
@@ -43,7 +43,8 @@ if command -v apt-get >/dev/null && [ -n "$(ls /var/lib/apt/lists/*_Packages* 2>
   awk -v RS= '/(^|\n)Priority: required(\n|$)/ { sub(/^Package: /, ""); sub(/\n.*/, ""); print }' "$work/avail" >"$work/required"
   echo apt >>"$work/required"
   : >"$work/empty"
-  apt-get -s -o Dir::State::status="$work/empty" install $(cat "$work/required") 2>/dev/null |
+  mapfile -t required <"$work/required"
+  apt-get -s -o Dir::State::status="$work/empty" install "${required[@]}" 2>/dev/null |
     awk '/^Inst/ { print $2 }' | sort -u >"$work/base"
   [ "$(wc -l <"$work/base")" -gt 30 ] || fail "the minimal base resolved to $(wc -l <"$work/base") packages"
   # Their first stanzas, marked installed.
@@ -56,7 +57,7 @@ if command -v apt-get >/dev/null && [ -n "$(ls /var/lib/apt/lists/*_Packages* 2>
   awk '/^Inst/ { print $2 }' "$work/sim" | sort -u >"$work/pulled"
   [ "$(wc -l <"$work/pulled")" -gt 20 ] || fail "apt would install only $(wc -l <"$work/pulled") packages"
   bad=$(grep -E "$unwanted" "$work/pulled" || true)
-  [ -z "$bad" ] || fail "make run's packages pull in $(echo $bad)"
+  [ -z "$bad" ] || fail "make run's packages pull in ${bad//$'\n'/ }"
   echo "make run's group: ${#run_group[@]} packages named, $(wc -l <"$work/pulled") to install on a minimal base"
 else
   echo "note: no apt package lists; the group's dependencies were not resolved"

@@ -8,6 +8,7 @@
 # Usage: bash stop_signals.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 
 # expect_stopped DIR PID: the program ended within 5 s, as Ctrl-Break ends it.
@@ -50,13 +51,14 @@ done
 
 # During long marches: one that skips every step and shows nothing, and one
 # that draws a frame for every step into a GIF; each ends within a second.
-quiet_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 100000000 0.1)
-busy_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 1 1000000 0.1)
+declare -A march_keys=(
+  [quiet]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 100000000 0.1)
+  [busy]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 1 1000000 0.1)
+)
 for run in quiet busy; do
   dir=$work/march-$run
   mkdir -p "$dir/gif"
-  keys=${run}_keys
-  printf '%s' "${!keys}" >"$dir/keys"
+  printf '%s' "${march_keys[$run]}" >"$dir/keys"
   start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_GIF=gif
   sleep 1
   prog=$(pgrep -P "$pid" -f "$program" || true)
@@ -122,6 +124,6 @@ wait "$reader"
 cat "$dir/first" "$dir/rest" >"$dir/got"
 got=$(stat -c %s "$dir/got")
 whole=$(stat -c %s "$work/whole/lpt")
-[ "$got" -gt 2000 ] && [ "$got" -lt "$whole" ] || fail "the reader got $got of $whole bytes"
+{ [ "$got" -gt 2000 ] && [ "$got" -lt "$whole" ]; } || fail "the reader got $got of $whole bytes"
 cmp -s -n "$got" "$dir/got" "$work/whole/lpt" || fail "the bytes printed are not the start of the printout"
 echo "ok"
