@@ -44,7 +44,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sc_page_set_pace(const char* value) {
 // its settings once a run): 1, or 0 when a value is malformed (nothing
 // changes).
 extern "C" EMSCRIPTEN_KEEPALIVE int sc_page_set_overlay(const char* vectors, const char* paths) {
-  VectorsKind v = gSettings.vectors;
+  VectorsSetting v = gSettings.vectors;
   bool p = gSettings.paths;
   const char* why = nullptr;
   if (!ParseVectors(vectors, v, why) || !ParsePaths(paths, p, why)) return 0;
