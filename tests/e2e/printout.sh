@@ -113,8 +113,8 @@ SLIDERCRANK_LANGUAGE=en print_passes "$work/two-en.prn" "$five" "$twenty"
 LC_ALL=C grep -q $'[\x80-\xff]' "$work/two-en.prn" && fail "a byte outside ASCII in the English printout"
 english_lines() { diff "$work/two.txt" "$work/two-en.txt" | sed -n "s/^$1 //p" || true; }
 english_legend=$(english_lines '>' | sort | uniq -c | sed 's/^ *//')
-[ "$(wc -l <<<"$english_legend")" -eq 4 ] && ! grep -qv '^2 ' <<<"$english_legend" &&
-  grep -q '^2 Notes: point C moves along connecting rod AB;' <<<"$english_legend" ||
+{ [ "$(wc -l <<<"$english_legend")" -eq 4 ] && ! grep -qv '^2 ' <<<"$english_legend" &&
+  grep -q '^2 Notes: point C moves along connecting rod AB;' <<<"$english_legend"; } ||
   fail "the English text is not the Russian one with four English legend lines per report: $english_legend"
 [ "$(english_lines '<' | wc -l)" -eq 8 ] || fail "more than the legends differ"
 [ "$(pdfinfo "$work/two-en.pdf" | sed -n 's/^Pages: *//p')" = 5 ] || fail "the English PDF has other pages"

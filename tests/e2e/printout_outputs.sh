@@ -88,15 +88,15 @@ mkdir -p "$dir/real"
 ln -s real/out.pdf "$dir/link.pdf"
 ln -s real/out.txt "$dir/link.txt"
 "$printout" --pdf "$dir/link.pdf" --text "$dir/link.txt" "$long" || fail "outputs through dangling links failed"
-[ -L "$dir/link.pdf" ] && [ -L "$dir/link.txt" ] || fail "a dangling link was replaced: $(ls -l "$dir")"
-pdfinfo "$dir/real/out.pdf" >/dev/null && cmp -s "$dir/real/out.txt" "$work/replace/out.txt" ||
+{ [ -L "$dir/link.pdf" ] && [ -L "$dir/link.txt" ]; } || fail "a dangling link was replaced: $(ls -l "$dir")"
+{ pdfinfo "$dir/real/out.pdf" >/dev/null && cmp -s "$dir/real/out.txt" "$work/replace/out.txt"; } ||
   fail "the links' targets are not the outputs"
-[ "$(ls -A "$dir/real" | wc -l)" -eq 2 ] || fail "more than the two targets: $(ls -A "$dir/real")"
+[ "$(find "$dir/real" -mindepth 1 -maxdepth 1 | wc -l)" -eq 2 ] || fail "more than the two targets: $(ls -A "$dir/real")"
 probe=/dev/sc-printout-probe-$$
 ln -s "$probe" "$dir/device.pdf"
 status=0
 "$printout" --pdf "$dir/device.pdf" "$long" 2>"$work/err" || status=$?
-[ "$status" -eq 2 ] && [ "$(cat "$work/err")" = "slidercrank-printout: cannot write $dir/device.pdf: No such device" ] ||
+{ [ "$status" -eq 2 ] && [ "$(cat "$work/err")" = "slidercrank-printout: cannot write $dir/device.pdf: No such device" ]; } ||
   fail "a dangling link into /dev: status $status, $(cat "$work/err")"
 [ ! -e "$probe" ] || { rm -f "$probe"; fail "a dangling link into /dev made $probe"; }
 
