@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed program: `cmake --install` into a temporary DESTDIR runs a
 # whole headless pass; the desktop entry validates; the manual pages render
-# without warnings; the Debian package built from the same tree declares its
+# without warnings; the software centres' listing (AppStream) validates with
+# its desktop entry; the Debian package built from the same tree declares its
 # SDL2, libpng and font dependencies, holds hardened binaries (the checks of
 # hardening-check and the options the compiler recorded), passes lintian
 # without an error, and its extracted files run a whole pass.
@@ -17,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 missing=()
-for tool in cmake cpack desktop-file-validate mandoc dpkg-deb dpkg-shlibdeps lintian readelf hardening-check; do
+for tool in cmake cpack desktop-file-validate appstreamcli mandoc dpkg-deb dpkg-shlibdeps lintian readelf hardening-check; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -45,10 +46,12 @@ whole_pass() {
   grep -q 'Краткая справка' "$work/printout.txt" || fail "$what: the printout has no legend"
 }
 
-# The files every installation holds, under ROOT.
+# The files every installation holds, under ROOT; the software centres'
+# listing validates against them (its desktop entry, its fields).
+metainfo=usr/share/metainfo/org.example.slidercrank.metainfo.xml
 check_files() {
   local root=$1 what=$2 size
-  for f in usr/bin/slidercrank usr/bin/slidercrank-printout usr/share/applications/slidercrank.desktop \
+  for f in usr/bin/slidercrank usr/bin/slidercrank-printout usr/share/applications/slidercrank.desktop "$metainfo" \
            usr/share/man/man1/slidercrank.1.gz usr/share/man/man1/slidercrank-printout.1.gz \
            usr/share/doc/slidercrank/README.md usr/share/doc/slidercrank/copyright \
            usr/share/doc/slidercrank/changelog.gz usr/share/doc/slidercrank/docs/print-question.png \
@@ -65,6 +68,8 @@ check_files() {
     file -b "$icon" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
       fail "$what: the ${size}px icon is $(file -b "$icon")"
   done
+  appstreamcli validate-tree --no-net --pedantic "$root" >"$work/appstream" 2>&1 ||
+    fail "$what: the metainfo: $(cat "$work/appstream")"
 }
 
 # 1. cmake --install honours the prefix and DESTDIR.
@@ -74,12 +79,24 @@ check_files "$work/destdir" "install"
 [ -z "$(find "$work/destdir" -mindepth 1 -maxdepth 1 ! -name usr)" ] || fail "install: files outside the prefix /usr"
 whole_pass "$work/destdir" "install"
 
-# 2. The desktop entry and the manual pages.
+# 2. The desktop entry, the listing's fields and the manual pages.
 entry="$work/destdir/usr/share/applications/slidercrank.desktop"
 desktop-file-validate "$entry" >"$work/validate" 2>&1 || fail "desktop entry: $(cat "$work/validate")"
 [ ! -s "$work/validate" ] || fail "desktop entry: $(cat "$work/validate")"
 grep -qx 'Exec=slidercrank --desktop' "$entry" || fail "desktop entry: not started with --desktop"
 grep -qx 'Icon=slidercrank' "$entry" || fail "desktop entry: not the hicolor icon"
+listing="$work/destdir/$metainfo"
+for field in '<launchable type="desktop-id">slidercrank.desktop</launchable>' '<category>Education</category>' \
+             '<category>Science</category>' '<content_rating type="oars-1.1"/>' '<name>Slider-crank mechanism</name>'; do
+  grep -qF -- "$field" "$listing" || fail "the metainfo lacks $field"
+done
+shots=$(grep -c '<image>https://.*/docs/[a-z-]*\.png</image>' "$listing")
+[ "$shots" -ge 2 ] || fail "the metainfo shows $shots screenshots"
+while read -r shot; do
+  [ -f "$(dirname "$0")/../../docs/$shot" ] || fail "the metainfo's screenshot $shot is not in docs/"
+done < <(sed -n 's#.*<image>https://.*/docs/\([a-z-]*\.png\)</image>.*#\1#p' "$listing")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$listing" || fail "the metainfo has no release $version"
 pages=("$work"/destdir/usr/share/man/man1/*.1.gz)
 { [ ${#pages[@]} -eq 2 ] && [ -f "${pages[0]}" ]; } || fail "not the two manual pages: ${pages[*]}"
 for page in "${pages[@]}"; do
