@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "display/overlay_motion.h"
-#include "display/overlay_words.h"
 #include "display/world_scale.h"
 #include "kinematics/time_march.h"
 #include "platform/console.h"
@@ -13,6 +12,7 @@
 #include "platform/graph.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
+#include "texts/texts.h"
 
 namespace overlay {
 Run run;
@@ -72,7 +72,7 @@ int SampleWidth(Sample s) {
 // once they are known.
 std::vector<KeyRow> KeyRows() {
   std::vector<KeyRow> rows;
-  auto words = [](const KeyWord& w) { return Cp866(Word(w)); };
+  auto words = [](TextId id) { return std::string(Text(id)); };
   if (run.vectors.kind != VectorsKind::Off) {
     rows.push_back({Sample::None, kAbsoluteColour, Joined("Vb Vm Vc", "Wb Wm Wc")});
     rows.push_back({Sample::None, kTransportColour, Joined("Ve", "We")});
@@ -82,22 +82,22 @@ std::vector<KeyRow> KeyRows() {
     // (one row a colour: the symbols are the printout's)
     if (Velocities()) rows.push_back({Sample::VelocityScale, kKeyColour, ""});
     if (Accelerations()) rows.push_back({Sample::AccelerationScale, kKeyColour, ""});
-    rows.push_back({Sample::NotToScale, kKeyColour, words(kWordNotToScale)});
-    rows.push_back({Sample::Cut, kKeyColour, words(kWordCut)});
-    if (Velocities()) rows.push_back({Sample::Dotted, kKeyColour, words(kWordParallelogram)});
-    rows.push_back({Sample::Rates, kRateColour, Joined("w1 w2", "E E2") + " " + words(kWordRates)});
+    rows.push_back({Sample::NotToScale, kKeyColour, words("key-not-to-scale")});
+    rows.push_back({Sample::Cut, kKeyColour, words("key-cut")});
+    if (Velocities()) rows.push_back({Sample::Dotted, kKeyColour, words("key-parallelogram")});
+    rows.push_back({Sample::Rates, kRateColour, Joined("w1 w2", "E E2") + " " + words("key-rates")});
   }
-  if (run.vectors.centre) rows.push_back({Sample::Centre, kCentreColour, words(kWordCentre)});
+  if (run.vectors.centre) rows.push_back({Sample::Centre, kCentreColour, words("key-centre")});
   if (run.paths) {
-    rows.push_back({Sample::Paths, kKeyColour, words(kWordPaths)});
-    rows.push_back({Sample::Cross, kPartsColour, words(kWordCurvature)});
+    rows.push_back({Sample::Paths, kKeyColour, words("key-paths")});
+    rows.push_back({Sample::Cross, kPartsColour, words("key-curvature")});
   }
   return rows;
 }
 
 std::string ScaleRowText(bool velocity) {
   const std::string& value = velocity ? run.velocityText : run.accelerationText;
-  return "= " + value + " " + Cp866(Word(velocity ? kWordVelocity : kWordAcceleration));
+  return "= " + value + " " + std::string(Text(velocity ? TextId("key-velocity") : TextId("key-acceleration")));
 }
 
 // The key's size, with the longest text a scale can have.
@@ -106,9 +106,8 @@ void KeySize(const std::vector<KeyRow>& rows, int& width, int& height) {
   for (const KeyRow& r : rows) {
     int chars = static_cast<int>(r.text.size());
     if (r.sample == Sample::VelocityScale || r.sample == Sample::AccelerationScale) {
-      chars = 3 + kValueChars + static_cast<int>(Cp866(Word(r.sample == Sample::VelocityScale ? kWordVelocity
-                                                                                            : kWordAcceleration))
-                                                     .size());
+      const TextId word = r.sample == Sample::VelocityScale ? TextId("key-velocity") : TextId("key-acceleration");
+      chars = 3 + kValueChars + static_cast<int>(Text(word).size());
     }
     width = std::max(width, SampleWidth(r.sample) + (r.sample == Sample::None ? 0 : 4) + 8 * chars);
   }

@@ -215,7 +215,7 @@ const Setting kSettings[] = {
      "the first window at N times 640x480",
      [](std::string_view name, std::string_view v) { Parsed(ParseScale, gSettings.scale, name, v); }},
     {"SLIDERCRANK_FULLSCREEN", "1",
-     "start full screen (Alt+Enter toggles)",
+     "start full screen (Alt+Enter toggles; Pause holds the animation, Shift+Pause steps it)",
      [](std::string_view name, std::string_view v) { Parsed(ParseFullscreen, gSettings.fullscreen, name, v); }},
     {"SLIDERCRANK_PACE", "refresh|realtime|FPS",
      "how long each animation frame stays up",

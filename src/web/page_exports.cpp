@@ -7,6 +7,7 @@
 
 #include "flow/dialog.h"
 #include "platform/pace.h"
+#include "platform/hold.h"
 #include "platform/settings.h"
 
 namespace {
@@ -51,4 +52,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sc_page_set_overlay(const char* vectors, con
   gSettings.vectors = v;
   gSettings.paths = p;
   return 1;
+}
+
+// The page's Pause (1), Resume (2) and Step (4) buttons: the viewer's hold on
+// the animation, as the window's Pause and Shift+Pause ask for it.
+extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_hold(int request) {
+  if (request >= 1 && request <= 4) RequestHold(static_cast<HoldRequest>(request));
 }

@@ -81,7 +81,7 @@ check() (
   layer web 'web/.*' 'flow/.*' 'printout/.*' 'texts/.*' "$platform"
   # A backend is called by the present core; it calls none of the units above
   # it.
-  layer platform/backends 'platform/backends/.*' 'platform/(cp866|utf8|screen|settings|signals|raster)\.h'
+  layer platform/backends 'platform/backends/.*' 'platform/(cp866|utf8|screen|settings|signals|raster|hold)\.h'
   # The outputs are called by the present core and the console; the trace's
   # clock is the backend's.
   layer platform/outputs 'platform/outputs/.*' 'platform/backends/backend\.h' \

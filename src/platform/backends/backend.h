@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/hold.h"
+
 // A key read's result for Ctrl-Break (and, headless, for the end of input).
 inline constexpr int kKeyBreak = -1;
 
