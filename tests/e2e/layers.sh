@@ -78,7 +78,7 @@ check() (
   layer printout 'printout/.*' 'report/.*' 'texts/.*' "$platform"
   layer platform 'platform/.*'
   # The web page's own units stand above the program, beside main.cpp.
-  layer web 'web/.*' 'flow/.*' 'printout/.*' 'texts/.*' "$platform"
+  layer web 'web/.*' 'flow/.*' 'report/.*' 'kinematics/.*' 'printout/.*' 'texts/.*' "$platform"
   # A backend is called by the present core; it calls none of the units above
   # it.
   layer platform/backends 'platform/backends/.*' 'platform/(cp866|utf8|screen|settings|signals|raster|hold)\.h'
