@@ -34,6 +34,7 @@
 #include "report/format_fixed.h"
 #include "report/shortest_text.h"
 #include "sample_mechanism.h"
+#include "web/json.h"
 
 namespace {
 
@@ -131,6 +132,15 @@ const std::map<std::string, std::function<void()>> kCases = {
        FloodFill(150, 150, 15);
      }},
     {"PutPixel*", [] { PutPixel(1, 1, 14); }},
+    // The page's answers, as the page's units write them (built in here).
+    {"AppendJson*",
+     [] {
+       std::string json;
+       AppendJsonString(json, "\"OA\"\n");
+       AppendJsonNumber(json, 0.1);
+       gSink = static_cast<double>(json.size());
+     }},
+    {"JsonVerdict*", [] { gSink = static_cast<double>(JsonVerdict("AB must exceed OA").size()); }},
 };
 
 // The program's functions of the lists that end it, run by the death test.
@@ -146,9 +156,9 @@ const std::set<std::string> kNoProgramCode = {
     // A display of its own, whose waits are virtual time, never the page's.
     "(anonymous namespace)::HeadlessBackend::*",
     // What the page calls from its events, with no run's stack below it.
-    "(anonymous namespace)::BrowserBackend::OnKeyDown*", "(anonymous namespace)::BrowserBackend::DropKeys*",
-    "(anonymous namespace)::BrowserBackend::PageKeys*", "sc_printout_*", "sc_page_confirmed_values*",
-    "sc_page_set_pace*", "sc_page_set_overlay*", "sc_page_keys*", "sc_page_break*",
+    "(anonymous namespace)::BrowserBackend::DropKeys*", "(anonymous namespace)::BrowserBackend::PageKeys*",
+    "sc_page_key_down*", "sc_printout_*", "sc_page_confirmed_values*", "sc_page_set_pace*",
+    "sc_page_set_overlay*", "sc_page_keys*", "sc_page_break*", "sc_page_hold*", "sc_check_*", "sc_parse_real*",
     // The printout's reader, for the page's plots: its library links no
     // display at all (the link check of sc_printout_core).
     "PrintoutReader::*", "(anonymous namespace)::Collector::*", "(anonymous namespace)::Grouper::*",

@@ -99,7 +99,7 @@ dialog=${shots[-1]##*/}
 # status 2 and its message refuse it.
 verdicts="$work/verdicts.tsv"
 : >"$verdicts"
-for v in '1E99' '1 x' '  0.5  ' '1e38' '1.7e38' '1.71e38' '.5' '5.' '-.5e-3' '1E' '0x10' '1e-45' '+2' '$10'; do
+for v in '1E99' '1 x' '  0.5  ' '1e38' '1.7e38' '1.71e38' '.5' '5.' '-.5e-3' '1E' '0x10' '1e-45' '+2' "\$10"; do
   keys=$'\r'
   for i in "${!values[@]}"; do
     if [ "$i" = 6 ]; then keys+="$v"$'\r'; else keys+="${values[$i]}"$'\r'; fi
