@@ -72,7 +72,7 @@ struct Labels {
 // fraction of the code of std::sort and std::stable_sort.
 template <class T, class Less>
 void SortFew(T* first, T* last, Less less) {
-  for (T* i = first + 1; i < last; ++i) {
+  for (T* i = first; i < last; ++i) {
     const T item = *i;
     T* j = i;
     for (; j > first && less(item, j[-1]); --j) *j = j[-1];
