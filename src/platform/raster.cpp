@@ -87,19 +87,20 @@ void MarkDrawn(const uint8_t* page, long long x1, long long y1, long long x2, lo
   t->boxes[t->count++] = b;
 }
 
-// Sets the rows bytes of n > 0 at p, p + kW, ... to 0, in stores of a width
-// chosen once for all rows: the first and the last bytes of each run, the
-// stores overlapping where n is not a multiple of their width.
+// Sets the rows bytes of n at p, p + kW, ... to 0, kStore <= n < 2 kStore,
+// in stores of 16 bytes (fewer where kStore < 16) chosen once for all rows:
+// the first and the last kStore bytes of each run, overlapping where n is
+// not 2 kStore. No loop along the row, so no compiler makes it a memset
+// call, which costs more than a few stores (much more in WebAssembly).
 template <int kStore>
 inline void ZeroRows(uint8_t* p, int n, int rows) {
   static constexpr uint8_t kZeros[16] = {};
-  for (; rows > 0; --rows, p += kW) {
-    if constexpr (kStore == 16) {
-      for (int i = 0; i + 16 < n; i += 16) std::memcpy(p + i, kZeros, 16);
+  constexpr int kWidth = kStore < 16 ? kStore : 16;
+  for (; rows > 0; --rows, p += kW)
+    for (int i = 0; i < kStore; i += kWidth) {
+      std::memcpy(p + i, kZeros, kWidth);
+      std::memcpy(p + n - kStore + i, kZeros, kWidth);
     }
-    std::memcpy(p, kZeros, kStore);
-    std::memcpy(p + n - kStore, kZeros, kStore);
-  }
 }
 
 // The layer under the tracked pages; none is a layer of 0.
@@ -115,6 +116,12 @@ void ZeroBox(uint8_t* page, Box b) {
   }
   if (w == kW) {
     std::memset(p, 0, size_t(rows) * kW);
+  } else if (w >= 128) {
+    for (int y = 0; y < rows; ++y, p += kW) std::memset(p, 0, size_t(w));
+  } else if (w >= 64) {
+    ZeroRows<64>(p, w, rows);
+  } else if (w >= 32) {
+    ZeroRows<32>(p, w, rows);
   } else if (w >= 16) {
     ZeroRows<16>(p, w, rows);
   } else if (w >= 8) {
@@ -483,6 +490,8 @@ constexpr auto kDoubled = [] {
   return d;
 }();
 
+inline void Store8(uint8_t* dst, uint64_t pixels) { std::memcpy(dst, &pixels, 8); }
+
 // Sets the 8 pixels at dst whose mask bytes are 0xFF to the colour.
 inline void Blend8(uint8_t* dst, uint64_t mask, uint64_t colour8) {
   uint64_t old;
@@ -523,8 +532,22 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
   const int cell = 8 * n;
   const uint64_t colour8 = 0x0101010101010101ull * c;
   if (top >= kH || top + cell <= 0) return;
-  if (c != 0 && !text.empty())
-    MarkDrawn(page, left, top, left + (long long)text.size() * cell - 1, (long long)top + cell - 1);
+  const long long right = left + (long long)text.size() * cell - 1, bottom = (long long)top + cell - 1;
+  // On a tracked page with no layer, the cells that meet none of the boxes
+  // drawn on so far are 0 all over: their dots are stored, not blended. The
+  // boxes that the text meets, if few.
+  Box met[4];
+  int metCount = -1;  // -1: every cell is blended
+  if (const DrawnBoxes* t = gLayer == nullptr ? TrackedPage(page) : nullptr) {
+    metCount = 0;
+    for (int k = 0; k < t->count && metCount >= 0; ++k) {
+      const Box& b = t->boxes[k];
+      if (b.x1 > right || b.x2 < left || b.y1 > bottom || b.y2 < top) continue;
+      if (metCount == 4) metCount = -1;
+      else met[metCount++] = b;
+    }
+  }
+  if (c != 0 && !text.empty()) MarkDrawn(page, left, top, right, bottom);
   const bool rowsInside = top >= 0 && top + cell <= kH;
   for (size_t i = 0; i < text.size(); ++i) {
     const int cellX = left + static_cast<int>(i) * cell;
@@ -532,12 +555,20 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
     if (cellX + cell <= 0) continue;
     const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(text[i])];
     const bool inside = rowsInside && cellX >= 0 && cellX + cell <= kW;
-    // Whole glyph rows at once: each row's dots as byte masks, blended in;
-    // every row, a blank one unchanged, rather than a branch on each.
+    bool blank = metCount >= 0;
+    for (int k = 0; k < metCount && blank; ++k) blank = met[k].x1 >= cellX + cell || met[k].x2 < cellX;
+    // Whole glyph rows at once: each row's dots as byte masks, stored on a
+    // blank cell, blended in otherwise; every row, a blank one unchanged,
+    // rather than a branch on each.
     if (inside && n == 1) {
       uint8_t* dst = page + top * kW + cellX;
+      if (blank) {
 #pragma GCC unroll 8
-      for (int row = 0; row < 8; ++row) Blend8(dst + row * kW, kDotMask[glyph[row]], colour8);
+        for (int row = 0; row < 8; ++row) Store8(dst + row * kW, kDotMask[glyph[row]] & colour8);
+      } else {
+#pragma GCC unroll 8
+        for (int row = 0; row < 8; ++row) Blend8(dst + row * kW, kDotMask[glyph[row]], colour8);
+      }
       continue;
     }
     if (inside && n == 2) {
@@ -547,10 +578,17 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
         const unsigned doubled = kDoubled[glyph[row]];
         const uint64_t leftDots = kDotMask[doubled >> 8], rightDots = kDotMask[doubled & 0xFF];
         uint8_t* at = dst + 2 * row * kW;
-        Blend8(at, leftDots, colour8);
-        Blend8(at + 8, rightDots, colour8);
-        Blend8(at + kW, leftDots, colour8);
-        Blend8(at + kW + 8, rightDots, colour8);
+        if (blank) {
+          Store8(at, leftDots & colour8);
+          Store8(at + 8, rightDots & colour8);
+          Store8(at + kW, leftDots & colour8);
+          Store8(at + kW + 8, rightDots & colour8);
+        } else {
+          Blend8(at, leftDots, colour8);
+          Blend8(at + 8, rightDots, colour8);
+          Blend8(at + kW, leftDots, colour8);
+          Blend8(at + kW + 8, rightDots, colour8);
+        }
       }
       continue;
     }
