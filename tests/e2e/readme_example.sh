@@ -55,11 +55,11 @@ awk -v s="$seconds" 'BEGIN { exit !(s >= 3) }' || fail "the example is over in $
 # The CSV's rows (every report step): the crank's turns, and A, B with its
 # wheel, M and C in pixels inside the 640x350 screen (O at 320,175,
 # 100 pixels a unit, the title above y 22 and the value strip below y 338).
-turns=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) c[$i] = i; next }
+turns=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); c[$i] = i }; next }
   { fi1o = $c["fi1o"]; fi1 = $c["fi1"] } END { printf "%.1f", (fi1 - fi1o) / 6.283185307 }' "$work/refresh/data.csv")
 case $turns in 2.[5-9]) ;; *) fail "the crank turns $turns times, not two and a half" ;; esac
 grep -qF -- "the crank turns from rest for two and a half turns" <<<"$text" || fail "the README's turns are not $turns"
-outside=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) c[$i] = i; next }
+outside=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); c[$i] = i }; next }
   {
     OA = $c["OA"]; AB = $c["AB"]; R = $c["R"]; fi1 = $c["fi1"]; fi2 = $c["fi2"]
     Xm = $c["Xm"]; Ym = $c["Ym"]; Src = $c["Src"]
