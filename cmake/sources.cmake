@@ -12,6 +12,7 @@ set(SC_PLATFORM_SOURCES
   src/platform/console.cpp src/platform/exit.cpp src/platform/fault.cpp src/platform/graph.cpp
   src/platform/pace.cpp src/platform/picture.cpp src/platform/present.cpp src/platform/printer.cpp
   src/platform/raster.cpp src/platform/real.cpp src/platform/screen.cpp src/platform/settings.cpp src/platform/text_out.cpp
+  src/platform/shown_picture.cpp
   src/platform/signals.cpp src/platform/write_fully.cpp src/platform/output_paths.cpp
   src/platform/backends/backend.cpp src/platform/backends/headless.cpp
   src/platform/outputs/csv.cpp src/platform/outputs/trace.cpp)

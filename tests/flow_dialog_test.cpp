@@ -18,7 +18,7 @@ class RecordingBackend final : public DisplayBackend {
  public:
   explicit RecordingBackend(std::string keys) : keys_(std::move(keys)) {}
   bool Watched() const override { return false; }
-  void Show(const uint8_t*, PictureArea, bool) override {}
+  void Show(const uint8_t*, std::span<const PictureArea>, bool) override {}
   double NowMs() override { return clock_; }
   void Wait(double untilMs) override {
     pauses.push_back({static_cast<uint32_t>(untilMs - clock_), gScreen});

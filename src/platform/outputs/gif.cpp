@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,19 +22,49 @@ namespace {
 
 constexpr int kW = kGifWidth;
 constexpr int kH = kGifHeight;
+constexpr PixelBox kWholePage{0, 0, kScreenWidth, kScreenHeight};
+// The delays a frame may carry, in hundredths: players stretch shorter ones.
+constexpr long long kShortestDelay = 2;
+constexpr long long kLongestDelay = 65535;
+
+// kFirstRow[r]: the first row of the stretched picture that shows page row r
+// or a later one (kH for r = kScreenHeight).
+constexpr auto kFirstRow = [] {
+  std::array<int, kScreenHeight + 1> first{};
+  int y = 0;
+  for (int r = 0; r <= kScreenHeight; ++r) {
+    while (y < kH && StretchedRow(y) < r) ++y;
+    first[static_cast<size_t>(r)] = y;
+  }
+  return first;
+}();
 
 GifFileType* gGif = nullptr;      // the run being written, or none
 int gFd = -1;                     // its file
 std::string gPath;                // and the file's name
 std::vector<GifByteType> gBytes;  // encoded bytes not yet handed to the file
-std::vector<GifByteType> gCanvas(static_cast<size_t>(kW) * kH);  // the picture after the last frame
-std::vector<GifByteType> gNext(static_cast<size_t>(kW) * kH);    // the frame being written
-bool gFirstFrame = true;
-double gElapsedMs = 0;    // exact running time of the frames written
-long long gElapsedCs = 0;  // the same, rounded to hundredths: the delays given so far add up to it
 unsigned gRuns = 0;
 
-// giflib's output: collected, handed to the file once per frame.
+// The page shown last, as it was shown, and the boxes drawn on it: the
+// pending page, from which its frame is encoded once its time is known.
+uint8_t gCanvas[kScreenWidth * kScreenHeight];
+PixelBox gCanvasBoxes[kMaxDrawnBoxes];
+int gCanvasCount = -1;  // -1: not known
+
+struct Run {
+  uint64_t pages = 0;     // shown so far
+  long long written = 0;  // the end of the frames written, in hundredths: the pending page's start
+  PixelBox pending;       // what the pending page changes from the frames written
+  // The last frame written: its bytes stay in gBytes, from `at` on, so that
+  // the run's end can shorten it or take it back.
+  bool held = false;
+  size_t at = 0, delayAt = 0;
+  long long delay = 0;
+  PixelBox box;
+};
+Run gRun;
+
+// giflib's output: collected, handed to the file a frame late.
 int Collect(GifFileType*, const GifByteType* data, int size) {
   gBytes.insert(gBytes.end(), data, data + size);
   return size;
@@ -69,13 +99,83 @@ void Check(int result) {
   if (result == GIF_ERROR) Failed(ENOMEM);
 }
 
-void HandOver() {
-  if (int err = WriteCollected(); err != 0) Failed(err);
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+  if (a.w == 0) return b;
+  if (b.w == 0) return a;
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
 }
 
-// Finishes the run's file: the trailer, then the file is closed. 0 or the
-// error number.
+// The running time after n pages, in hundredths, rounded (halves up).
+long long RunningCs(uint64_t n) { return static_cast<long long>((HoldsOf(n).ms + 5) / 10); }
+
+// One frame: its graphics control block with `delay`, then the stretched
+// rows of the canvas's `box` (page rows; 1x1 at the origin when empty).
+void PutFrame(PixelBox box, long long delay) {
+  int left = 0, top = 0, width = 1, height = 1;
+  if (box.w > 0) {
+    left = box.x;
+    width = box.w;
+    top = kFirstRow[static_cast<size_t>(box.y)];
+    height = kFirstRow[static_cast<size_t>(box.y + box.h)] - top;
+  }
+  GraphicsControlBlock gcb{};
+  gcb.DisposalMode = DISPOSE_DO_NOT;  // later frames are drawn over this one
+  gcb.UserInputFlag = false;
+  gcb.DelayTime = static_cast<int>(delay);
+  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  const size_t length = EGifGCBToExtension(&gcb, extension);
+  gRun.held = true;
+  gRun.at = gBytes.size();
+  gRun.delay = delay;
+  gRun.box = box;
+  Check(EGifPutExtension(gGif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
+  // The block's bytes end with the extension's, then a 0: the delay follows
+  // the flags.
+  gRun.delayAt = gBytes.size() - length;
+  Check(EGifPutImageDesc(gGif, left, top, width, height, false, nullptr));
+  for (int y = top; y < top + height; ++y)
+    Check(EGifPutLine(gGif, &gCanvas[static_cast<size_t>(StretchedRow(y)) * kScreenWidth + left], width));
+}
+
+// The pending page becomes a frame of `delay` hundredths (the file's bytes
+// before it are handed over), and the next page starts after it. A delay
+// longer than a frame's goes on in frames that change nothing, all of like
+// length.
+void WritePending(long long delay) {
+  if (int err = WriteCollected(); err != 0) Failed(err);
+  const long long pieces = (delay + kLongestDelay - 1) / kLongestDelay;
+  for (long long i = 0; i < pieces; ++i)
+    PutFrame(i == 0 ? gRun.pending : PixelBox{}, delay / pieces + (i < delay % pieces ? 1 : 0));
+  gRun.written += delay;
+}
+
+// The run's last page becomes its last frame: one of 2 hundredths at least,
+// the frame before giving it the time it lacks or merging into it.
+void WriteLast() {
+  long long delay = RunningCs(gRun.pages) - gRun.written;
+  if (delay < kShortestDelay && gRun.held) {
+    if (gRun.delay + delay >= 2 * kShortestDelay) {
+      const long long shortened = gRun.delay + delay - kShortestDelay;
+      gBytes[gRun.delayAt] = static_cast<GifByteType>(shortened & 0xFF);
+      gBytes[gRun.delayAt + 1] = static_cast<GifByteType>(shortened >> 8);
+      gRun.written -= gRun.delay - shortened;
+      delay = kShortestDelay;
+    } else {
+      gBytes.resize(gRun.at);
+      gRun.written -= gRun.delay;
+      delay += gRun.delay;
+      gRun.pending = Union(gRun.box, gRun.pending);
+    }
+  }
+  WritePending(std::max(delay, kShortestDelay));
+}
+
+// Finishes the run's file: the last frame, the trailer, then the file is
+// closed. 0 or the error number.
 int Finish() {
+  if (gRun.pages > 0) WriteLast();
   int error = 0;
   const int closed = EGifCloseFile(gGif, &error);  // frees gGif in every case
   gGif = nullptr;
@@ -125,50 +225,21 @@ void BeginRun() {
   Check(EGifPutExtensionBlock(gGif, sizeof kLoop, kLoop));
   Check(EGifPutExtensionTrailer(gGif));
 
-  gFirstFrame = true;
-  gElapsedMs = 0;
-  gElapsedCs = 0;
+  gRun = Run{};
 }
 
-struct Rect {
-  int left, top, width, height;
-};
-
-// The bounding box of the pixels where gNext differs from gCanvas; 1x1 at the
-// origin when none does.
-Rect ChangedRect() {
-  const PixelBox box = DifferingBox(gNext.data(), gCanvas.data(), kW, {0, 0, kW, kH});
-  if (box.w == 0) return {0, 0, 1, 1};
-  return {box.x, box.y, box.w, box.h};
-}
-
-// The next delay in hundredths: the rounded running time after this frame
-// less the delays already given (holds are at most a day: no overflow).
-long long NextDelay() {
-  gElapsedMs += PageHoldMs();
-  const long long cs = std::llround(gElapsedMs / 10);
-  const long long delay = cs - gElapsedCs;
-  gElapsedCs = cs;
-  return std::max(delay, 0LL);
-}
-
-// The longest delay a frame carries.
-constexpr long long kLongestDelay = 65535;
-
-// A frame: its graphics control block with `delay`, then the rectangle r of
-// gNext.
-void PutFrame(Rect r, long long delay) {
-  GraphicsControlBlock gcb{};
-  gcb.DisposalMode = DISPOSE_DO_NOT;  // later frames are drawn over this one
-  gcb.UserInputFlag = false;
-  gcb.DelayTime = static_cast<int>(delay);
-  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  const size_t length = EGifGCBToExtension(&gcb, extension);
-  Check(EGifPutExtension(gGif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
-  Check(EGifPutImageDesc(gGif, r.left, r.top, r.width, r.height, false, nullptr));
-  for (int y = r.top; y < r.top + r.height; ++y)
-    Check(EGifPutLine(gGif, &gNext[static_cast<size_t>(y) * kW + r.left], r.width));
+// Where the page differs from the canvas: within the boxes drawn on both,
+// the bounding box of the pixels that differ; the whole page when either's
+// boxes are not known.
+PixelBox ChangeFromCanvas(const uint8_t* page, PixelBox* drawn, int count) {
+  if (count < 0 || gCanvasCount < 0) return kWholePage;
+  PixelBox within[2 * kMaxDrawnBoxes];
+  std::copy_n(drawn, count, within);
+  std::copy_n(gCanvasBoxes, gCanvasCount, within + count);
+  const int n = DifferingBoxes(page, gCanvas, within, MergeBoxes(within, count + gCanvasCount), within);
+  PixelBox box{};
+  for (int i = 0; i < n; ++i) box = Union(box, within[i]);
+  return box;
 }
 
 }  // namespace
@@ -177,17 +248,29 @@ void GifShowPage(const uint8_t* page) {
   if (gSettings.gif.empty() || page == nullptr) return;
   if (gGif == nullptr) BeginRun();
 
-  for (int y = 0; y < kH; ++y)
-    std::memcpy(&gNext[static_cast<size_t>(y) * kW], page + static_cast<size_t>(StretchedRow(y)) * kScreenWidth, kW);
-  const Rect r = gFirstFrame ? Rect{0, 0, kW, kH} : ChangedRect();
-  gFirstFrame = false;
-
-  // A hold longer than a frame's delay goes on in frames that change nothing.
-  long long delay = NextDelay();
-  PutFrame(r, std::min(delay, kLongestDelay));
-  for (delay -= kLongestDelay; delay > 0; delay -= kLongestDelay) PutFrame({0, 0, 1, 1}, std::min(delay, kLongestDelay));
-  gCanvas.swap(gNext);
-  HandOver();
+  PixelBox drawn[kMaxDrawnBoxes];
+  const int count = RasterDrawnBoxes(page, drawn);
+  const PixelBox changed = gRun.pages == 0 ? kWholePage : ChangeFromCanvas(page, drawn, count);
+  if (gRun.pages > 0) {
+    // The page before, pending, ends now: a frame when it stays up long
+    // enough, else this page takes its time and its changes.
+    const long long delay = RunningCs(gRun.pages) - gRun.written;
+    if (delay >= kShortestDelay) {
+      WritePending(delay);
+      gRun.pending = changed;
+    } else {
+      gRun.pending = Union(gRun.pending, changed);
+    }
+  } else {
+    gRun.pending = kWholePage;
+  }
+  for (int y = changed.y; y < changed.y + changed.h; ++y) {
+    const size_t at = static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(changed.x);
+    std::memcpy(gCanvas + at, page + at, static_cast<size_t>(changed.w));
+  }
+  gCanvasCount = count;
+  if (count > 0) std::copy_n(drawn, count, gCanvasBoxes);
+  ++gRun.pages;
 }
 
 void GifEndRun() {
