@@ -45,8 +45,13 @@ Natural Times(Natural a, uint32_t k, uint32_t add = 0) {
 
 Natural Of(uint64_t v) { return Times(Natural{{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)}}, 1); }
 
+// a * base^n, by the largest powers of base that fit a limb.
 Natural TimesPower(Natural a, uint32_t base, int n) {
-  for (int i = 0; i < n; ++i) a = Times(a, base);
+  uint32_t chunk = base;
+  int k = 1;
+  while (uint64_t{chunk} * base <= UINT32_MAX) chunk *= base, ++k;
+  for (; n >= k; n -= k) a = Times(a, chunk);
+  for (; n > 0; --n) a = Times(a, base);
   return a;
 }
 
@@ -127,7 +132,7 @@ std::string FloatForm(bool negative, std::string digits, int e) {
   if (x < -4 || x >= 16) {
     text += digits.substr(0, 1);
     if (n > 1) text += "." + digits.substr(1);
-    char exponent[8];
+    char exponent[16];
     std::snprintf(exponent, sizeof exponent, "e%c%02d", x < 0 ? '-' : '+', x < 0 ? -x : x);
     return text + exponent;
   }
@@ -136,28 +141,37 @@ std::string FloatForm(bool negative, std::string digits, int e) {
   return text + digits.substr(0, static_cast<size_t>(x + 1)) + "." + digits.substr(static_cast<size_t>(x + 1));
 }
 
-// The shortest text by search: for p = 1, 2, ... digits, the decimals of p
-// digits next to v (printf's nearest, and one unit of its last digit either
-// side), read back exactly; the first p that has one gives the nearest of
-// them. The nearest of p digits can lie outside v's interval where a
-// neighbour lies inside (the interval is lopsided at a power of two).
+// The decimal of p digits next to v that reads back exactly, as digits and
+// the power of ten of the last: of printf's nearest and one unit of its last
+// digit either side, the first that does (the nearest of p digits can lie
+// outside v's interval where a neighbour lies inside: the interval is
+// lopsided at a power of two). False when none does.
+bool ReadingBackOfDigits(Real v, int p, std::string& digits, int& e) {
+  const double x = v.ToDouble();
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", p - 1, std::fabs(x));  // d.ddde+XX
+  const std::string nearest = p == 1 ? std::string(buf, 1) : std::string(buf, 1) + std::string(buf + 2, p - 1);
+  e = std::atoi(std::strchr(buf, 'e') + 1) - (p - 1);
+  for (uint64_t d : {std::stoull(nearest), std::stoull(nearest) - 1, std::stoull(nearest) + 1}) {
+    digits = std::to_string(d);
+    if (d != 0 && ReadsBackAs((x < 0 ? "-" : "") + digits + "e" + std::to_string(e), v)) return true;
+  }
+  return false;
+}
+
+// The shortest text by search over the digit counts: when p digits read back,
+// so do p + 1 (a zero more), so the fewest are found by halving.
 std::string ReferenceShortestText(Real v) {
   if (v == Real(0)) return "0.0";
-  const double x = v.ToDouble();
-  for (int p = 1; p <= 17; ++p) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", p - 1, std::fabs(x));  // d.ddde+XX
-    std::string digits = std::string(buf, 1) + std::string(buf + 2, static_cast<size_t>(p - 1));
-    if (p == 1) digits = std::string(buf, 1);
-    const int e = std::atoi(std::strchr(buf, 'e') + 1) - (p - 1);
-    const uint64_t nearest = std::stoull(digits);
-    for (uint64_t d : {nearest, nearest - 1, nearest + 1}) {
-      if (d == 0) continue;
-      const std::string text = (x < 0 ? "-" : "") + std::to_string(d) + "e" + std::to_string(e);
-      if (ReadsBackAs(text, v)) return FloatForm(x < 0, std::to_string(d), e);
-    }
+  std::string digits;
+  int e, lo = 1, hi = 17;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (ReadingBackOfDigits(v, mid, digits, e)) hi = mid;
+    else lo = mid + 1;
   }
-  return "none";
+  if (!ReadingBackOfDigits(v, lo, digits, e)) return "none";
+  return FloatForm(v < Real(0), digits, e);
 }
 
 // The real that a text reads back as through the program's own number syntax.
@@ -256,7 +270,9 @@ TEST(ShortestText, PowersOfTwoHaveTheirShortestText) {
     EXPECT_EQ(ShortestText(v), c.text) << "2^" << c.power;
     EXPECT_EQ(ReferenceShortestText(v), c.text) << "2^" << c.power;
     EXPECT_TRUE(ReadsBackAs(c.text, v)) << c.text;
-    if (c.nearestOfAsManyDigits != nullptr) EXPECT_FALSE(ReadsBackAs(c.nearestOfAsManyDigits, v)) << c.text;
+    if (c.nearestOfAsManyDigits != nullptr) {
+      EXPECT_FALSE(ReadsBackAs(c.nearestOfAsManyDigits, v)) << c.text;
+    }
   }
 }
 
