@@ -15,11 +15,14 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
+#include "platform/outputs/gif.h"
 #include "platform/picture.h"
+#include "platform/settings.h"
 #include "platform/shown_picture.h"
 #include "platform/screen.h"
 #include "platform/backends/window_render.h"
 #include "scene_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -121,6 +124,29 @@ void BM_PresentFrameWhole(benchmark::State& state) {
   CloseGraph();
 }
 BENCHMARK(BM_PresentFrameWhole)->Unit(benchmark::kMicrosecond);
+
+// Writing the frames of an animation into a GIF file, each its own frame (at
+// 25 a second): told apart from the one before by the boxes drawn on the
+// two pages, its rectangle LZW-coded, written.
+void BM_GifFrame(benchmark::State& state) {
+  OpenSurface();
+  DrawSampleFrame();
+  const uint8_t* first = gScreen.visualPage;
+  DrawNextSampleFrame();
+  const uint8_t* pages[2] = {first, gScreen.visualPage};
+  const PaceSetting pace = gSettings.pace;
+  gSettings.gif = MakeTempDir();
+  gSettings.pace = {PaceKind::Fps, 25, true};
+  size_t next = 0;
+  for (auto _ : state) {
+    GifShowPage(pages[next]);
+    next ^= 1;
+  }
+  CloseGraph();  // the file is finished
+  gSettings.gif.clear();
+  gSettings.pace = pace;
+}
+BENCHMARK(BM_GifFrame)->Unit(benchmark::kMicrosecond);
 
 // Only the scaling of the frame into an output of w x h pixels: enlarged by
 // sampling, or shrunk by taking the brightest covered pixel.

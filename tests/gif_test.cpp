@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,52 @@ TEST_F(GifRun, TheLastPageIsAFrameOfTwoHundredthsAtLeast) {
     EXPECT_EQ(frames, c.frames) << c.fps << " fps, " << c.pages << " pages";
     std::filesystem::remove(files.back());
   }
+}
+
+// Pages of every kind of content decode to themselves: noise over the whole
+// page (the code table fills, again and again), runs of every colour and
+// length (some across rows, some just short of the 8 that are taken a code
+// at a time), and a page that changes little after them.
+TEST_F(GifRun, FramesDecodeToTheirPagesWhateverThePixels) {
+  gSettings.pace = {PaceKind::Fps, 25, true};  // each page its own frame
+  Open();
+  std::mt19937 random(5);
+  std::vector<std::vector<uint8_t>> shown;
+  auto show = [&](int page) {
+    SetVisualPage(page);
+    shown.emplace_back(PagePixels(page), PagePixels(page) + kScreenWidth * kScreenHeight);
+  };
+  SetActivePage(1);
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) PutPixel(x, y, static_cast<int>(random() % 16));
+  show(1);
+  SetActivePage(0);
+  for (int y = 0, x = 0; y < kScreenHeight;) {
+    const int length = static_cast<int>(random() % 3 == 0 ? random() % 2000 : random() % 12) + 1;
+    const int colour = static_cast<int>(random() % 16);
+    for (int i = 0; i < length && y < kScreenHeight; ++i) {
+      PutPixel(x, y, colour);
+      if (++x == kScreenWidth) x = 0, ++y;
+    }
+  }
+  show(0);
+  SetActivePage(1);
+  PutPixel(300, 200, 0);
+  Bar(10, 300, 20, 340);
+  show(1);
+  CloseGraph();
+  gSettings.pace = {};
+  const std::vector<std::string> files = GifFiles(dir_);
+  ASSERT_EQ(files.size(), 1u);
+  Gif gif;
+  ASSERT_TRUE(ReadGif(files[0], gif));
+  ASSERT_EQ(gif.indexes.size(), shown.size());
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (int y = 0; y < kGifHeight; ++y)
+      for (int x = 0; x < kGifWidth; ++x)
+        ASSERT_EQ(gif.indexes[i][static_cast<size_t>(y) * kGifWidth + x],
+                  shown[i][static_cast<size_t>(StretchedRow(y)) * kScreenWidth + x])
+            << "frame " << i << " at " << x << "," << y;
 }
 
 // A hold of 1000 s is longer than a frame's longest delay: each page goes on

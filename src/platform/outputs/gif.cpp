@@ -1,7 +1,6 @@
 #include "platform/outputs/gif.h"
 
 #include <fcntl.h>
-#include <gif_lib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,10 +38,10 @@ constexpr auto kFirstRow = [] {
   return first;
 }();
 
-GifFileType* gGif = nullptr;      // the run being written, or none
-int gFd = -1;                     // its file
-std::string gPath;                // and the file's name
-std::vector<GifByteType> gBytes;  // encoded bytes not yet handed to the file
+bool gWriting = false;        // a run's file is being written
+int gFd = -1;                 // its file
+std::string gPath;            // and the file's name
+std::vector<uint8_t> gBytes;  // encoded bytes not yet handed to the file
 unsigned gRuns = 0;
 
 // The page shown last, as it was shown, and the boxes drawn on it: the
@@ -64,11 +63,174 @@ struct Run {
 };
 Run gRun;
 
-// giflib's output: collected, handed to the file a frame late.
-int Collect(GifFileType*, const GifByteType* data, int size) {
-  gBytes.insert(gBytes.end(), data, data + size);
-  return size;
-}
+// The image data of a frame as GIF's LZW codes them (code size 4, the 16
+// colours): the longest string that is a code, each time, a clear code when
+// the table is full, the code width growing as the table does; but before a
+// run of 8 pixels or more of one colour the string so far ends, and the run
+// is taken a code at a time rather than a pixel at a time: the strings c,
+// cc, ccc, ... of its colour stand in the table up to the longest one so
+// far, and each such code is the longest that matches. So the black about
+// the mechanism costs little.
+class Lzw {
+ public:
+  explicit Lzw(std::vector<uint8_t>& out) : out_(out) {}
+
+  // The rows' pixels (`width` of each), one row after the other.
+  void Encode(const uint8_t* const* rows, int count, int width) {
+    out_.push_back(kColourBits);
+    // At most 12 bits a pixel, and the clear, end and last codes.
+    codes_.resize(static_cast<size_t>(count) * static_cast<size_t>(width) * 3 / 2 + 16);
+    size_ = 0;
+    Reset();
+    Emit(kClear);
+    int y = 0, x = 1;
+    const uint8_t* row = rows[0];
+    int cur = row[0];
+    for (;;) {
+      if (x == width) {
+        if (++y == count) break;
+        row = rows[y];
+        x = 0;
+      }
+      const uint8_t p = row[x];
+      if (x + 8 <= width && Word(row + x) == kOnes * p) {
+        // A run of p ahead: the string so far ends here unless it is a run
+        // of p itself, and the run (this row's rest and the next rows'
+        // starts) goes on from a pure run's string.
+        if (runLength_[cur] == 0 || runColour_[cur] != p) {
+          Miss(cur, p);
+          cur = p;
+          ++x;
+        }
+        uint64_t run = Run(row, x, width, p);
+        while (x == width && y + 1 < count && rows[y + 1][0] == p) {
+          row = rows[++y];
+          x = 0;
+          run += Run(row, x, width, p);
+        }
+        cur = TakeRun(cur, run);
+        continue;
+      }
+      ++x;
+      if (const int code = next_[cur][p]; code != 0) {
+        cur = code;
+        continue;
+      }
+      Miss(cur, p);
+      cur = p;
+    }
+    Emit(cur);
+    Emit(kEnd);
+    for (; bits_ > 0; bits_ -= 8, acc_ >>= 8) codes_[size_++] = static_cast<uint8_t>(acc_);
+    bits_ = 0;
+    acc_ = 0;
+    // In blocks of 255 bytes, each after its length, then an empty one.
+    for (size_t at = 0; at < size_; at += 255) {
+      const size_t n = std::min<size_t>(255, size_ - at);
+      out_.push_back(static_cast<uint8_t>(n));
+      out_.insert(out_.end(), codes_.begin() + static_cast<std::ptrdiff_t>(at),
+                  codes_.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    out_.push_back(0);
+  }
+
+ private:
+  static constexpr int kColourBits = 4;
+  static constexpr int kClear = 1 << kColourBits, kEnd = kClear + 1, kFirst = kClear + 2;
+  static constexpr int kLastCode = 4095;
+  static constexpr uint64_t kOnes = 0x0101010101010101ull;
+
+  static uint64_t Word(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+
+  // The pixels equal to p from x on in the row, x moved past them.
+  static uint64_t Run(const uint8_t* row, int& x, int width, uint8_t p) {
+    const int from = x;
+    const uint64_t all = kOnes * p;
+    while (x + 16 <= width && ((Word(row + x) ^ all) | (Word(row + x + 8) ^ all)) == 0) x += 16;
+    while (x + 8 <= width && Word(row + x) == all) x += 8;
+    while (x < width && row[x] == p) ++x;
+    return static_cast<uint64_t>(x - from);
+  }
+
+  void Reset() {
+    std::memset(next_, 0, sizeof next_[0] * static_cast<size_t>(std::min(running_, kLastCode + 1)));
+    running_ = kFirst;
+    width_ = kColourBits + 1;
+    limit_ = 1 << width_;
+    for (int c = 0; c < kClear; ++c) {
+      runLength_[c] = 1;
+      runColour_[c] = static_cast<uint8_t>(c);
+      runCode_[c][1] = static_cast<uint16_t>(c);
+      longest_[c] = 1;
+    }
+  }
+
+  // The code in width_ bits, after those before it, the first bit lowest.
+  void Emit(int code) {
+    acc_ |= static_cast<uint64_t>(code) << bits_;
+    bits_ += width_;
+    if (bits_ >= 32) {
+      for (int i = 0; i < 4; ++i) codes_[size_++] = static_cast<uint8_t>(acc_ >> (8 * i));
+      acc_ >>= 32;
+      bits_ -= 32;
+    }
+    if (running_ >= limit_) limit_ = 1 << ++width_;
+  }
+
+  // The string `cur` ends before p: cur goes out, and the string with p
+  // becomes the next code, as the decoder takes it (or the full table starts
+  // again). A string that is a code already (cut short before a run) gets a
+  // second code, which goes unused.
+  void Miss(int cur, uint8_t p) {
+    Emit(cur);
+    if (running_ >= kLastCode) {
+      Emit(kClear);
+      Reset();
+      return;
+    }
+    const int code = running_++;
+    if (next_[cur][p] != 0) return;
+    next_[cur][p] = static_cast<uint16_t>(code);
+    const bool run = runLength_[cur] != 0 && runColour_[cur] == p;
+    runLength_[code] = static_cast<uint16_t>(run ? runLength_[cur] + 1 : 0);
+    runColour_[code] = p;
+    if (run) {
+      runCode_[p][runLength_[code]] = static_cast<uint16_t>(code);
+      longest_[p] = runLength_[code];
+    }
+  }
+
+  // The string `cur`, a pure run, goes on with `run` more pixels of its
+  // colour: the codes that match go out, a string a code longer each time;
+  // the string that the run ends in.
+  int TakeRun(int cur, uint64_t run) {
+    const uint8_t c = runColour_[cur];
+    uint64_t total = runLength_[cur] + run;
+    while (total > longest_[c]) {
+      const int longest = longest_[c];
+      Miss(runCode_[c][longest], c);
+      total -= static_cast<uint64_t>(longest);
+    }
+    return runCode_[c][total];
+  }
+
+  std::vector<uint8_t>& out_;
+  std::vector<uint8_t> codes_;  // the codes' bytes: size_ of them
+  size_t size_ = 0;
+  uint64_t acc_ = 0;            // bits not yet in codes_, the first at bit 0
+  int bits_ = 0;
+  int running_ = kLastCode + 1;  // the next code; all of the table to clear first
+  int width_ = 0, limit_ = 0;    // of a code, and the code that widens it
+  uint16_t next_[kLastCode + 1][kClear];  // the code of a code's string and a pixel; 0: none
+  uint16_t runLength_[kLastCode + 1];     // a code's string is runLength_ pixels of runColour_; 0: not so
+  uint8_t runColour_[kLastCode + 1];
+  uint16_t runCode_[kClear][kLastCode + 1];  // the code of each colour's run of a length
+  uint16_t longest_[kClear];                 // each colour's longest run in the table
+};
 
 // 0, or the error number of the write that failed.
 int WriteCollected() {
@@ -79,11 +241,7 @@ int WriteCollected() {
 
 // Drops the run without writing more; returns the file's name.
 std::string Abandon() {
-  if (gGif != nullptr) {
-    int error = 0;
-    EGifCloseFile(gGif, &error);
-    gGif = nullptr;
-  }
+  gWriting = false;
   if (gFd >= 0) close(gFd);
   gFd = -1;
   gBytes.clear();
@@ -94,10 +252,12 @@ std::string Abandon() {
   OutputFailed(Abandon(), err);
 }
 
-// giflib encodes into memory: it fails only for want of memory.
-void Check(int result) {
-  if (result == GIF_ERROR) Failed(ENOMEM);
+void Put16(uint16_t v) {
+  gBytes.push_back(static_cast<uint8_t>(v & 0xFF));
+  gBytes.push_back(static_cast<uint8_t>(v >> 8));
 }
+
+Lzw gLzw(gBytes);
 
 PixelBox Union(const PixelBox& a, const PixelBox& b) {
   if (a.w == 0) return b;
@@ -119,24 +279,23 @@ void PutFrame(PixelBox box, long long delay) {
     top = kFirstRow[static_cast<size_t>(box.y)];
     height = kFirstRow[static_cast<size_t>(box.y + box.h)] - top;
   }
-  GraphicsControlBlock gcb{};
-  gcb.DisposalMode = DISPOSE_DO_NOT;  // later frames are drawn over this one
-  gcb.UserInputFlag = false;
-  gcb.DelayTime = static_cast<int>(delay);
-  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  const size_t length = EGifGCBToExtension(&gcb, extension);
   gRun.held = true;
   gRun.at = gBytes.size();
   gRun.delay = delay;
   gRun.box = box;
-  Check(EGifPutExtension(gGif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
-  // The block's bytes end with the extension's, then a 0: the delay follows
-  // the flags.
-  gRun.delayAt = gBytes.size() - length;
-  Check(EGifPutImageDesc(gGif, left, top, width, height, false, nullptr));
-  for (int y = top; y < top + height; ++y)
-    Check(EGifPutLine(gGif, &gCanvas[static_cast<size_t>(StretchedRow(y)) * kScreenWidth + left], width));
+  // Its graphics control: the frame stays under the next (no disposal), no
+  // transparent colour, the delay.
+  gBytes.insert(gBytes.end(), {0x21, 0xF9, 4, 1 << 2});
+  gRun.delayAt = gBytes.size();
+  Put16(static_cast<uint16_t>(delay));
+  gBytes.insert(gBytes.end(), {0xFF, 0});
+  // The image: its place, no colour table of its own, not interlaced.
+  gBytes.push_back(0x2C);
+  for (int v : {left, top, width, height}) Put16(static_cast<uint16_t>(v));
+  gBytes.push_back(0);
+  const uint8_t* rows[kH];
+  for (int y = 0; y < height; ++y) rows[y] = gCanvas + static_cast<size_t>(StretchedRow(top + y)) * kScreenWidth + left;
+  gLzw.Encode(rows, height, width);
 }
 
 // The pending page becomes a frame of `delay` hundredths (the file's bytes
@@ -158,8 +317,8 @@ void WriteLast() {
   if (delay < kShortestDelay && gRun.held) {
     if (gRun.delay + delay >= 2 * kShortestDelay) {
       const long long shortened = gRun.delay + delay - kShortestDelay;
-      gBytes[gRun.delayAt] = static_cast<GifByteType>(shortened & 0xFF);
-      gBytes[gRun.delayAt + 1] = static_cast<GifByteType>(shortened >> 8);
+      gBytes[gRun.delayAt] = static_cast<uint8_t>(shortened & 0xFF);
+      gBytes[gRun.delayAt + 1] = static_cast<uint8_t>(shortened >> 8);
       gRun.written -= gRun.delay - shortened;
       delay = kShortestDelay;
     } else {
@@ -176,10 +335,9 @@ void WriteLast() {
 // closed. 0 or the error number.
 int Finish() {
   if (gRun.pages > 0) WriteLast();
-  int error = 0;
-  const int closed = EGifCloseFile(gGif, &error);  // frees gGif in every case
-  gGif = nullptr;
-  int err = closed == GIF_ERROR ? ENOMEM : WriteCollected();
+  gBytes.push_back(0x3B);
+  gWriting = false;
+  int err = WriteCollected();
   if (close(gFd) != 0 && err == 0) err = errno;
   gFd = -1;
   gBytes.clear();
@@ -189,7 +347,7 @@ int Finish() {
 // On a way out with the surface still open (a fault, Ctrl-Break) the frames
 // shown so far still make a complete file. The exit status stays.
 void FinishAtExit(int) {
-  if (gGif == nullptr) return;
+  if (!gWriting) return;
   if (int err = Finish(); err != 0)
     std::fprintf(stderr, "slidercrank: cannot write %s: %s\n", Escaped(gPath).c_str(), std::strerror(err));
 }
@@ -206,24 +364,17 @@ void BeginRun() {
     AtProgramExit(FinishAtExit);
   }
 
-  int error = 0;
-  gGif = EGifOpen(nullptr, Collect, &error);
-  if (gGif == nullptr) Failed(ENOMEM);
-  EGifSetGifVersion(gGif, true);
-  GifColorType colours[16];
-  for (int i = 0; i < 16; ++i) colours[i] = {kPaletteRgb[i].r, kPaletteRgb[i].g, kPaletteRgb[i].b};
-  ColorMapObject* map = GifMakeMapObject(16, colours);
-  if (map == nullptr) Failed(ENOMEM);
-  const int described = EGifPutScreenDesc(gGif, kW, kH, 8, 0, map);  // copies the map
-  GifFreeMapObject(map);
-  Check(described);
-
-  // Loop forever: the application extension NETSCAPE2.0, loop count 0.
-  static const GifByteType kLoop[3] = {1, 0, 0};
-  Check(EGifPutExtensionLeader(gGif, APPLICATION_EXT_FUNC_CODE));
-  Check(EGifPutExtensionBlock(gGif, 11, "NETSCAPE2.0"));
-  Check(EGifPutExtensionBlock(gGif, sizeof kLoop, kLoop));
-  Check(EGifPutExtensionTrailer(gGif));
+  gWriting = true;
+  // GIF89a, the screen of 640 x 480 with the 16 colours (8-bit resolution,
+  // background 0), then the application extension NETSCAPE2.0: loop forever.
+  const char kSignature[] = "GIF89a";
+  gBytes.assign(kSignature, kSignature + 6);
+  Put16(kW);
+  Put16(kH);
+  gBytes.insert(gBytes.end(), {0x80 | 7 << 4 | 3, 0, 0});
+  for (const Rgb& c : kPaletteRgb) gBytes.insert(gBytes.end(), {c.r, c.g, c.b});
+  const char kLoop[] = "\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00";
+  gBytes.insert(gBytes.end(), kLoop, kLoop + sizeof kLoop - 1);
 
   gRun = Run{};
 }
@@ -246,7 +397,7 @@ PixelBox ChangeFromCanvas(const uint8_t* page, PixelBox* drawn, int count) {
 
 void GifShowPage(const uint8_t* page) {
   if (gSettings.gif.empty() || page == nullptr) return;
-  if (gGif == nullptr) BeginRun();
+  if (!gWriting) BeginRun();
 
   PixelBox drawn[kMaxDrawnBoxes];
   const int count = RasterDrawnBoxes(page, drawn);
@@ -274,6 +425,6 @@ void GifShowPage(const uint8_t* page) {
 }
 
 void GifEndRun() {
-  if (gGif == nullptr) return;
+  if (!gWriting) return;
   if (int err = Finish(); err != 0) Failed(err);
 }
