@@ -130,6 +130,12 @@ class GifRun : public ::testing::Test {
     int driver = 0, mode = 0;
     InitGraph(driver, mode, "");
   }
+  // The one file of the runs so far, read back.
+  ::testing::AssertionResult ReadTheRun(Gif& gif) const {
+    const std::vector<std::string> files = GifFiles(dir_);
+    if (files.size() != 1) return ::testing::AssertionFailure() << files.size() << " files";
+    return ReadGif(files[0], gif);
+  }
   std::string dir_;
 };
 
@@ -222,10 +228,8 @@ TEST_F(GifRun, DelaysOfTwoHundredthsAtLeastAddUpToTheRunningTime) {
   const int pages = 1000;
   ShowMarkedPages(pages);
   CloseGraph();
-  const std::vector<std::string> files = GifFiles(dir_);
-  ASSERT_EQ(files.size(), 1u);
   Gif gif;
-  ASSERT_TRUE(ReadGif(files[0], gif));
+  ASSERT_TRUE(ReadTheRun(gif));
   ASSERT_GT(gif.delays.size(), 600u);
   ASSERT_LT(gif.delays.size(), 700u);
   long long end = 0;
@@ -318,10 +322,8 @@ TEST_F(GifRun, FramesDecodeToTheirPagesWhateverThePixels) {
   show(1);
   CloseGraph();
   gSettings.pace = {};
-  const std::vector<std::string> files = GifFiles(dir_);
-  ASSERT_EQ(files.size(), 1u);
   Gif gif;
-  ASSERT_TRUE(ReadGif(files[0], gif));
+  ASSERT_TRUE(ReadTheRun(gif));
   ASSERT_EQ(gif.indexes.size(), shown.size());
   for (size_t i = 0; i < shown.size(); ++i)
     for (int y = 0; y < kGifHeight; ++y)
@@ -343,10 +345,8 @@ TEST_F(GifRun, AHoldLongerThanADelayGoesOnInFramesThatChangeNothing) {
   }
   CloseGraph();
   gSettings.pace = {};
-  const std::vector<std::string> files = GifFiles(dir_);
-  ASSERT_EQ(files.size(), 1u);
   Gif gif;
-  ASSERT_TRUE(ReadGif(files[0], gif));
+  ASSERT_TRUE(ReadTheRun(gif));
   ASSERT_EQ(gif.delays.size(), 6u);
   for (int page = 0; page < 3; ++page) {
     EXPECT_LE(gif.delays[2 * page], 65535) << page;

@@ -111,50 +111,46 @@ blocks() {
        END { print n + 0, last }' "$1"
 }
 
-# During a report to a FIFO read slowly: the reader takes 2000 bytes, then
-# nothing until the program has ended, then the rest.
+# During a report to a FIFO read slowly: what the reader got, the bytes
+# before the stop, is the start of the whole printout.
 run "$work/whole" SLIDERCRANK_PRINTER=lpt <<<"$long_pass"
 [ "$status" -eq 1 ] || fail "the whole pass ended with $status"
-dir=$work/report
-mkdir -p "$dir"
-mkfifo "$dir/lpt"
-printf '%s' "$long_pass" >"$dir/keys"
-{ head -c 2000 >"$dir/first"; wait_for 30 test -e "$dir/go"; cat >"$dir/rest"; } <"$dir/lpt" &
-reader=$!
-start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt
-wait_for 10 test -s "$dir/first" || fail "no printout reached the reader"
-sleep 0.5  # the pipe fills and the program waits for the printer
-prog=$(pgrep -P "$pid" -f "$program" || true)
-[ -n "$prog" ] || fail "the program is not running: $(cat "$dir/err")"
-kill -TERM "$prog"
-expect_stopped "$dir" "$pid"
-touch "$dir/go"
-wait "$reader"
-cat "$dir/first" "$dir/rest" >"$dir/got"
-got=$(stat -c %s "$dir/got")
+
+# stop_slow_report DIR BYTES [VAR=VALUE...]: the long pass with its printout
+# to a FIFO whose reader takes BYTES, then nothing until the program, stopped
+# by SIGTERM while it waits for the printer, has ended, then the rest; what
+# the reader got is in DIR/got.
+stop_slow_report() {
+  local dir=$1 bytes=$2 reader
+  shift 2
+  mkdir -p "$dir"
+  mkfifo "$dir/lpt"
+  printf '%s' "$long_pass" >"$dir/keys"
+  { head -c "$bytes" >"$dir/first"; wait_for 30 test -e "$dir/go"; cat >"$dir/rest"; } <"$dir/lpt" &
+  reader=$!
+  start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt "$@"
+  wait_for 10 test -s "$dir/first" || fail "no printout reached the reader"
+  sleep 0.5  # the pipe fills and the program waits for the printer
+  prog=$(pgrep -P "$pid" -f "$program" || true)
+  [ -n "$prog" ] || fail "the program is not running: $(cat "$dir/err")"
+  kill -TERM "$prog"
+  expect_stopped "$dir" "$pid"
+  touch "$dir/go"
+  wait "$reader"
+  cat "$dir/first" "$dir/rest" >"$dir/got"
+}
+
+stop_slow_report "$work/report" 2000
+got=$(stat -c %s "$work/report/got")
 whole=$(stat -c %s "$work/whole/lpt")
 [ "$got" -gt 2000 ] && [ "$got" -lt "$whole" ] || fail "the reader got $got of $whole bytes"
-cmp -s -n "$got" "$dir/got" "$work/whole/lpt" || fail "the bytes printed are not the start of the printout"
+cmp -s -n "$got" "$work/report/got" "$work/whole/lpt" || fail "the bytes printed are not the start of the printout"
 
-# The same, stopped with the report's rows going to a CSV file: every block
-# printed in full has its row in the file, none lost with the rows gathered
-# for the next write.
+# The same with the report's rows going to a CSV file: every block printed in
+# full has its row in the file, none lost with the rows gathered for the
+# next write.
 dir=$work/report-csv
-mkdir -p "$dir"
-mkfifo "$dir/lpt"
-printf '%s' "$long_pass" >"$dir/keys"
-{ head -c 150000 >"$dir/first"; wait_for 30 test -e "$dir/go"; cat >"$dir/rest"; } <"$dir/lpt" &
-reader=$!
-start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_CSV=rows.csv
-wait_for 10 test -s "$dir/first" || fail "CSV: no printout reached the reader"
-sleep 0.5
-prog=$(pgrep -P "$pid" -f "$program" || true)
-[ -n "$prog" ] || fail "CSV: the program is not running: $(cat "$dir/err")"
-kill -TERM "$prog"
-expect_stopped "$dir" "$pid"
-touch "$dir/go"
-wait "$reader"
-cat "$dir/first" "$dir/rest" >"$dir/got"
+stop_slow_report "$dir" 150000 SLIDERCRANK_CSV=rows.csv
 read -r printed last_t < <(blocks "$dir/got")
 rows=$(($(wc -l <"$dir/rows.csv") - 1))
 [ "$printed" -gt 100 ] || fail "CSV: only $printed blocks printed before the stop"
