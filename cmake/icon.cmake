@@ -8,7 +8,7 @@ set(SC_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(SC_WINDOW_ICON_HEADER ${CMAKE_BINARY_DIR}/generated/window_icon.h)
 
 add_executable(make_icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp)
-target_link_libraries(make_icon PRIVATE sc_display)
+target_link_libraries(make_icon PRIVATE sc_display sc_whole_tree)
 
 set(icon_files)
 foreach(size ${SC_ICON_SIZES})

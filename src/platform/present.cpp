@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/backend.h"
@@ -33,6 +34,8 @@ struct PresentState {
   double lastWorkPump = kNever;
   unsigned workCalls = 0;
   bool report = false;          // a report that ends the program is on the screen
+  bool held = false;            // the viewer holds the animation
+  bool stepping = false;        // ... and has let one page go
 };
 
 PresentState gState;
@@ -43,7 +46,10 @@ const std::vector<uint8_t> kBlack(static_cast<size_t>(kScreenWidth) * kScreenHei
 
 DisplayBackend& B() { return Display(); }
 
-double Now() { return B().NowMs(); }
+// The display's clock, less the time the animation was held.
+double Now() { return B().NowMs() - HeldMs(); }
+// Waits until Now() reaches `until`, or less when an event comes.
+void WaitTill(double until) { B().Wait(until + HeldMs()); }
 
 bool Stopping() { return StopRequested() || B().Closed(); }
 
@@ -99,8 +105,47 @@ bool WaitUntil(double until) {
     Refresh();
     const double now = Now();
     if (now >= until) return false;
-    B().Wait(std::min(until, NextBlink(now)));
+    WaitTill(std::min(until, NextBlink(now)));
   }
+}
+
+// How often a held animation looks for the viewer's requests.
+constexpr double kHoldPollMs = 20;
+
+void TakeHold() {
+  switch (TakeHoldRequest()) {
+    case HoldRequest::None: break;
+    case HoldRequest::Pause: gState.held = true; break;
+    case HoldRequest::Resume: gState.held = false; break;
+    case HoldRequest::Toggle: gState.held = !gState.held; break;
+    case HoldRequest::Step:
+      if (gState.held) gState.stepping = true;
+      gState.held = true;
+      break;
+  }
+}
+
+// A held animation stays at the page just shown until the viewer lets it go
+// on or steps one page, the display's clock standing still meanwhile. True
+// when a stop came.
+bool HoldAtPage() {
+  TakeHold();
+  if (!gState.held || std::exchange(gState.stepping, false)) return false;
+  if (B().Watched()) Show(false);
+  const double from = B().NowMs();
+  bool stopped = false;
+  for (;;) {
+    if (Stopping()) {
+      stopped = true;
+      break;
+    }
+    TakeHold();
+    if (!gState.held || std::exchange(gState.stepping, false)) break;
+    if (B().Watched() && B().TakeRepaint()) Show(false);
+    B().Wait(B().NowMs() + kHoldPollMs);
+  }
+  AddHeldMs(B().NowMs() - from);
+  return stopped;
 }
 
 // The process ends: the last picture stays up, and with a report on it a
@@ -145,6 +190,7 @@ bool PageShown() {
   RecordFrame();
   GifShowPage(gScreen.visualPage);
   gState.dirty = true;
+  if (HoldAtPage()) return true;
   if (!Paced()) return false;
   if (B().Watched()) Show(/*atRefresh=*/true);
   // The pages come a hold apart, counted from an anchor so that the holds add
@@ -165,6 +211,8 @@ void SurfaceOpened() {
   GifEndRun();  // an opening without a close before it ends the run as well
   gState.pages = 0;
   ForgetShownPicture();  // both pages are new
+  gState.held = gState.stepping = false;  // each run starts going; a request from before it is dropped
+  TakeHoldRequest();
   ScreenChanged();
 }
 
@@ -183,7 +231,7 @@ int WaitKeyByte() {
     if (Stopping()) return kKeyBreak;
     if (const std::optional<int> k = B().TakeKey()) return *k;
     Refresh();
-    B().Wait(NextBlink(Now()));
+    WaitTill(NextBlink(Now()));
   }
 }
 
@@ -197,12 +245,10 @@ bool StopDuringWork() {
   const double now = Now();
   if (now - gState.lastWorkPump < kWorkPumpMs) return false;
   gState.lastWorkPump = now;
-  B().Wait(now);  // takes the events that wait
+  WaitTill(now);  // takes the events that wait
   Refresh();
   return Stopping();
 }
-
-uint64_t DisplayClockMs() { return static_cast<uint64_t>(Now()); }
 
 uint64_t DisplaySeed() {
   if (!B().Watched()) return 0;

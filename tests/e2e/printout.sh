@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # slidercrank-printout on real printouts of the program, run headless: the
 # text equals iconv's, the PDF gives back every block and the legend on the
-# pages expected, a report without steps is named, a printout cut short
+# pages expected, the English edition's printout converts to the same text
+# and PDF but for its legend, a report without steps is named, a printout cut short
 # converts with a note, a line of a million characters goes on over pages,
-# and what is not a printout is refused with status 2.
+# what is not a printout is refused with status 2; and the PDF as a reader
+# sees it: qpdf finds it sound, a page of known text draws each character
+# with the glyph that FreeType maps it to in the system's font, its words
+# have ink where they stand, and its document information holds the
+# reports' times, its creation date (SOURCE_DATE_EPOCH when set) and language.
 # Usage: bash printout.sh PROGRAM (slidercrank-printout is beside it)
 set -euo pipefail
 
@@ -13,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in iconv pdftotext pdfinfo; do
+for tool in iconv pdftotext pdfinfo pdftoppm qpdf mutool python3 fc-match; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
 done
 [ -x "$printout" ] || fail "no $printout"
@@ -98,13 +103,35 @@ for p in 2 5; do
   done
 done
 
+# (c') The same two passes in English (SLIDERCRANK_LANGUAGE=en): the text and
+# the PDF are the Russian ones but for the legend's four lines of words, in
+# English in each report.
+SLIDERCRANK_LANGUAGE=en print_passes "$work/two-en.prn" "$five" "$twenty"
+"$printout" --pdf "$work/two-en.pdf" --text "$work/two-en.txt" "$work/two-en.prn" 2>"$work/err" ||
+  fail "the English printout failed: $(cat "$work/err")"
+[ ! -s "$work/err" ] || fail "notes on the English printout: $(cat "$work/err")"
+LC_ALL=C grep -q $'[\x80-\xff]' "$work/two-en.prn" && fail "a byte outside ASCII in the English printout"
+english_lines() { diff "$work/two.txt" "$work/two-en.txt" | sed -n "s/^$1 //p" || true; }
+english_legend=$(english_lines '>' | sort | uniq -c | sed 's/^ *//')
+{ [ "$(wc -l <<<"$english_legend")" -eq 4 ] && ! grep -qv '^2 ' <<<"$english_legend" &&
+  grep -q '^2 Notes: point C moves along connecting rod AB;' <<<"$english_legend"; } ||
+  fail "the English text is not the Russian one with four English legend lines per report: $english_legend"
+[ "$(english_lines '<' | wc -l)" -eq 8 ] || fail "more than the legends differ"
+[ "$(pdfinfo "$work/two-en.pdf" | sed -n 's/^Pages: *//p')" = 5 ] || fail "the English PDF has other pages"
+legend_words() { grep -v -e 'Краткая справка\|угловая скорость шатуна\|ускорение Кориолиса\|проекции вектора' -e '^Notes: \|^w2-angular \|^Src-path \|^Vcx1,Vcy1- x,y'; }
+pdftotext -layout "$work/two-en.pdf" - | sed 's/^ *//; s/ *$//' >"$work/pdf-en-lines.txt"
+cmp -s <(legend_words <"$work/pdf-lines.txt") <(legend_words <"$work/pdf-en-lines.txt") ||
+  fail "the English PDF differs from the Russian one beyond the legend"
+[ "$(grep -cxF -f <(english_lines '>') "$work/pdf-en-lines.txt")" -eq 8 ] ||
+  fail "the English PDF does not hold the English legend twice"
+
 # (d) A printout cut inside a block converts as far as it goes, with a note;
 # so does one that a later run appended a report to.
 size=$(stat -c %s "$work/two.prn")
 head -c $((size / 3)) "$work/two.prn" >"$work/cut.prn"
 "$printout" --text "$work/cut.txt" --pdf "$work/cut.pdf" "$work/cut.prn" 2>"$work/err" ||
   fail "the cut printout failed: $(cat "$work/err")"
-[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'note: .*cut short (report 2 ends inside step block' "$work/err" ||
+{ [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'note: .*cut short (report 2 ends inside step block' "$work/err"; } ||
   fail "no one-line note for the cut printout: $(cat "$work/err")"
 cmp -s "$work/cut.txt" <(iconv_lf "$work/cut.prn") || fail "the cut printout's text differs from iconv"
 pdfinfo "$work/cut.pdf" >/dev/null || fail "the cut printout's PDF is unreadable"
@@ -137,6 +164,39 @@ low=$(pdftotext -bbox "$work/huge.pdf" - | awk '
   END { print words }' | sort -u | tr '\n' ' ')
 [ "$low" = "4 " ] || fail "words below the text frame: $low per page"
 
+# (f) The PDF as a reader sees it. Every PDF so far passes qpdf's check.
+for f in three two cut huge; do
+  qpdf --check "$work/$f.pdf" >"$work/qpdf" 2>&1 || fail "qpdf --check $f.pdf: $(tail -3 "$work/qpdf")"
+done
+# The first page of the short report is known text: the page's head, the
+# report's lines and the page number. Each character drawn is the font's own
+# glyph for it, as FreeType maps it in the font that fontconfig finds.
+sees=$here/lib/pdf_sees.py
+short=$here/../fixtures/report_short.prn
+SOURCE_DATE_EPOCH=1767225600 "$printout" --pdf "$work/short.pdf" "$short" || fail "--pdf of the short report failed"
+{ iconv_lf "$short"; echo "slidercrank printout, report 1 of 1"; echo "page 1 of 2"; } >"$work/short-page1.txt"
+mutool trace "$work/short.pdf" 1 >"$work/short-trace.xml" 2>/dev/null || fail "mutool trace failed"
+python3 "$sees" glyphs "$work/short-trace.xml" "$(fc-match -f '%{file}' 'DejaVu Sans Mono')" "$work/short-page1.txt"
+# Rendered, every word of the known page and of a page of plots has ink in its box.
+for p in 1 2; do
+  pdftoppm -r 144 -gray -f "$p" -l "$p" "$work/short.pdf" "$work/page"
+  pdftotext -bbox -f "$p" -l "$p" "$work/short.pdf" "$work/page-$p.html"
+  python3 "$sees" ink "$work/page-$p.pgm" 144 "$work/page-$p.html"
+done
+# Document information: a title with the reports' times, the creation date
+# from SOURCE_DATE_EPOCH (so that a conversion repeats byte for byte), the
+# language, and an /ID in the trailer.
+[ "$(pdfinfo "$work/two.pdf" | sed -n 's/^Title: *//p')" = \
+  "slidercrank printout, 2 reports: t=0.10 to 0.50, 5 steps; t=0.10 to 2.00, 20 steps" ] ||
+  fail "title: $(pdfinfo "$work/two.pdf" | grep Title)"
+[ "$(pdfinfo -isodates "$work/short.pdf" | sed -n 's/^CreationDate: *//p')" = 2026-01-01T00:00:00Z ] ||
+  fail "creation date: $(pdfinfo -isodates "$work/short.pdf" | grep CreationDate)"
+SOURCE_DATE_EPOCH=1767225600 "$printout" --pdf "$work/short2.pdf" "$short"
+cmp -s "$work/short.pdf" "$work/short2.pdf" || fail "the same SOURCE_DATE_EPOCH gives two different files"
+[ "$(mutool show "$work/short.pdf" trailer/Root/Lang 2>/dev/null)" = "(en)" ] || fail "no /Lang (en)"
+[[ "$(mutool show "$work/short.pdf" trailer/ID 2>/dev/null)" =~ ^\[\ *\<[0-9A-F]{32}\>\ *\<[0-9A-F]{32}\>\ *\]$ ]] ||
+  fail "no trailer /ID: $(mutool show "$work/short.pdf" trailer/ID 2>&1)"
+
 # Not a printout: status 2 and one line on standard error.
 : >"$work/empty.prn"
 printf 'hello\r\n' >"$work/hello.prn"
@@ -144,7 +204,7 @@ for f in empty.prn hello.prn two.pdf; do
   status=0
   "$printout" --text "$work/out.txt" "$work/$f" 2>"$work/err" || status=$?
   [ "$status" -eq 2 ] || fail "$f: status $status, not 2"
-  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'not a printout' "$work/err" || fail "$f: $(cat "$work/err")"
+  { [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'not a printout' "$work/err"; } || fail "$f: $(cat "$work/err")"
 done
 
 # Arguments: standard input, --help, --version, and what is wrong.
@@ -161,5 +221,5 @@ for args in "" "--bogus x.prn" "--text" "--pdf a.pdf" "a.prn b.prn" "--text - --
 done
 status=0
 "$printout" "$work/no-such.prn" 2>"$work/err" || status=$?
-[ "$status" -eq 2 ] && grep -q 'cannot read' "$work/err" || fail "a missing file: status $status"
+{ [ "$status" -eq 2 ] && grep -q 'cannot read' "$work/err"; } || fail "a missing file: status $status"
 echo "PASS: slidercrank-printout: text, PDF, cut and refused printouts"

@@ -9,6 +9,7 @@
 # Usage: bash stop_signals.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 
 # expect_stopped DIR PID: the program ended within 5 s, as Ctrl-Break ends it.
@@ -50,15 +51,24 @@ for sig in TERM INT HUP; do
 done
 
 # During long marches: one that skips every step and shows nothing, and one
-# that draws a frame for every step into a GIF; each ends within a second.
-quiet_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 100000000 0.1)
-busy_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 1 1000000 0.1)
-for run in quiet busy; do
+# that draws a frame for every step into a GIF; and with the overlay, whose
+# look over the run comes before the first frame: over a run that never
+# shows one (E = 0, to t = 10^38), and over a long one; each ends within a
+# second (the time taken is printed).
+declare -A march_keys=(
+  [quiet]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 100000000 0.1)
+  [busy]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 1 1000000 0.1)
+  [overlay_quiet]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 1e38 0.1)
+  [overlay_long]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0.5 1000000 0.01)
+)
+overlay=("SLIDERCRANK_VECTORS=both,centre" SLIDERCRANK_PATHS=on)
+for run in quiet busy overlay_quiet overlay_long; do
   dir=$work/march-$run
   mkdir -p "$dir/gif"
-  keys=${run}_keys
-  printf '%s' "${!keys}" >"$dir/keys"
-  start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_GIF=gif
+  printf '%s' "${march_keys[$run]}" >"$dir/keys"
+  extra=()
+  [[ $run == overlay* ]] && extra=("${overlay[@]}")
+  start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_GIF=gif "${extra[@]}"
   sleep 1
   prog=$(pgrep -P "$pid" -f "$program" || true)
   [ -n "$prog" ] || fail "$run march: the program is not running: $(cat "$dir/err")"
@@ -67,6 +77,7 @@ for run in quiet busy; do
   wait_for 3 test -e "$dir/status" || fail "$run march: the program did not end after SIGINT"
   took=$(($(date +%s%3N) - signalled))
   [ "$took" -le 1000 ] || fail "$run march: the program took $took ms to end after SIGINT"
+  echo "$run march: ended $took ms after SIGINT"
   expect_stopped "$dir" "$pid"
   if [ "$run" = busy ]; then
     gif=$dir/gif/animation-001.gif
@@ -143,7 +154,7 @@ stop_slow_report() {
 stop_slow_report "$work/report" 2000
 got=$(stat -c %s "$work/report/got")
 whole=$(stat -c %s "$work/whole/lpt")
-[ "$got" -gt 2000 ] && [ "$got" -lt "$whole" ] || fail "the reader got $got of $whole bytes"
+{ [ "$got" -gt 2000 ] && [ "$got" -lt "$whole" ]; } || fail "the reader got $got of $whole bytes"
 cmp -s -n "$got" "$work/report/got" "$work/whole/lpt" || fail "the bytes printed are not the start of the printout"
 
 # The same with the report's rows going to a CSV file: every block printed in
