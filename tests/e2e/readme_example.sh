@@ -75,13 +75,16 @@ EOF
 read -r gif_frames gif_shortest gif_ms <<<"$gif"
 echo "GIF: $gif_frames frames, the shortest $gif_shortest ms, $gif_ms ms in all"
 [ "$gif_shortest" -ge 20 ] || fail "the example's GIF has a frame of $gif_shortest ms"
-[ $((gif_ms - ms)) -le 10 ] && [ $((ms - gif_ms)) -le 10 ] || fail "the example's GIF lasts $gif_ms ms, its animation $ms ms"
+{ [ $((gif_ms - ms)) -le 10 ] && [ $((ms - gif_ms)) -le 10 ]; } || fail "the example's GIF lasts $gif_ms ms, its animation $ms ms"
 
 # The example's CSV read with Python's csv as the README shows it: the
 # dialect guessed from the first 1,024 bytes, the names as text, every other
 # cell a float; and each number written as a float is (a point or an
 # exponent), so that other readers type every column but `report` as one.
-reader=$(sed -n '/^```python$/,/^```$/p' "$readme" | awk '/^```python$/ { block = "" ; next } /^```$/ { if (block ~ /csv.Sniffer/) print block; next } { block = block $0 "\n" }')
+# shellcheck disable=SC2016 # the fences are backquotes, not commands
+reader=$(awk '/^```python$/ { block = ""; inside = 1; next }
+              /^```$/ { if (inside && block ~ /csv.Sniffer/) print block; inside = 0; next }
+              inside { block = block $0 "\n" }' "$readme")
 [ -n "$reader" ] || fail "the README shows no Python csv reader"
 csv_check=$(cd "$work/refresh" && "$python" - <<EOF 2>&1
 $(printf '%b' "$reader")
