@@ -3,8 +3,8 @@
 # window and the desktop's start-up. There is no SDL, PNG or GIF library: the
 # snapshots, frames and GIF files are left out (a page has no environment
 # settings to ask for them). Output in the build directory:
-# the page (index.html with its script, style, service worker, manifest and
-# icon, from web/), slidercrank.js and slidercrank.wasm, and slidercrank.html,
+# the page (index.html with its script, style, service worker and manifest
+# from web/, and its icons), slidercrank.js and slidercrank.wasm, and slidercrank.html,
 # all of it in one file.
 
 # Bulk memory: memset and memcpy become single instructions (the frame's
@@ -84,16 +84,24 @@ foreach(f ${SC_PAGE_FILES})
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
 endforeach()
 find_program(SC_NODE NAMES node nodejs REQUIRED)
-set(SC_WEB_ICON ${CMAKE_SOURCE_DIR}/build/icons/hicolor/256x256/apps/slidercrank.png
-    CACHE FILEPATH "The program's icon for the page, from the native build (make web makes it)")
-if(NOT EXISTS ${SC_WEB_ICON})
-  message(FATAL_ERROR "${SC_WEB_ICON} is missing: `make web` draws it first "
-                      "(cmake --build --preset release --target sc_icon)")
-endif()
+# The program's icons for the page (any shape at 192 and 512 pixels, and a
+# maskable one), drawn by the native build (make web makes them).
+set(SC_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/icons/web
+    CACHE PATH "The page's icons from the native build (make web makes them)")
+foreach(name icon-192.png icon-512.png icon-maskable.png)
+  if(NOT EXISTS ${SC_WEB_ICONS}/${name})
+    message(FATAL_ERROR "${SC_WEB_ICONS}/${name} is missing: `make web` draws it first "
+                        "(cmake --build --preset release --target sc_icon)")
+  endif()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${SC_WEB_ICONS}/${name} ${CMAKE_BINARY_DIR}/${name}
+    DEPENDS ${SC_WEB_ICONS}/${name} VERBATIM)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${name})
+endforeach()
 add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/icon.png
-  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR} ${SC_WEB_ICON}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank ${SC_WEB_ICON}
+  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank
   COMMENT "Writing slidercrank.html"
   VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html)
