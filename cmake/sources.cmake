@@ -27,6 +27,8 @@ set(SC_BROWSER_SOURCES src/platform/backends/browser.cpp src/platform/backends/b
 set(SC_DESKTOP_START_SOURCES src/platform/start.cpp)
 set(SC_WEB_START_SOURCES src/platform/start_web.cpp)
 
+# The program's texts in every language, below the screens and the report.
+set(SC_TEXTS_SOURCES src/texts/texts.cpp)
 set(SC_KINEMATICS_SOURCES src/kinematics/linkage.cpp src/kinematics/point_c.cpp)
 set(SC_REPORT_SOURCES src/report/format_fixed.cpp src/report/report.cpp src/report/shortest_text.cpp)
 set(SC_DISPLAY_SOURCES src/display/animation.cpp src/display/overlay.cpp src/display/scene.cpp src/display/title.cpp)

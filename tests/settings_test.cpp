@@ -1,8 +1,9 @@
-// The values of the window, pace and overlay settings.
+// The values of the window, pace, overlay and language settings.
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -140,6 +141,22 @@ TEST(Settings, VectorsAndPathsAreNamedValues) {
       EXPECT_EQ(paths, c.ok ? c.paths : before) << c.value;
       EXPECT_NE(why, nullptr);
     }
+  }
+}
+
+TEST(Settings, LanguageIsOneOfTheCodesOfTheTexts) {
+  for (size_t l = 0; l < kLanguages; ++l) {
+    Language language = Language::Russian;
+    const char* why = nullptr;
+    EXPECT_TRUE(ParseLanguage(std::string(kLanguageCodes[l]).c_str(), language, why));
+    EXPECT_EQ(language, static_cast<Language>(l));
+  }
+  for (const char* bad : {"EN", "english", "de", "ru ", "r"}) {
+    Language language = Language::English;
+    const char* why = nullptr;
+    EXPECT_FALSE(ParseLanguage(bad, language, why)) << bad;
+    EXPECT_EQ(language, Language::English) << bad;
+    EXPECT_STREQ(why, "expected \"ru\" or \"en\"");
   }
 }
 

@@ -6,9 +6,9 @@
 #include "display/scene.h"
 #include "kinematics/time_march.h"
 #include "platform/console.h"
-#include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/pace.h"
+#include "texts/texts.h"
 
 bool RunAnimation(const MechanismParams& params) {
   const Real dt = params.dt / Real(4);
@@ -38,9 +38,9 @@ bool RunAnimation(const MechanismParams& params) {
   Beep();
   scene::activePage = scene::activePage != 0 ? 0 : 1;
   SetActivePage(scene::activePage);
-  OutTextXY(20, 40, "Будете печатать результаты"_cp866);
-  OutTextXY(20, 55, "Вычислений на принтере ?"_cp866);
-  OutTextXY(20, 70, "ДА-<ENTER> , НЕТ-<ESC>"_cp866);
+  OutTextXY(20, 40, Text("print-the-results"));
+  OutTextXY(20, 55, Text("on-the-printer"));
+  OutTextXY(20, 70, Text("print-keys"));
 
   const uint8_t key = ReadKey();
   CloseGraph();

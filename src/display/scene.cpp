@@ -3,9 +3,9 @@
 #include <string>
 
 #include "display/overlay.h"
-#include "platform/cp866.h"
 #include "platform/graph.h"
 #include "report/format_fixed.h"
+#include "texts/texts.h"
 
 namespace scene {
 int16_t x0 = 0, y0 = 0;
@@ -21,8 +21,6 @@ inline int16_t P(int v) { return static_cast<int16_t>(v); }
 // A world position to a pixel number: [centre + 100 v] across, [centre - 100 v] down.
 inline int16_t PixelX(Real centre, Real v) { return RoundToPixel(centre + Real(kPixelsPerUnit) * v); }
 inline int16_t PixelY(Real centre, Real v) { return RoundToPixel(centre - Real(kPixelsPerUnit) * v); }
-
-constexpr auto kTitle = "Кривошипно-шатунный механизм"_cp866;
 
 // A strip value: width 2, 2 decimals, at most 7 characters.
 std::string StripText(Real v) { return FormatFixed(v, 2, 2, 7); }
@@ -57,7 +55,7 @@ void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R,
 
   SetTextStyle(0, 0, 2);
   SetColor(10);
-  OutTextXY(100, 5, kTitle.View());
+  OutTextXY(100, 5, Text("scene-title"));
 
   SetTextStyle(0, 0, 1);
   SetColor(7);
@@ -90,17 +88,17 @@ void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R,
   Circle(xB, yB, r);
 
   SetColor(2);
-  OutTextXY(10, 340, "Vb= ");
+  OutTextXY(10, 340, Text("strip-vb"));
   OutTextXY(34, 340, vb);
-  OutTextXY(82, 340, " Wb=");
+  OutTextXY(82, 340, Text("strip-wb"));
   OutTextXY(114, 340, wb);
-  OutTextXY(162, 340, " Vm=");
+  OutTextXY(162, 340, Text("strip-vm"));
   OutTextXY(194, 340, vm);
-  OutTextXY(242, 340, " Wm=");
+  OutTextXY(242, 340, Text("strip-wm"));
   OutTextXY(274, 340, wm);
-  OutTextXY(322, 340, " Wmt=");
+  OutTextXY(322, 340, Text("strip-wmt"));
   OutTextXY(362, 340, wmt);
-  OutTextXY(402, 340, "  Wmn=");
+  OutTextXY(402, 340, Text("strip-wmn"));
   OutTextXY(450, 340, wmn);
 
   DrawOverlay(xB, yB, xM, yM, xC, yC);  // nothing unless the settings ask for it

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/cp866.h"
 #include "platform/graph.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -76,20 +76,20 @@ void ShowTitleScreen() {
   SetTextJustify(kCenterText, kCenterText);
   SetColor(9);
   SetTextStyle(0, 0, 4);
-  OutTextXY(cx, cy - 135, "\"TORVIKAN\"");
-  OutTextXY(cx, cy - 98, "ist am Besten");
+  OutTextXY(cx, cy - 135, Text("title-name"));
+  OutTextXY(cx, cy - 98, Text("title-motto"));
   SetColor(15);
   SetTextStyle(0, 0, 2);
-  OutTextXY(cx, cy - 45, "\"МЕРАЛИС\""_cp866);
+  OutTextXY(cx, cy - 45, Text("title-product"));
   SetTextStyle(0, 0, 1);
-  OutTextXY(cx, cy - 23, "програма"_cp866);
-  OutTextXY(cx, cy - 13, "расчета кривошипно шатунного"_cp866);
-  OutTextXY(cx, cy - 3, "механизма"_cp866);
-  OutTextXY(cx, cy + 15, "Quorvel Gmbh");
-  OutTextXY(cx, cy + 25, "Die Gruppe 5K7m");
-  OutTextXY(cx, cy + 35, "\"TORVIKAN\"");
-  OutTextXY(cx, cy + 45, "\"ЗЕЛВИКА\""_cp866);
-  OutTextXY(cx, cy + 55, "1993");
+  OutTextXY(cx, cy - 23, Text("title-program"));
+  OutTextXY(cx, cy - 13, Text("title-computing"));
+  OutTextXY(cx, cy - 3, Text("title-mechanism"));
+  OutTextXY(cx, cy + 15, Text("title-maker"));
+  OutTextXY(cx, cy + 25, Text("title-group"));
+  OutTextXY(cx, cy + 35, Text("title-name"));
+  OutTextXY(cx, cy + 45, Text("title-author"));
+  OutTextXY(cx, cy + 55, Text("title-year"));
 
   WaitForEnter();
 }

@@ -3,32 +3,27 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/cp866.h"
+#include "texts/texts.h"
 
 namespace {
 
 struct Prompt {
-  std::string_view description;
-  std::string_view label;
+  TextId description;
+  TextId label;
   Real MechanismParams::*field;
 };
 
-// A text converted at compile time, with static storage.
-template <auto text>
-constexpr std::string_view Text = text.View();
-
-// The Latin "e" closing "следующиe" and the Latin symbols are intended.
 constexpr Prompt kPrompts[] = {
-    {Text<"Длину стержня OA,"_cp866>, Text<" OA="_cp866>, &MechanismParams::OA},
-    {Text<"Длину стержня AB,"_cp866>, Text<" AB="_cp866>, &MechanismParams::AB},
-    {Text<"Радиус колеса R,"_cp866>, Text<" R="_cp866>, &MechanismParams::R},
-    {Text<"Начальный угол ФИ1o,"_cp866>, Text<" ФИ1o="_cp866>, &MechanismParams::fi1o},
-    {Text<"Значение угла ФИ2,"_cp866>, Text<" ФИ2="_cp866>, &MechanismParams::fi2o},
-    {Text<"Длину АМ,"_cp866>, Text<" AM="_cp866>, &MechanismParams::AM},
-    {Text<"Коэффициент перед уравнением Sr=Sr(t),"_cp866>, Text<" G="_cp866>, &MechanismParams::G},
-    {Text<"Угловое ускорение E(эпсилон),"_cp866>, Text<" E="_cp866>, &MechanismParams::E},
-    {Text<"Конечное значение времени t,"_cp866>, Text<" t="_cp866>, &MechanismParams::tEnd},
-    {Text<"Шаг изменения времени дельтаt,"_cp866>, Text<" dt="_cp866>, &MechanismParams::dt},
+    {"length-oa", "label-oa", &MechanismParams::OA},
+    {"length-ab", "label-ab", &MechanismParams::AB},
+    {"radius-r", "label-r", &MechanismParams::R},
+    {"angle-fi1o", "label-fi1o", &MechanismParams::fi1o},
+    {"angle-fi2", "label-fi2", &MechanismParams::fi2o},
+    {"length-am", "label-am", &MechanismParams::AM},
+    {"coefficient-g", "label-g", &MechanismParams::G},
+    {"acceleration-e", "label-e", &MechanismParams::E},
+    {"final-time", "label-t", &MechanismParams::tEnd},
+    {"time-step", "label-dt", &MechanismParams::dt},
 };
 
 std::array<std::string, 10> gConfirmed;
@@ -41,31 +36,31 @@ bool TryReadParameters(MechanismParams& p) {
   Beep();
   TextColor(13);
   GotoXY(7, 1);
-  WriteLn("ПРОГРАММА ДЛЯ РАСЧЕТА ХАРАКТЕРИСТИК КРИВОШИПНО-ШАТУННОГО МЕХАНИЗМА."_cp866);
+  WriteLn(Text("dialog-heading"));
   WriteLn();
   TextColor(12);
-  WriteLn("Введите с клавиатуры следующиe значения:"_cp866);
+  WriteLn(Text("type-the-values"));
   WriteLn();
   for (const Prompt& prompt : kPrompts) {
     TextColor(10);
-    Write(prompt.description);
+    Write(Text(prompt.description));
     TextColor(13);
-    Write(prompt.label);
+    Write(Text(prompt.label));
     TextColor(14);
     p.*prompt.field = ReadReal();
     texts[static_cast<size_t>(&prompt - kPrompts)] = LastRealText();
     if (prompt.field == &MechanismParams::AB && !(p.AB > p.OA)) {
-      WriteLn("ОШИБКА, ОА должно бать < АВ"_cp866);
+      WriteLn(Text("rule-oa-below-ab"));
       return false;
     }
     if (prompt.field == &MechanismParams::AM && !(p.AM <= p.AB)) {
-      WriteLn("ОШИБКА, AM не может быть > АВ"_cp866);
+      WriteLn(Text("rule-am-not-above-ab"));
       return false;
     }
   }
   TextColor(13);
   WriteLn();
-  WriteLn("ВСЕ ВЕРНО ? , ДА-<ENTER>,НЕТ-<ESC>"_cp866);
+  WriteLn(Text("all-correct"));
   if (ReadKey() == 27) return false;
   gConfirmed = texts;
   return true;

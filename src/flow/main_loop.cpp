@@ -4,12 +4,12 @@
 #include "display/title.h"
 #include "flow/dialog.h"
 #include "platform/console.h"
-#include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/printer.h"
 #include "platform/exit.h"
 #include "platform/start.h"
 #include "report/report.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool AskWorkAgain() {
   TextColor(12);
   GotoXY(15, 5);
   Beep();
-  Write("Будете работать еще ?. ДА <ENTER>, НЕТ <ESC>"_cp866);
+  Write(Text("work-again"));
   return ReadKey() != 27;
 }
 

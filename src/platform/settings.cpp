@@ -111,6 +111,25 @@ bool ParsePaths(const char* value, bool& paths, const char*& why) {
   return true;
 }
 
+// --- the language of the texts ---------------------------------------------
+
+bool ParseLanguage(const char* value, Language& language, const char*& why) {
+  static const std::string expected = [] {  // "expected \"ru\" or \"en\""
+    std::string text = "expected";
+    for (size_t i = 0; i < kLanguages; ++i)
+      text += std::string(i == 0 ? " \"" : i + 1 < kLanguages ? ", \"" : " or \"") + std::string(kLanguageCodes[i]) + "\"";
+    return text;
+  }();
+  why = expected.c_str();
+  for (size_t i = 0; i < kLanguages; ++i) {
+    if (kLanguageCodes[i] == value) {
+      language = static_cast<Language>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 namespace {
 
 // Work that the parse step of a setting leaves for the create step.

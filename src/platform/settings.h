@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/language.h"
+
 enum class VideoKind { Default, Headless, Window };
 
 // --- the window's size and the animation's pace ---------------------------
@@ -48,6 +50,10 @@ bool ParseVectors(const char* value, VectorsKind& vectors, const char*& why);
 bool ParsePaths(const char* value, bool& paths, const char*& why);
 // ---------------------------------------------------------------------------
 
+// The parser of SLIDERCRANK_LANGUAGE's value, one of kLanguageCodes. False
+// when malformed, with `why` saying what was expected.
+bool ParseLanguage(const char* value, Language& language, const char*& why);
+
 struct Settings {
   VideoKind video = VideoKind::Default;  // SLIDERCRANK_VIDEO
   std::string trace;                     // SLIDERCRANK_TRACE: file
@@ -59,6 +65,7 @@ struct Settings {
   PaceSetting pace;                      // SLIDERCRANK_PACE
   VectorsKind vectors = VectorsKind::Off;  // SLIDERCRANK_VECTORS
   bool paths = false;                      // SLIDERCRANK_PATHS
+  Language language = Language::Russian;   // SLIDERCRANK_LANGUAGE
 
   // Outputs beside the printout.
   std::string gif;  // SLIDERCRANK_GIF: directory for animation-NNN.gif

@@ -48,7 +48,16 @@ PrintoutReader::Fit PrintoutReader::FitLiteral(std::string_view expected, std::s
 }
 
 PrintoutReader::Fit PrintoutReader::FitStart(std::string_view s) {
-  return Better(FitLiteral(kBlockSeparator, s), FitLiteral(kLegend[0], s));
+  return Better(FitLiteral(kBlockSeparator, s), FitLiteral(kLegendTop, s));
+}
+
+// Line `line` of a legend in any language; from the line after its first
+// line of words on, in the language of that line.
+PrintoutReader::Fit PrintoutReader::FitLegendLine(int line, std::string_view s) const {
+  if (line > 1) return FitLiteral(LegendLine(line, item_.language), s);
+  Fit fit = Fit::kNo;
+  for (size_t l = 0; l < kLanguages; ++l) fit = Better(fit, FitLiteral(LegendLine(line, static_cast<Language>(l)), s));
+  return fit;
 }
 
 // Value line i of a block; the values of a whole line are left in
@@ -95,7 +104,7 @@ PrintoutReader::Fit PrintoutReader::FitNext(std::string_view s, bool keep) {
     case Where::kInBlock:
       return FitValueLine(item_.lines - 1, s, keep);
     case Where::kInLegend:
-      return FitLiteral(kLegend[item_.lines], s);
+      return FitLegendLine(item_.lines, s);
   }
   return Fit::kNo;
 }
@@ -109,6 +118,7 @@ void PrintoutReader::Begin(bool legend) {
     havePrevious_ = false;
   }
   item_.legend = legend;
+  item_.language = Language::Russian;
   item_.report = reports_ - 1;
   item_.lines = 0;
   item_.values = 0;
@@ -138,6 +148,10 @@ void PrintoutReader::Take(std::string_view s) {
   const int line = item_.lines;
   item_.text[static_cast<size_t>(line)].assign(s);
   ++item_.lines;
+  if (where_ == Where::kInLegend && line == 1) {
+    for (size_t l = 0; l < kLanguages; ++l)
+      if (LegendLine(1, static_cast<Language>(l)) == s) item_.language = static_cast<Language>(l);
+  }
   if (where_ == Where::kInBlock) {
     for (int i = 0; i < lineValues_; ++i) {
       item_.value[item_.values] = lineValue_[i];
@@ -206,7 +220,7 @@ bool PrintoutReader::Feed(std::string_view s, bool ended, const std::string_view
     if (FitNext(s.substr(0, s.size() - d), false) != Fit::kPrefix) continue;
     bool followed = !ended || next == nullptr ||
                     (d == kBlockSeparatorLength ? FitValueLine(0, *next, false)
-                                                : FitLiteral(kLegend[1], *next)) != Fit::kNo;
+                                                : FitLegendLine(1, *next)) != Fit::kNo;
     if (chosen == 0 || followed) chosen = d;
     if (followed) break;
   }
@@ -352,6 +366,7 @@ class Collector : public PrintoutSink {
     PrintedReport& r = Report(item.report);
     if (item.legend) {
       r.legendLines = item.lines;
+      r.legendLanguage = item.language;
       if (!item.Whole()) r.legendCut = item.CutText();
       return;
     }
@@ -422,5 +437,6 @@ bool operator==(const PrintedBlock& a, const PrintedBlock& b) {
   return a.values == b.values && a.lines == b.lines && a.cut == b.cut;
 }
 bool operator==(const PrintedReport& a, const PrintedReport& b) {
-  return a.blocks == b.blocks && a.legendLines == b.legendLines && a.legendCut == b.legendCut;
+  return a.blocks == b.blocks && a.legendLines == b.legendLines && a.legendCut == b.legendCut &&
+         a.legendLanguage == b.legendLanguage;
 }

@@ -42,6 +42,7 @@ constexpr int PrintedValueIndex(std::string_view name) {
 // fault (the file ends, or a new report starts).
 struct PrintoutItem {
   bool legend = false;
+  Language language = Language::Russian;  // a legend's, from its first line of words
   size_t report = 0;  // the report it belongs to, from 0
   int lines = 0;      // its complete lines (kBlockLines, kLegendLines: whole)
   // The complete lines, code page 866 without line ends, then for a cut item
@@ -105,6 +106,7 @@ class PrintoutReader {
   static Fit Better(Fit a, Fit b);
   static Fit FitLiteral(std::string_view expected, std::string_view s);
   static Fit FitStart(std::string_view s);
+  Fit FitLegendLine(int line, std::string_view s) const;
   Fit FitValueLine(int i, std::string_view s, bool keep);
   Fit FitNext(std::string_view s, bool keep);
   void Begin(bool legend);
@@ -172,6 +174,7 @@ struct PrintedReport {
   std::vector<PrintedBlock> blocks;
   int legendLines = 0;     // complete legend lines (kLegendLines: the report ended normally)
   std::string legendCut;   // a cut legend: what was printed of its next line
+  Language legendLanguage = Language::Russian;  // as its first line of words has it
   bool Complete() const { return legendLines == kLegendLines; }
 };
 

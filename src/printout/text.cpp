@@ -27,7 +27,7 @@ std::vector<std::string> BlockLines(const PrintedBlock& block) {
 
 std::vector<std::string> LegendLines(const PrintedReport& report) {
   std::vector<std::string> lines;
-  for (int i = 0; i < report.legendLines; ++i) lines.emplace_back(kLegend[i]);
+  for (int i = 0; i < report.legendLines; ++i) lines.emplace_back(LegendLine(i, report.legendLanguage));
   if (!report.Complete() && !report.legendCut.empty()) lines.push_back(report.legendCut);
   return lines;
 }

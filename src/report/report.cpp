@@ -149,8 +149,8 @@ void PrintStepBlock(Real t, const KinematicState& s) {
 }
 
 void PrintLegend() {
-  for (std::string_view line : kLegend) {
-    PrinterWrite(line);
+  for (int i = 0; i < kLegendLines; ++i) {
+    PrinterWrite(LegendLine(i, TextLanguage()));
     PrinterWrite(kReportLineEnd);
     PrinterEndStatement();
   }

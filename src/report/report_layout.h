@@ -1,7 +1,7 @@
 // The printed report's layout, in one place for the program that prints it
 // and for the converter that reads it back: the block separator, the labels
-// of the five value lines with the state field under each, and the legend,
-// all as code page 866 bytes without line ends.
+// of the five value lines with the state field under each, and the legend in
+// every language, all as code page 866 bytes without line ends.
 #pragma once
 
 #include <array>
@@ -11,6 +11,8 @@
 
 #include "kinematics/kinematic_state.h"
 #include "platform/cp866.h"
+#include "platform/language.h"
+#include "texts/texts.h"
 
 namespace report_layout_detail {
 
@@ -77,18 +79,19 @@ inline constexpr int kBlockValues = [] {
   return static_cast<int>(n);
 }();
 
-// The legend after the last block. The C of "Точка С" and "точкой С", and the
-// АВ and ОА, are Cyrillic letters.
+// The legend after the last block: a dashed line, four lines of words from
+// the texts table in the report's language, and a longer dashed line.
 inline constexpr auto kLegendTop = report_layout_detail::DashLine<77>();
-inline constexpr auto kLegend2 =
-    "Краткая справка: Точка С движется по шатуну АВ; w1 угловая скорость шатуна ОА;"_cp866;
-inline constexpr auto kLegend3 = "w2-угловая скорость шатуна АВ; E2-Угловое ускорение шатуна АВ;"_cp866;
-inline constexpr auto kLegend4 = "Src-путь пройденый точкой С за время t, Wcor-ускорение Кориолиса"_cp866;
-inline constexpr auto kLegend5 = "Vcx1,Vcy1- проекции вектора скорости Ve"_cp866;
 inline constexpr auto kLegendBottom = report_layout_detail::DashLine<78>();
 inline constexpr int kLegendLines = 6;
-inline constexpr std::string_view kLegend[kLegendLines] = {kLegendTop, kLegend2, kLegend3,
-                                                          kLegend4,  kLegend5, kLegendBottom};
+inline constexpr TextId kLegendWords[kLegendLines - 2] = {"legend-point-c", "legend-w2-e2", "legend-src-wcor",
+                                                          "legend-ve"};
+// Line 0 to kLegendLines - 1 of the legend.
+constexpr std::string_view LegendLine(int line, Language language) {
+  if (line == 0) return kLegendTop;
+  if (line == kLegendLines - 1) return kLegendBottom;
+  return TextIn(kLegendWords[line - 1], language);
+}
 
 // The line end of every printed line.
 inline constexpr std::string_view kReportLineEnd = "\r\n";

@@ -37,13 +37,14 @@ check() (
   # The program proper sees the platform through its top-level headers only.
   platform='platform/[a-z_0-9]+\.h'
   layer kinematics 'kinematics/.*' 'platform/real\.h'
-  layer report 'report/.*' 'kinematics/.*' "$platform"
-  layer display 'display/.*' 'report/.*' 'kinematics/.*' "$platform"
-  layer flow 'flow/.*' 'display/.*' 'report/.*' 'kinematics/.*' "$platform"
-  layer printout 'printout/.*' 'report/.*' "$platform"
+  layer texts 'texts/.*' "$platform"
+  layer report 'report/.*' 'texts/.*' 'kinematics/.*' "$platform"
+  layer display 'display/.*' 'report/.*' 'texts/.*' 'kinematics/.*' "$platform"
+  layer flow 'flow/.*' 'display/.*' 'report/.*' 'texts/.*' 'kinematics/.*' "$platform"
+  layer printout 'printout/.*' 'report/.*' 'texts/.*' "$platform"
   layer platform 'platform/.*'
   # The web page's own units stand above the program, beside main.cpp.
-  layer web 'web/.*' 'flow/.*' 'printout/.*' "$platform"
+  layer web 'web/.*' 'flow/.*' 'printout/.*' 'texts/.*' "$platform"
   # A backend is called by the present core; it calls none of the units above
   # it.
   layer platform/backends 'platform/backends/.*' 'platform/(cp866|utf8|screen|settings|signals|raster)\.h'
@@ -60,6 +61,7 @@ injections=(
   'kinematics/linkage.cpp platform/outputs/gif.h'
   'kinematics/linkage.cpp platform/console.h'
   'report/report.cpp platform/outputs/trace.h'
+  'texts/texts.cpp report/report.h'
   'display/scene.cpp platform/backends/backend.h'
   'flow/dialog.cpp platform/outputs/snapshot.h'
   'platform/backends/window.cpp platform/console.h'
