@@ -10,7 +10,8 @@ set(SC_NUMBER_SOURCES src/platform/parse_real.cpp)
 # display, and the outputs that need no image library.
 set(SC_PLATFORM_SOURCES
   src/platform/console.cpp src/platform/exit.cpp src/platform/fault.cpp src/platform/graph.cpp
-  src/platform/pace.cpp src/platform/picture.cpp src/platform/present.cpp src/platform/printer.cpp
+  src/platform/mirror.cpp src/platform/pace.cpp src/platform/picture.cpp src/platform/present.cpp
+  src/platform/printer.cpp
   src/platform/raster.cpp src/platform/real.cpp src/platform/screen.cpp src/platform/settings.cpp src/platform/text_out.cpp
   src/platform/signals.cpp src/platform/write_fully.cpp src/platform/output_paths.cpp
   src/platform/backends/backend.cpp src/platform/backends/headless.cpp

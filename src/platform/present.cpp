@@ -7,6 +7,7 @@
 
 #include "platform/backends/backend.h"
 #include "platform/exit.h"
+#include "platform/mirror.h"
 #include "platform/outputs/gif.h"
 #include "platform/outputs/snapshot.h"
 #include "platform/pace.h"
@@ -96,6 +97,7 @@ void Refresh() {
 bool WaitUntil(double until) {
   for (;;) {
     if (Stopping()) return true;
+    MirrorWaiting();
     Refresh();
     const double now = Now();
     if (now >= until) return false;
@@ -109,6 +111,7 @@ bool WaitUntil(double until) {
 void EndPresent(int status) {
   DisplayBackend& b = B();
   b.NoTone();
+  MirrorWaiting();  // the report that ends the program
   if (b.Watched()) {
     Show(false, /*cursorAllowed=*/false);
     if (gState.report && !Stopping() && b.HoldEndedScreen(status)) {
@@ -175,6 +178,7 @@ void ReportShown() {
 int WaitKeyByte() {
   for (;;) {
     if (Stopping()) return kKeyBreak;
+    MirrorWaiting();  // also for a key typed ahead: a line read's row as it is typed
     if (const std::optional<int> k = B().TakeKey()) return *k;
     Refresh();
     B().Wait(NextBlink(Now()));
