@@ -2,8 +2,7 @@
 # web page's end-to-end test (tests/e2e/web.sh) needs build-web/ from `make
 # web` and a headless Chromium; it reports itself skipped (77) without them.
 
-add_library(sc_browser_keys STATIC ${CMAKE_SOURCE_DIR}/src/platform/backends/browser_keys.cpp)
-target_link_libraries(sc_browser_keys PUBLIC sc_platform sc_keys)
+sc_layer(sc_browser_keys INTERNAL USES sc_text sc_keys SOURCES src/platform/backends/browser_keys.cpp)
 sc_test(browser_keys_test sc_browser_keys)
 # One table of the keys both keyboards share, run through both.
 sc_test(pc_keys_test sc_window sc_browser_keys)
@@ -20,5 +19,5 @@ endif()
 # The native twin of the web build's frame timing harness.
 if(SC_BENCH)
   add_executable(frame_timing ${CMAKE_SOURCE_DIR}/bench/frame_timing/frame_timing.cpp)
-  target_link_libraries(frame_timing PRIVATE sc_display)
+  target_link_libraries(frame_timing PRIVATE sc_display sc_whole_tree)
 endif()

@@ -11,7 +11,7 @@ set(SC_WEB_ICON_DIR ${CMAKE_BINARY_DIR}/icons/web)
 set(SC_WEB_ICON_NAMES icon-192.png icon-512.png icon-maskable.png)
 
 add_executable(make_icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp)
-target_link_libraries(make_icon PRIVATE sc_display)
+target_link_libraries(make_icon PRIVATE sc_display sc_whole_tree)
 
 set(icon_files)
 foreach(size ${SC_ICON_SIZES})

@@ -1,18 +1,20 @@
 # The sources of every library, by name: a new file is either listed where it
-# belongs or fails to link, never silently left out. The desktop build and
-# the web build (cmake/web.cmake) take them from here.
+# belongs or fails to link, never silently left out. The libraries are made
+# of them in cmake/layers.cmake, for the desktop build and the web build.
 
 set(SC_TEXT_SOURCES src/platform/cp866.cpp src/platform/utf8.cpp)
+# The real type and the fault report, below everything else.
+set(SC_REAL_SOURCES src/platform/real.cpp src/platform/fault.cpp)
 set(SC_NUMBER_SOURCES src/platform/parse_real.cpp)
 
 # The platform layer that every display shares: the console, the graphics
 # surface, the present core, the printer channel, the settings, the headless
 # display, and the outputs that need no image library.
 set(SC_PLATFORM_SOURCES
-  src/platform/console.cpp src/platform/exit.cpp src/platform/fault.cpp src/platform/graph.cpp
+  src/platform/console.cpp src/platform/end_report.cpp src/platform/exit.cpp src/platform/graph.cpp
   src/platform/mirror.cpp src/platform/pace.cpp src/platform/picture.cpp src/platform/present.cpp
-  src/platform/printer.cpp
-  src/platform/raster.cpp src/platform/real.cpp src/platform/screen.cpp src/platform/settings.cpp src/platform/text_out.cpp
+  src/platform/printer.cpp src/platform/raster.cpp src/platform/screen.cpp src/platform/settings.cpp
+  src/platform/text_out.cpp
   src/platform/signals.cpp src/platform/write_fully.cpp src/platform/output_paths.cpp
   src/platform/backends/backend.cpp src/platform/backends/headless.cpp
   src/platform/outputs/csv.cpp src/platform/outputs/trace.cpp)
@@ -35,7 +37,10 @@ set(SC_REPORT_SOURCES src/report/format_fixed.cpp src/report/report.cpp src/repo
 set(SC_DISPLAY_SOURCES src/display/animation.cpp src/display/overlay.cpp src/display/scene.cpp src/display/title.cpp)
 set(SC_FLOW_SOURCES src/flow/command_line.cpp src/flow/dialog.cpp src/flow/main_loop.cpp)
 
+# The printout's parser and text writer, for the converter and the page.
+set(SC_PRINTOUT_CORE_SOURCES src/printout/printout.cpp src/printout/text.cpp src/printout/plot_points.cpp)
+
 # What the web page asks of the program besides its display: the printout
-# converter's parser for the page's plots and print view, and the values of
-# the last confirmed set for its link.
-set(SC_PAGE_SOURCES src/printout/printout.cpp src/printout/text.cpp src/web/printout_values.cpp src/web/page_exports.cpp)
+# parser's values for the page's plots and print view, and the values of the
+# last confirmed set for its link.
+set(SC_PAGE_SOURCES src/web/printout_values.cpp src/web/page_exports.cpp)

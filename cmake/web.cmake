@@ -27,13 +27,9 @@ add_custom_command(
   VERBATIM)
 include(${CMAKE_SOURCE_DIR}/cmake/fonts.cmake)
 
-set(web_srcs ${SC_TEXT_SOURCES} ${SC_NUMBER_SOURCES} ${SC_PLATFORM_SOURCES} ${SC_WEB_OUTPUT_SOURCES}
-  ${SC_BROWSER_SOURCES} ${SC_KEYS_SOURCES} ${SC_WEB_START_SOURCES} ${SC_TEXTS_SOURCES} ${SC_KINEMATICS_SOURCES} ${SC_REPORT_SOURCES}
-  ${SC_DISPLAY_SOURCES} ${SC_FLOW_SOURCES} ${SC_PAGE_SOURCES})
-list(TRANSFORM web_srcs PREPEND ${CMAKE_SOURCE_DIR}/)
-
-add_library(sc_web STATIC ${web_srcs} ${SC_GENERATED_SOURCES})
-target_include_directories(sc_web PUBLIC ${CMAKE_SOURCE_DIR}/src ${SC_GENERATED_DIR})
+# The libraries of the desktop build, with the browser display in place of
+# the window.
+include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 
 # Asyncify turns every wait of the program (the page's promises) into a
 # return to the browser and a resumption later. It instruments every function
@@ -68,8 +64,9 @@ set(SC_WEB_LINK_OPTIONS
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   --js-library ${CMAKE_SOURCE_DIR}/web/printer_file.js)
 
-add_executable(slidercrank ${CMAKE_SOURCE_DIR}/src/web/main.cpp)
-target_link_libraries(slidercrank PRIVATE sc_web)
+# The page's own units stand beside main.cpp, above the program.
+add_executable(slidercrank ${CMAKE_SOURCE_DIR}/src/web/main.cpp ${SC_PAGE_SOURCES})
+target_link_libraries(slidercrank PRIVATE sc_flow sc_printout_core)
 target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/printer_file.js;${SC_ASYNCIFY_REMOVE_PAGE}")
 
@@ -114,7 +111,7 @@ add_custom_target(web_sizes ALL COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundl
 add_executable(frame_timing ${CMAKE_SOURCE_DIR}/bench/frame_timing/frame_timing.cpp)
 set_target_properties(frame_timing PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 # Linked as the page is, so that it times the page's code.
-target_link_libraries(frame_timing PRIVATE sc_web)
+target_link_libraries(frame_timing PRIVATE sc_display sc_whole_tree)
 set_target_properties(frame_timing PROPERTIES LINK_DEPENDS ${SC_ASYNCIFY_REMOVE})
 target_link_options(frame_timing PRIVATE ${SC_WEB_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE}
   -sMALLOC=emmalloc -sENVIRONMENT=node -sEXIT_RUNTIME=1)

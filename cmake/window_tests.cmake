@@ -3,4 +3,4 @@
 
 # A text snapshot drawn as the window draws the text screen.
 add_executable(text_screen_png ${CMAKE_SOURCE_DIR}/tests/tools/text_screen_png.cpp)
-target_link_libraries(text_screen_png PRIVATE sc_window)
+target_link_libraries(text_screen_png PRIVATE sc_window sc_whole_tree)

@@ -7,6 +7,7 @@
 
 #include "platform/backends/backend.h"
 #include "platform/cp866.h"
+#include "platform/end_report.h"
 #include "platform/parse_real.h"
 #include "platform/present.h"
 #include "platform/screen.h"

@@ -1,31 +1,32 @@
 #include "platform/fault.h"
 
 #include <cstdio>
-
-#include "platform/exit.h"
-#include "platform/present.h"
-#include "platform/screen.h"
-#include "platform/text_out.h"
+#include <cstdlib>
 
 extern "C" const char __executable_start;  // start of the program image (GNU linkers)
+
+namespace {
+
+void WriteReport(std::string_view line, int code) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+  std::_Exit(code);
+}
+
+ReportEnd gReportEnd = WriteReport;
+
+}  // namespace
 
 FaultLocation LocationOfAddress(const void* address) {
   auto offset = static_cast<uintptr_t>(static_cast<const char*>(address) - &__executable_start);
   return {static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset)};
 }
 
-void EndWithReport(std::string_view line, int code) {
-  PutText(line);
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
-  ReportShown();
-  ExitProgram(code);
-}
-
-void BreakProgram() { EndWithReport("^C\r\n", 255); }
+void SetReportEnd(ReportEnd end) { gReportEnd = end; }
 
 void FatalRuntimeError(int code, FaultLocation where) {
   char line[64];
   std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code, where.segment, where.offset);
-  EndWithReport(line, code);
+  gReportEnd(line, code);
+  std::_Exit(code);  // an end returns only by mistake
 }

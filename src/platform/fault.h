@@ -1,6 +1,9 @@
-// The reports with which the program ends: the fault report, Ctrl-Break and
-// the graphics surface's message; and where a fault was found. This unit sits
-// below the real type and the console, which both end the program here.
+// The fault report and where a fault was found. This unit belongs to the
+// real type's library, at the bottom of the program: the real type, the
+// console and the printer end the program here. The report's line is handed
+// to an end that the platform puts in place (platform/end_report.h), so that
+// it also shows on the screen; without it the line goes to the standard
+// output alone.
 #pragma once
 
 #include <cstdint>
@@ -46,13 +49,12 @@ struct FaultSite {};
 #define CALLER_LOCATION(site) LocationOfAddress(__builtin_return_address(0))
 #endif
 
-// Writes "Runtime error NNN at SSSS:OOOO." and a line end at the cursor and on
-// the standard output, then ends the process with the code as its status.
+// Writes "Runtime error NNN at SSSS:OOOO." and a line end through the report
+// end, then ends the process with the code as its status.
 [[noreturn]] void FatalRuntimeError(int code, FaultLocation where);
 
-// Ctrl-Break: writes "^C" and a line end, then ends the process with 255.
-[[noreturn]] void BreakProgram();
-
-// Writes a report line (with its line end) at the cursor and on the standard
-// output, then ends the process with `code`.
-[[noreturn]] void EndWithReport(std::string_view line, int code);
+// The end of the program with a report line (with its line end): it shows
+// the line and ends the process with `code`. Until one is set, the line goes
+// to the standard output and the process ends at once.
+using ReportEnd = void (*)(std::string_view line, int code);
+void SetReportEnd(ReportEnd end);

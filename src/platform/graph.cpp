@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/fault.h"
+#include "platform/end_report.h"
 #include "platform/graph_state.h"
 #include "platform/mirror.h"
 #include "platform/outputs/trace.h"

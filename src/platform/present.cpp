@@ -200,8 +200,6 @@ bool StopDuringWork() {
   return Stopping();
 }
 
-uint64_t DisplayClockMs() { return static_cast<uint64_t>(Now()); }
-
 uint64_t DisplaySeed() {
   if (!B().Watched()) return 0;
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(

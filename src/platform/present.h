@@ -42,9 +42,6 @@ bool BreakPending();
 // Ctrl-Break waits for the next key read.
 [[nodiscard]] bool StopDuringWork();
 
-// Milliseconds since start: real time on a watched display, virtual time in
-// the headless display (it advances only by waits).
-uint64_t DisplayClockMs();
 // A seed for random numbers: the time of day on a display a person watches,
 // fixed in the headless display so that its runs repeat.
 uint64_t DisplaySeed();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/end_report.h"
 #include "platform/exit.h"
 #include "platform/fault.h"
 #include "platform/output_paths.h"

@@ -9,6 +9,8 @@ DisplayBackend& Display() {
   return *gBackend;
 }
 
+uint64_t DisplayClockMs() { return static_cast<uint64_t>(Display().NowMs()); }
+
 void InstallBackend(DisplayBackend* backend) {
   delete gBackend;
   gBackend = backend;

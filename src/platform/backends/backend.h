@@ -82,6 +82,10 @@ struct DisplayBackend {
 DisplayBackend& Display();
 // Makes the backend current (and deletes the previous one).
 void InstallBackend(DisplayBackend* backend);
+// The current backend's time in whole milliseconds since start: real time on
+// a watched display, virtual time in the headless display (it advances only
+// by waits).
+uint64_t DisplayClockMs();
 
 // Keys from standard input, or from `input` when given; virtual time.
 // graphics=false when no graphics display can be had.

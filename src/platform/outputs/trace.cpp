@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backends/backend.h"
 #include "platform/exit.h"
-#include "platform/present.h"
 #include "platform/settings.h"
 #include "platform/write_fully.h"
 
