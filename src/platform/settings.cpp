@@ -264,6 +264,9 @@ const Setting kSettings[] = {
     {"SLIDERCRANK_PATHS", "off|on",
      "the paths of M and C and M's centre of curvature drawn on the animation (default off)",
      [](std::string_view name, std::string_view v) { Parsed(ParsePaths, gSettings.paths, name, v); }},
+    {"SLIDERCRANK_LANGUAGE", "ru|en",
+     "the language of the screens and the printout's legend: Russian (default) or English",
+     [](std::string_view name, std::string_view v) { Parsed(ParseLanguage, gSettings.language, name, v); }},
 };
 
 // The outputs that write files of their own, and the folders that take

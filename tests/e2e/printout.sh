@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # slidercrank-printout on real printouts of the program, run headless: the
 # text equals iconv's, the PDF gives back every block and the legend on the
-# pages expected, a report without steps is named, a printout cut short
+# pages expected, the English edition's printout converts to the same text
+# and PDF but for its legend, a report without steps is named, a printout cut short
 # converts with a note, a line of a million characters goes on over pages,
 # and what is not a printout is refused with status 2.
 # Usage: bash printout.sh PROGRAM (slidercrank-printout is beside it)
@@ -97,6 +98,28 @@ for p in 2 5; do
     grep -qw -- "$word" <<<"$page" || fail "page $p has no plot with \"$word\""
   done
 done
+
+# (c') The same two passes in English (SLIDERCRANK_LANGUAGE=en): the text and
+# the PDF are the Russian ones but for the legend's four lines of words, in
+# English in each report.
+SLIDERCRANK_LANGUAGE=en print_passes "$work/two-en.prn" "$five" "$twenty"
+"$printout" --pdf "$work/two-en.pdf" --text "$work/two-en.txt" "$work/two-en.prn" 2>"$work/err" ||
+  fail "the English printout failed: $(cat "$work/err")"
+[ ! -s "$work/err" ] || fail "notes on the English printout: $(cat "$work/err")"
+LC_ALL=C grep -q $'[\x80-\xff]' "$work/two-en.prn" && fail "a byte outside ASCII in the English printout"
+english_lines() { diff "$work/two.txt" "$work/two-en.txt" | sed -n "s/^$1 //p" || true; }
+english_legend=$(english_lines '>' | sort | uniq -c | sed 's/^ *//')
+[ "$(wc -l <<<"$english_legend")" -eq 4 ] && ! grep -qv '^2 ' <<<"$english_legend" &&
+  grep -q '^2 Notes: point C moves along connecting rod AB;' <<<"$english_legend" ||
+  fail "the English text is not the Russian one with four English legend lines per report: $english_legend"
+[ "$(english_lines '<' | wc -l)" -eq 8 ] || fail "more than the legends differ"
+[ "$(pdfinfo "$work/two-en.pdf" | sed -n 's/^Pages: *//p')" = 5 ] || fail "the English PDF has other pages"
+legend_words() { grep -v -e 'Краткая справка\|угловая скорость шатуна\|ускорение Кориолиса\|проекции вектора' -e '^Notes: \|^w2-angular \|^Src-path \|^Vcx1,Vcy1- x,y'; }
+pdftotext -layout "$work/two-en.pdf" - | sed 's/^ *//; s/ *$//' >"$work/pdf-en-lines.txt"
+cmp -s <(legend_words <"$work/pdf-lines.txt") <(legend_words <"$work/pdf-en-lines.txt") ||
+  fail "the English PDF differs from the Russian one beyond the legend"
+[ "$(grep -cxF -f <(english_lines '>') "$work/pdf-en-lines.txt")" -eq 8 ] ||
+  fail "the English PDF does not hold the English legend twice"
 
 # (d) A printout cut inside a block converts as far as it goes, with a note;
 # so does one that a later run appended a report to.
