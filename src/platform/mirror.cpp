@@ -22,23 +22,26 @@ struct RowMarks {
 
 struct PageText {
   int left, top, size;
-  std::string cp866;
   bool fresh;  // drawn on the page on screen, not yet said
+  std::string cp866;
 };
 
+// Which texts of a page make the lines.
+enum class Texts { kFresh, kLarge, kFreshLarge, kBottom };
+
 struct MirrorState {
+  bool on = false;  // the display mirrors text
   std::array<RowMarks, kTextRows> rows{};
+  bool typing = false;  // some row has cells typed by a line read
+  // Each page's texts in reading order: by their tops, then left to right.
   std::array<std::vector<PageText>, 2> texts{};
   bool firstPage = false;  // the next page shown is the surface's first
-  bool headings = false;   // the headings of the page on screen wait to be said
+  bool headings = false;   // the large texts of the page on screen wait to be said
   bool pageShown = false;  // a page was shown since the program last waited
-  bool typing = false;     // some row has cells typed by a line read
   std::string current;     // the current line, as the display has it
 };
 
 MirrorState gMirror;
-
-bool On() { return Display().MirrorsText(); }
 
 std::string_view LanguageCode() { return kLanguageCodes[static_cast<size_t>(gSettings.language)]; }
 
@@ -46,11 +49,7 @@ std::string_view LanguageCode() { return kLanguageCodes[static_cast<size_t>(gSet
 std::string Tidy(std::string_view cp866) {
   std::string out;
   for (char c : cp866) {
-    if (c == ' ') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else {
-      out += c;
-    }
+    if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return Cp866ToUtf8(out);
@@ -58,54 +57,51 @@ std::string Tidy(std::string_view cp866) {
 
 std::string RowText(int row, int from = 0, int to = kTextCols - 1) {
   std::string s;
-  for (int col = std::max(from, 0); col <= std::min(to, kTextCols - 1); ++col)
-    s += static_cast<char>(gScreen.cells[static_cast<size_t>(row)][static_cast<size_t>(col)].ch);
+  for (int col = from; col <= to; ++col) s += static_cast<char>(gScreen.cells[row][col].ch);
   return Tidy(s);
 }
 
-// The texts of a page that `take` chooses, as lines: those that start at
-// one height, left to right, top to bottom.
-template <typename Take>
-std::vector<std::string> Lines(std::vector<PageText>& texts, Take take) {
-  std::vector<const PageText*> chosen;
-  for (PageText& t : texts)
-    if (take(t)) chosen.push_back(&t);
-  std::stable_sort(chosen.begin(), chosen.end(), [](const PageText* a, const PageText* b) {
-    return a->top != b->top ? a->top < b->top : a->left < b->left;
-  });
+std::vector<PageText>* PageOnScreen() { return gScreen.graphics && gGraph.open ? &gMirror.texts[gGraph.visual] : nullptr; }
+
+// The lines of the chosen texts of the page on screen: those that start at
+// one height make one line.
+std::vector<std::string> Lines(Texts which) {
   std::vector<std::string> lines;
-  for (size_t i = 0; i < chosen.size();) {
-    std::string line;
-    int end = chosen[i]->left;
-    const int top = chosen[i]->top;
-    for (; i < chosen.size() && chosen[i]->top == top; ++i) {
-      if (chosen[i]->left > end) line += ' ';
-      line += chosen[i]->cp866;
-      end = chosen[i]->left + 8 * chosen[i]->size * static_cast<int>(chosen[i]->cp866.size());
-    }
-    if (std::string text = Tidy(line); !text.empty()) lines.push_back(std::move(text));
+  const std::vector<PageText>* page = PageOnScreen();
+  if (page == nullptr || page->empty()) return lines;
+  const int bottom = page->back().top;
+  std::string line;
+  int top = -1, end = 0;
+  for (const PageText& t : *page) {
+    const bool large = t.size > 1;
+    if (which == Texts::kFresh ? !t.fresh : which == Texts::kLarge ? !large
+        : which == Texts::kFreshLarge ? !(t.fresh && large) : t.top != bottom)
+      continue;
+    if (t.top != top && !line.empty()) lines.push_back(Tidy(line)), line.clear();
+    if (t.top == top && t.left > end) line += ' ';
+    top = t.top;
+    line += t.cp866;
+    end = t.left + 8 * t.size * static_cast<int>(t.cp866.size());
   }
+  if (!line.empty()) lines.push_back(Tidy(line));
   return lines;
-}
-
-std::vector<PageText>* PageOnScreen() {
-  return gScreen.graphics && gGraph.open ? &gMirror.texts[static_cast<size_t>(gGraph.visual)] : nullptr;
-}
-
-// The bottom line of text of the page on screen ("" when it has none).
-std::string BottomLine() {
-  std::vector<PageText>* page = PageOnScreen();
-  if (page == nullptr || page->empty()) return "";
-  int bottom = page->front().top;
-  for (const PageText& t : *page) bottom = std::max(bottom, t.top);
-  std::vector<std::string> lines = Lines(*page, [bottom](const PageText& t) { return t.top == bottom; });
-  return lines.empty() ? "" : lines.front();
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += (out.empty() ? "" : " ") + l;
   return out;
+}
+
+void Say(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines)
+    if (!l.empty()) Display().SayLine(l, LanguageCode());
+}
+
+void ShowCurrent(const std::string& line) {
+  if (line == gMirror.current) return;
+  gMirror.current = line;
+  Display().ShowCurrentLine(line, LanguageCode());
 }
 
 // A line read has ended: its rows are said with the next lines, from the
@@ -121,18 +117,19 @@ void EndTyping() {
   }
 }
 
-void ShowCurrent(const std::string& line) {
-  if (line == gMirror.current) return;
-  gMirror.current = line;
-  Display().ShowCurrentLine(line, LanguageCode());
-}
-
 }  // namespace
 
+void MirrorStart() {
+  gMirror.on = Display().MirrorsText();
+  MirrorCleared();
+  MirrorSurface(false);
+  gMirror.current.clear();
+}
+
 void MirrorCellWritten(int col, int row) {
-  if (!On()) return;
+  if (!gMirror.on) return;
   EndTyping();
-  RowMarks& m = gMirror.rows[static_cast<size_t>(row)];
+  RowMarks& m = gMirror.rows[row];
   (gScreen.lineInput ? m.typed : m.written) = true;
   gMirror.typing = gMirror.typing || gScreen.lineInput;
   m.from = std::min(m.from, col);
@@ -140,7 +137,6 @@ void MirrorCellWritten(int col, int row) {
 }
 
 void MirrorScrolled() {
-  if (!On()) return;
   std::rotate(gMirror.rows.begin(), gMirror.rows.begin() + 1, gMirror.rows.end());
   gMirror.rows.back() = RowMarks{};
 }
@@ -151,13 +147,15 @@ void MirrorCleared() {
 }
 
 void MirrorText(int page, int left, int top, int size, std::string_view cp866) {
-  if (!On()) return;
-  std::vector<PageText>& texts = gMirror.texts[static_cast<size_t>(page)];
-  std::erase_if(texts, [&](const PageText& t) { return t.left == left && t.top == top; });  // drawn over
-  texts.push_back({left, top, size, std::string(cp866), page == gGraph.visual});
+  if (!gMirror.on) return;
+  std::vector<PageText>& texts = gMirror.texts[page];
+  auto at = texts.begin();
+  while (at != texts.end() && (at->top < top || (at->top == top && at->left < left))) ++at;
+  if (at != texts.end() && at->top == top && at->left == left) at = texts.erase(at);  // drawn over
+  texts.insert(at, PageText{left, top, size, page == gGraph.visual, std::string(cp866)});
 }
 
-void MirrorPageCleared(int page) { gMirror.texts[static_cast<size_t>(page)].clear(); }
+void MirrorPageCleared(int page) { gMirror.texts[page].clear(); }
 
 void MirrorSurface(bool open) {
   for (auto& texts : gMirror.texts) texts.clear();
@@ -167,43 +165,38 @@ void MirrorSurface(bool open) {
 
 void MirrorPageShown() {
   gMirror.pageShown = true;
-  if (!gMirror.firstPage) return;
+  gMirror.headings = gMirror.headings || gMirror.firstPage;
   gMirror.firstPage = false;
-  gMirror.headings = true;
 }
 
 void MirrorWaiting() {
-  if (!On()) return;
+  if (!gMirror.on) return;
   EndTyping();
-  std::vector<std::string> said;
-  std::string lastRow;
+  std::vector<std::string> rows;
   for (int row = 0; row < kTextRows; ++row) {
-    RowMarks& m = gMirror.rows[static_cast<size_t>(row)];
+    RowMarks& m = gMirror.rows[row];
     if (!m.written) continue;
     // On the graphics screen the row's other cells are not shown.
-    std::string text = gScreen.graphics ? RowText(row, m.from, m.to) : RowText(row);
-    m = RowMarks{.typed = m.typed, .from = m.typed ? m.from : kTextCols, .to = m.typed ? m.to : -1};
-    if (text.empty()) continue;
-    said.push_back(text);
-    lastRow = text;
+    rows.push_back(gScreen.graphics ? RowText(row, m.from, m.to) : RowText(row));
+    m = RowMarks{.typed = m.typed};
   }
-  std::vector<std::string> drawn, headings, drawnLarge;
-  if (std::vector<PageText>* page = PageOnScreen()) {
-    if (gMirror.headings) {
-      gMirror.headings = false;
-      headings = Lines(*page, [](const PageText& t) { return t.size > 1; });
-    }
-    drawn = Lines(*page, [](const PageText& t) { return t.fresh; });
-    drawnLarge = Lines(*page, [](const PageText& t) { return t.fresh && t.size > 1; });
+  Say(rows);
+  std::vector<std::string> headings, drawn, drawnLarge;
+  if (gMirror.headings) headings = Lines(Texts::kLarge);
+  gMirror.headings = false;
+  drawn = Lines(Texts::kFresh);
+  drawnLarge = Lines(Texts::kFreshLarge);
+  if (std::vector<PageText>* page = PageOnScreen())
     for (PageText& t : *page) t.fresh = false;
-  }
-  said.insert(said.end(), headings.begin(), headings.end());
-  said.insert(said.end(), drawn.begin(), drawn.end());
-  for (const std::string& line : said) Display().SayLine(line, LanguageCode());
+  Say(headings);
+  Say(drawn);
 
   // The current line: a line read's row in text mode; else what was said
   // now (of texts drawn, the large ones when there are any); else, while
   // pages are shown, the page's bottom line.
+  std::string lastRow;
+  for (const std::string& r : rows)
+    if (!r.empty()) lastRow = r;
   if (gScreen.lineInput && !gScreen.graphics) {
     ShowCurrent(RowText(gScreen.cursorRow));
   } else if (!headings.empty() || !drawn.empty()) {
@@ -211,13 +204,13 @@ void MirrorWaiting() {
   } else if (!lastRow.empty()) {
     ShowCurrent(lastRow);
   } else if (gMirror.pageShown) {
-    ShowCurrent(BottomLine());
+    ShowCurrent(Joined(Lines(Texts::kBottom)));
   }
   gMirror.pageShown = false;
 }
 
 void MirrorReadValues() {
-  if (!On()) return;
-  const std::string line = PageOnScreen() != nullptr ? BottomLine() : gMirror.current;
+  if (!gMirror.on) return;
+  const std::string line = PageOnScreen() != nullptr ? Joined(Lines(Texts::kBottom)) : gMirror.current;
   if (!line.empty()) Display().SayLine(line, LanguageCode());
 }

@@ -13,6 +13,9 @@
 
 #include <string_view>
 
+// Starts it over the installed display (with the present core).
+void MirrorStart();
+
 // What the text writer tells it: a cell of the text screen was written,
 // the screen moved up a row, or it is blank.
 void MirrorCellWritten(int col, int row);

@@ -129,6 +129,7 @@ void EndPresent(int status) {
 
 void StartPresent() {
   gState = PresentState{};
+  MirrorStart();
   static bool endsAtExit = false;
   if (!endsAtExit) {
     endsAtExit = true;
