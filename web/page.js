@@ -28,7 +28,9 @@
   function say(text) {
     $("message").textContent = text;
     $("message").hidden = !text;
+    if (!$("ended").hidden) showEnd();  // the end stays in view
   }
+  function showEnd() { $("ended").scrollIntoView({block: "nearest"}); }
   // Sets an element's text, the Russian quotes in it marked as Russian.
   function setText(element, text) {
     element.textContent = "";
@@ -460,7 +462,7 @@
     sc.status = status;
     setText($("ended-text"), explain(status));
     $("ended").hidden = false;
-    $("ended").scrollIntoView({block: "nearest"});  // with "Start again", in view
+    showEnd();  // with "Start again", in view
     noteConfirmed();
     showPlots();  // a report the end cut short says so
   }
