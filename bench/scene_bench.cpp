@@ -44,12 +44,11 @@ void BM_DrawMechanismFrameOverlay(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   const VectorsKind kinds[] = {VectorsKind::Off, VectorsKind::Velocities, VectorsKind::Accelerations,
                                VectorsKind::Both};
-  gSettings.vectors = kinds[mode];
+  gSettings.vectors = {kinds[mode]};
   gSettings.paths = mode == 3;
   OpenForFrames();
   const MechanismParams p = SampleMechanism(2, 0.1);
   const Real dt = p.dt / Real(4);
-  const Real x0(320), y0(175);
   struct Step {
     Real t;
     KinematicState s;
@@ -58,11 +57,9 @@ void BM_DrawMechanismFrameOverlay(benchmark::State& state) {
   RunTimeMarch(p, dt, MarchVariant::Animation, [&](Real t, Real, const KinematicState& s) { steps.push_back({t, s}); });
   auto draw = [&](const Step& st) {
     if (mode != 0) SetOverlayStep(p, st.t, st.s);
-    const KinematicState& s = st.s;
-    DrawMechanism(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, p.R, p.OA, x0, y0, st.t, dt, s.Vb, s.Vm, s.Wb, s.Wm, s.Cx, s.Cy,
-                  s.Wmn, s.Wmt);
+    DrawStep(p, st.t, dt, st.s);
   };
-  if (mode != 0) BeginOverlayRun(p, dt, 320, 175, 520, 175);
+  if (mode != 0) BeginOverlayRun(p, dt);
   for (const Step& st : steps) draw(st);  // the paths of the whole run
   const Step& last = steps[steps.size() * 3 / 4];
   for (auto _ : state) {
@@ -108,7 +105,7 @@ BENCHMARK(BM_Animation10000Frames)->Unit(benchmark::kMillisecond);
 // paths, and the pre-pass that finds the scales.
 void BM_Animation10000FramesOverlay(benchmark::State& state) {
   const MechanismParams p{R(0.5), R(1.5), R(0.2), R(0), R(0), R(0.75), R(0.1), R(1), R(2), R(0.0008)};
-  gSettings.vectors = VectorsKind::Both;
+  gSettings.vectors = {VectorsKind::Both};
   gSettings.paths = true;
   for (auto _ : state) {
     state.PauseTiming();

@@ -63,12 +63,15 @@ file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/platform ${SC_VIEWS_DIR}/platform_inter
 set(sc_text_headers platform/cp866.h platform/utf8.h)
 set(sc_real_headers platform/real.h platform/fault.h)
 set(sc_number_headers platform/parse_real.h)
+set(sc_output_paths_headers platform/output_paths.h platform/output_names.h)
 sc_layer(sc_text HEADERS ${sc_text_headers} SOURCES ${SC_TEXT_SOURCES})
 sc_layer(sc_real HEADERS ${sc_real_headers} SOURCES ${SC_REAL_SOURCES})
 sc_layer(sc_number HEADERS ${sc_number_headers} USES sc_real SOURCES ${SC_NUMBER_SOURCES})
+# The rules of output paths, for the program's settings and the converter.
+sc_layer(sc_output_paths HEADERS ${sc_output_paths_headers} SOURCES ${SC_OUTPUT_PATHS_SOURCES})
 
 file(GLOB platform_headers RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.h)
-list(REMOVE_ITEM platform_headers ${sc_text_headers} ${sc_real_headers} ${sc_number_headers})
+list(REMOVE_ITEM platform_headers ${sc_text_headers} ${sc_real_headers} ${sc_number_headers} ${sc_output_paths_headers})
 if(EMSCRIPTEN)
   set(output_sources ${SC_WEB_OUTPUT_SOURCES})
   set(output_libraries)
@@ -76,7 +79,7 @@ else()
   set(output_sources ${SC_IMAGE_OUTPUT_SOURCES})
   set(output_libraries PNG::PNG GIF::GIF)
 endif()
-sc_layer(sc_platform HEADERS ${platform_headers} INTERNAL USES sc_real sc_text sc_number
+sc_layer(sc_platform HEADERS ${platform_headers} INTERNAL USES sc_real sc_text sc_number sc_output_paths
          PRIVATE ${output_libraries} SOURCES ${SC_PLATFORM_SOURCES} ${output_sources} ${SC_GENERATED_SOURCES})
 target_include_directories(sc_platform PRIVATE ${SC_GENERATED_DIR})
 

@@ -4,9 +4,10 @@
 # fuzz target and a web page need no font or PDF code.
 
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_package(ZLIB REQUIRED)
 
-sc_layer(sc_printout USES sc_printout_core PRIVATE PkgConfig::FONTCONFIG ZLIB::ZLIB m
+sc_layer(sc_printout USES sc_printout_core sc_output_paths PRIVATE PkgConfig::FONTCONFIG PkgConfig::FREETYPE ZLIB::ZLIB m
          SOURCES src/printout/pdf.cpp src/printout/pdf_file.cpp src/printout/truetype.cpp)
 
 add_executable(slidercrank-printout src/printout/main.cpp)

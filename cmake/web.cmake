@@ -60,7 +60,7 @@ set(SC_WEB_LINK_OPTIONS
   ${SC_WEB_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE_PAGE}
   -sINITIAL_MEMORY=16MB -sMALLOC=emmalloc
   -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sMODULARIZE -sEXPORT_NAME=createSlidercrank
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sc_printout_values,_sc_printout_labels,_sc_printout_groups,_sc_page_confirmed_values,_sc_page_set_pace,_sc_page_set_overlay,_sc_page_keys,_sc_page_break
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sc_printout_values,_sc_printout_labels,_sc_printout_groups,_sc_page_confirmed_values,_sc_page_set_pace,_sc_page_set_overlay,_sc_page_keys,_sc_page_break,_sc_page_hold
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   --js-library ${CMAKE_SOURCE_DIR}/web/printer_file.js)
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <fstream>
 #include <set>
 #include <string>
@@ -19,6 +21,8 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
+#include "platform/hold.h"
+#include "platform/present.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
 #include "platform/outputs/trace.h"
@@ -179,3 +183,65 @@ TEST(Animation, GroundAnchorCarriesOverToTheNextRun) {
 }
 
 }  // namespace
+
+// A headless display whose viewer holds the animation at its first page,
+// steps it twice and lets it go, a long while passing between the requests.
+struct HoldingViewer : DisplayBackend {
+  std::unique_ptr<DisplayBackend> inner;
+  bool holds;
+  int waits = 0;
+  HoldingViewer(DisplayBackend* b, bool h) : inner(b), holds(h) {}
+  bool Watched() const override { return inner->Watched(); }
+  void Show(const uint8_t* picture, PictureArea changed, bool atRefresh) override {
+    inner->Show(picture, changed, atRefresh);
+  }
+  double NowMs() override { return inner->NowMs(); }
+  void Wait(double untilMs) override {
+    if (holds && (++waits == 50 || waits == 100)) RequestHold(HoldRequest::Step);
+    if (holds && waits == 150) RequestHold(HoldRequest::Resume);
+    inner->Wait(untilMs);
+  }
+  std::optional<int> TakeKey() override { return inner->TakeKey(); }
+  bool TakeBreak() override { return inner->TakeBreak(); }
+  void DropKeys() override { inner->DropKeys(); }
+  void Tone(unsigned hz) override { inner->Tone(hz); }
+  void NoTone() override { inner->NoTone(); }
+  void Shutdown(int status) override { inner->Shutdown(status); }
+};
+
+// Held, stepped and let go, a paced run shows the same frames at the same
+// times of the display's clock (the trace), and a key typed beforehand still
+// answers its print question; only the display's own time has gone on.
+TEST(Animation, AHeldRunShowsWhatARunNotHeldShows) {
+  const MechanismParams p = Params();
+  Outcome runs[2];
+  double heldFor = 0;
+  for (int held = 0; held < 2; ++held) {
+    const std::string dir = MakeTempDir();
+    InstallBackend(new HoldingViewer(MakeHeadlessBackend(true, std::string("\r")), held == 1));
+    gScreen = ScreenState{};
+    StartPresent();
+    gSettings.trace = dir + "/trace";
+    gSettings.frames = dir;
+    gSettings.pace = {PaceKind::Fps, 25, true};
+    OpenTrace();
+    if (held) RequestHold(HoldRequest::Pause);
+    scene::groundX = 100, scene::groundY = 330;  // the ground where the other run had it
+    runs[held].yes = RunAnimation(p);
+    if (held) heldFor = HeldMs();
+    CloseTrace();
+    gSettings = Settings{};
+    std::ifstream trace(dir + "/trace");
+    for (std::string line; std::getline(trace, line);) runs[held].events.push_back(line);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      if (entry.path().filename().string().starts_with("frame-")) runs[held].frames.push_back(ReadFile(entry.path()));
+    std::sort(runs[held].frames.begin(), runs[held].frames.end());
+    std::filesystem::remove_all(dir);
+  }
+  EXPECT_GT(heldFor, 1000) << "the viewer held the run";
+  EXPECT_TRUE(runs[0].yes);
+  EXPECT_EQ(runs[1].yes, runs[0].yes);
+  EXPECT_EQ(runs[1].events, runs[0].events);
+  ASSERT_GT(runs[0].frames.size(), 10u);
+  EXPECT_TRUE(runs[1].frames == runs[0].frames) << "the frames differ";
+}

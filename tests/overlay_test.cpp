@@ -1,7 +1,9 @@
-// The motion overlay: arrows of known states found on the drawn frame, the
-// sum rules on the drawn tips, the scales of a run, the paths and M's centre
-// of curvature, the key, and whole passes that end as without the overlay.
+// The motion overlay: its values are the march's own; arrows of known states
+// found on the drawn frame; the sum rules on the drawn tips; over a table of
+// runs the scales, the inset, the labels, the screen's edge and the key; the
+// paths and M's centre of curvature; whole passes that end as without it.
 #include "display/overlay.h"
+#include "display/overlay_motion.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@ struct Vec {
   double x = 0, y = 0;
 };
 Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
 Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
 double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 double Norm(Vec a) { return std::hypot(a.x, a.y); }
@@ -96,8 +99,7 @@ Points PointsOf(const KinematicState& s) {
 // Draws the frame of the state as the animation does, overlay included.
 void DrawFrame(const MechanismParams& p, Real t, const KinematicState& s) {
   SetOverlayStep(p, t, s);
-  DrawMechanism(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, p.R, p.OA, Real(320), Real(175), t, p.dt / Real(4), s.Vb, s.Vm,
-                s.Wb, s.Wm, s.Cx, s.Cy, s.Wmn, s.Wmt);
+  DrawStep(p, t, p.dt / Real(4), s);
 }
 
 // A frame's pixels: the page on screen, or a frame file read back.
@@ -131,85 +133,9 @@ bool ReadFrame(const std::string& path, Page& page) {
   return true;
 }
 
-// The screen direction of a world vector.
-Vec ScreenUnit(Vec v) { return (1 / Norm(v)) * Vec{v.x, -v.y}; }
-
-bool IsArrowColour(int c) {
-  return c == kAbsoluteColour || c == kTransportColour || c == kRelativeColour || c == kCoriolisColour ||
-         c == kPartsColour;
-}
-
-// The tip of the arrow of colour c from `from` along the world vector v. The
-// pixels of the arrows' colours within 1.5 pixels of the ray are followed out
-// from the start while they last (an arrow drawn over this one's shaft does
-// not end it; a gap does, which leaves other arrows and marks further along
-// the same line alone); the tip is the farthest of them in colour c. The
-// head's barbs point back.
-bool TipAlong(const Page& page, int c, Point from, Vec v, Point& tip) {
-  const Vec u = ScreenUnit(v);
-  struct Hit {
-    double along;
-    Point at;
-    int colour;
-  };
-  std::vector<Hit> hits;
-  for (int y = from.y - 141; y <= from.y + 141; ++y)
-    for (int x = from.x - 141; x <= from.x + 141; ++x) {
-      const int colour = page.At(x, y);
-      if (!IsArrowColour(colour)) continue;
-      const Vec d{double(x - from.x), double(y - from.y)};
-      const double along = Dot(d, u), across = std::fabs(d.x * u.y - d.y * u.x);
-      if (along >= 0 && along <= 140 && across <= 1.5) hits.push_back({along, {x, y}, colour});
-    }
-  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.along < b.along; });
-  double reached = 0;
-  bool found = false;
-  for (const Hit& h : hits) {
-    if (h.along > reached + 3) break;  // more than a pixel missing: the line has ended
-    reached = h.along;
-    if (h.colour == c) tip = h.at, found = true;
-  }
-  return found;
-}
-
-// The tip the overlay should draw: the vector's pixels rounded.
+// The tip an arrow from `from` should have: the vector's pixels rounded.
 Point WantedTip(Point from, Vec v, double scale) {
   return {from.x + static_cast<int>(std::lround(scale * v.x)), from.y + static_cast<int>(std::lround(-scale * v.y))};
-}
-
-// Pixels of colour c within `radius` of a point, the point itself left out.
-int CountNear(const Page& page, int c, Point at, int radius) {
-  int n = 0;
-  for (int y = at.y - radius; y <= at.y + radius; ++y)
-    for (int x = at.x - radius; x <= at.x + radius; ++x) n += (x != at.x || y != at.y) && page.At(x, y) == c;
-  return n;
-}
-
-// One arrow to look for on a frame; `dot` when it must be drawn as a dot.
-struct Arrow {
-  const char* what;
-  int colour;
-  Point from;
-  Vec v;
-  double scale;
-  bool dot = false;
-};
-
-void ExpectArrows(const Page& page, const std::vector<Arrow>& arrows, const std::string& where) {
-  for (const Arrow& a : arrows) {
-    SCOPED_TRACE(where + ": " + a.what);
-    if (a.dot) {
-      EXPECT_EQ(CountNear(page, a.colour, a.from, 14), 0) << "no arrow, only a dot";
-      continue;
-    }
-    ASSERT_GE(a.scale * Norm(a.v), kAccelerationHead) << "the case needs a visible arrow";
-    ASSERT_LE(a.scale * Norm(a.v), 135) << "the case needs an arrow that TipAlong can follow";
-    Point tip;
-    ASSERT_TRUE(TipAlong(page, a.colour, a.from, a.v, tip));
-    const Point want = WantedTip(a.from, a.v, a.scale);
-    EXPECT_LE(std::abs(tip.x - want.x), 1) << tip.x << "," << tip.y << " for " << want.x << "," << want.y;
-    EXPECT_LE(std::abs(tip.y - want.y), 1) << tip.x << "," << tip.y << " for " << want.x << "," << want.y;
-  }
 }
 
 class Overlay : public ::testing::Test {
@@ -222,9 +148,9 @@ class Overlay : public ::testing::Test {
   }
   // The settings, and a run begun for the parameters with the given scales.
   static void Begin(const MechanismParams& p, VectorsKind vectors, bool paths, double vScale, double wScale) {
-    gSettings.vectors = vectors;
+    gSettings.vectors = {vectors};
     gSettings.paths = paths;
-    BeginOverlayRun(p, p.dt / Real(4), 320, 175, 100, 330);
+    BeginOverlayRun(p, p.dt / Real(4));
     overlay::run.velocityScale = vScale;
     overlay::run.accelerationScale = wScale;
   }
@@ -233,6 +159,64 @@ class Overlay : public ::testing::Test {
 // OA 0.5, AB 1.5, R 0.1, fi1o 0.5, fi2o -0.2, AM, G, E 2.
 MechanismParams Small(double G, double AM = 0.75) {
   return {R(0.5), R(1.5), R(0.1), R(0.5), R(-0.2), R(AM), R(G), R(2), R(1), R(0.1)};
+}
+
+const overlay::DrawnArrow* Find(const std::string& symbol) {
+  for (const overlay::DrawnArrow& a : overlay::lastFrame.arrows)
+    if (a.symbol == symbol) return &a;
+  return nullptr;
+}
+
+// The arrows of a frame: where the overlay says it drew each, within a pixel
+// of the vector's own tip, the tip's pixel in the arrow's colour on the page.
+void ExpectArrows(const Vectors& v, const Points& at, double k, double w, bool velocities, const std::string& where) {
+  struct Want {
+    const char* symbol;
+    Point from;
+    Vec v;
+    double scale;
+    int colour;
+  };
+  const std::vector<Want> wants =
+      velocities ? std::vector<Want>{{"Vb", at.B, v.Vb, k, kAbsoluteColour},
+                                     {"Vm", at.M, v.Vm, k, kAbsoluteColour},
+                                     {"Vc", at.C, v.Vc, k, kAbsoluteColour},
+                                     {"Ve", at.C, v.Ve, k, kTransportColour},
+                                     {"Vrc", at.C, v.Vrc, k, kRelativeColour}}
+                 : std::vector<Want>{{"Wb", at.B, v.Wb, w, kAbsoluteColour},   {"Wm", at.M, v.Wm, w, kAbsoluteColour},
+                                     {"Wmt", at.M, v.Wmt, w, kPartsColour},    {"Wmn", at.M, v.Wmn, w, kPartsColour},
+                                     {"Wc", at.C, v.Wc, w, kAbsoluteColour},   {"We", at.C, v.We, w, kTransportColour},
+                                     {"Wrc", at.C, v.Wrc, w, kRelativeColour}, {"Wcor", at.C, v.Wcor, w, kCoriolisColour}};
+  const Page page = Shown();
+  for (const Want& want : wants) {
+    SCOPED_TRACE(where + ": " + want.symbol);
+    const overlay::DrawnArrow* a = Find(want.symbol);
+    if (Norm(want.v) == 0) {
+      EXPECT_EQ(a, nullptr) << "a zero vector is not drawn";
+      continue;
+    }
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->at.x, want.from.x);
+    EXPECT_EQ(a->at.y, want.from.y);
+    EXPECT_EQ(a->colour, want.colour);
+    EXPECT_EQ(a->style, velocities ? overlay::Style::Velocity : overlay::Style::Acceleration);
+    const double length = want.scale * Norm(want.v);
+    if (length >= overlay::kShortestArrow) {
+      const Point tip = WantedTip(want.from, want.v, want.scale);
+      EXPECT_FALSE(a->at.notToScale);
+      EXPECT_LE(std::abs(a->at.tipX - tip.x), 1) << a->at.tipX << "," << a->at.tipY << " for " << tip.x << "," << tip.y;
+      EXPECT_LE(std::abs(a->at.tipY - tip.y), 1) << a->at.tipX << "," << a->at.tipY << " for " << tip.x << "," << tip.y;
+    } else {
+      EXPECT_TRUE(a->at.notToScale);
+      const double drawn = std::hypot(a->at.tipX - a->at.x, a->at.tipY - a->at.y);
+      EXPECT_GE(drawn, overlay::kShortestArrow);
+      EXPECT_LE(drawn, overlay::kShortestArrow + 1.5);
+    }
+    // The head is at the tip, in the arrow's colour (unless an absolute arrow lies over it).
+    if (page.At(a->at.tipX, a->at.tipY) != kAbsoluteColour) {
+      EXPECT_EQ(page.At(a->at.tipX, a->at.tipY), want.colour);
+    }
+  }
 }
 
 TEST_F(Overlay, ArrowsOfKnownStates) {
@@ -255,60 +239,56 @@ TEST_F(Overlay, ArrowsOfKnownStates) {
     ASSERT_EQ(s.Vm < Real(0), c.left);
     const Vectors v = VectorsOf(c.p, t, s);
     const Points at = PointsOf(s);
-    const double k = c.vScale, w = c.wScale;
-    const bool resting = c.p.G == Real(0);
-
-    Begin(c.p, VectorsKind::Velocities, false, k, w);
-    DrawFrame(c.p, t, s);
-    std::vector<Arrow> velocities = {
-        {"Vb", kAbsoluteColour, at.B, v.Vb, k},
-        {"Vm", kAbsoluteColour, at.M, v.Vm, k},
-        {"Vc", kAbsoluteColour, at.C, v.Vc, k},
-    };
-    if (resting) {
+    for (bool velocities : {true, false}) {
+      Begin(c.p, velocities ? VectorsKind::Velocities : VectorsKind::Accelerations, false, c.vScale, c.wScale);
+      DrawFrame(c.p, t, s);
+      ExpectArrows(v, at, c.vScale, c.wScale, velocities, velocities ? "velocities" : "accelerations");
+    }
+    if (c.p.G == Real(0)) {
       // C is A: it moves with the rod only, A's velocity OA w1 (-sin fi1, cos fi1).
       const double OA = c.p.OA.ToDouble(), w1 = s.w1.ToDouble(), fi1 = s.fi1.ToDouble();
-      velocities.push_back({"Vrc", kRelativeColour, at.C, {}, k, true});
-      velocities.push_back({"Vc = Ve", kAbsoluteColour, at.C, OA * w1 * Vec{-std::sin(fi1), std::cos(fi1)}, k});
-    } else {
-      velocities.push_back({"Vrc", kRelativeColour, at.C, v.Vrc, k});
-      velocities.push_back({"Ve", kTransportColour, at.C, v.Ve, k});
+      const Vec A = OA * w1 * Vec{-std::sin(fi1), std::cos(fi1)};
+      EXPECT_NEAR(v.Vc.x, A.x, 1e-9);
+      EXPECT_NEAR(v.Vc.y, A.y, 1e-9);
     }
-    ExpectArrows(Shown(), velocities, "velocities");
-    // B's arrow lies on B's row.
-    Point tip;
-    ASSERT_TRUE(TipAlong(Shown(), kAbsoluteColour, at.B, v.Vb, tip));
-    EXPECT_EQ(tip.y, at.B.y);
+  }
+}
 
-    Begin(c.p, VectorsKind::Accelerations, false, k, w);
-    DrawFrame(c.p, t, s);
-    std::vector<Arrow> accelerations = {
-        {"Wb", kAbsoluteColour, at.B, v.Wb, w}, {"Wm", kAbsoluteColour, at.M, v.Wm, w},
-        {"Wmt", kPartsColour, at.M, v.Wmt, w},  {"Wmn", kPartsColour, at.M, v.Wmn, w},
-        {"Wc", kAbsoluteColour, at.C, v.Wc, w},
-    };
-    if (resting) {
-      const double OA = c.p.OA.ToDouble(), w1 = s.w1.ToDouble(), fi1 = s.fi1.ToDouble(), E = c.p.E.ToDouble();
-      const Vec A{-OA * w1 * w1 * std::cos(fi1) - OA * E * std::sin(fi1),
-                  -OA * w1 * w1 * std::sin(fi1) + OA * E * std::cos(fi1)};
-      accelerations.push_back({"Wrc", kRelativeColour, at.C, {}, w, true});
-      accelerations.push_back({"Wcor", kCoriolisColour, at.C, {}, w, true});
-      accelerations.push_back({"Wc = We", kAbsoluteColour, at.C, A, w});
-    } else {
-      accelerations.push_back({"Wrc", kRelativeColour, at.C, v.Wrc, w});
-      accelerations.push_back({"We", kTransportColour, at.C, v.We, w});
-      accelerations.push_back({"Wcor", kCoriolisColour, at.C, v.Wcor, w});
-    }
-    ExpectArrows(Shown(), accelerations, "accelerations");
-    // M's parts: the tangential one along the velocity, the normal one across it.
-    const Page page = Shown();
-    Point tt, tn;
-    ASSERT_TRUE(TipAlong(page, kPartsColour, at.M, v.Wmt, tt));
-    ASSERT_TRUE(TipAlong(page, kPartsColour, at.M, v.Wmn, tn));
-    const Vec vm = ScreenUnit(v.Vm);
-    const Vec dt{double(tt.x - at.M.x), double(tt.y - at.M.y)}, dn{double(tn.x - at.M.x), double(tn.y - at.M.y)};
-    EXPECT_LE(std::fabs(dt.x * vm.y - dt.y * vm.x), 1.0);
-    EXPECT_LE(std::fabs(Dot(dn, vm)), 1.0);
+// The overlay's values are the march's: on a table of runs, at every frame,
+// B's and M's vectors are the state's, C's the report's computation on the
+// same state, and the scales come from the longest of them over the run.
+TEST_F(Overlay, ValuesAreTheMarchsOwn) {
+  const std::vector<MechanismParams> sets = {SampleMechanism(2, 0.1), Small(0.8, 1.2), Small(0), Small(-0.3, 1.5),
+                                             {R(0.8), R(2), R(0.2), R(0.5), R(-0.2), R(1.5), R(0.03), R(0.5), R(8),
+                                              R(0.125)}};
+  for (const MechanismParams& p : sets) {
+    double longestV = 0, longestW = 0;
+    int frames = 0;
+    RunTimeMarch(p, p.dt / Real(4), MarchVariant::Animation, [&](Real t, Real, const KinematicState& s) {
+      const overlay::Motion m = overlay::MotionOf(p, t, s);
+      const Vectors v = VectorsOf(p, t, s);
+      auto same = [](overlay::Vec a, Vec b) { return a.x == b.x && a.y == b.y; };
+      EXPECT_TRUE(same(m.Vb, v.Vb) && same(m.Wb, v.Wb) && same(m.Vm, v.Vm) && same(m.Wm, v.Wm));
+      EXPECT_TRUE(m.hasC);
+      EXPECT_TRUE(same(m.Ve, v.Ve) && same(m.Vc, v.Vc) && same(m.We, v.We) && same(m.Wc, v.Wc));
+      EXPECT_TRUE(same(m.Vrc, v.Vrc) && same(m.Wrc, v.Wrc) && same(m.Wcor, v.Wcor));
+      KinematicState report = s;
+      ComputePointCMotion(p, t, report);
+      EXPECT_EQ(m.s.Wcor, report.Wcor);
+      EXPECT_EQ(m.s.Vrc, report.Vrc);
+      EXPECT_EQ(m.s.Wrc, report.Wrc);
+      EXPECT_NEAR(Norm(v.Wmt + v.Wmn - v.Wm), 0, 1e-9 * (1 + Norm(v.Wm)));
+      longestV = std::max({longestV, Norm(v.Vb), Norm(v.Vm), Norm(v.Vrc), Norm(v.Ve), Norm(v.Vc)});
+      longestW = std::max({longestW, Norm(v.Wb), Norm(v.Wm), Norm(v.Wmt), Norm(v.Wmn), Norm(v.Wrc), Norm(v.We),
+                           Norm(v.Wcor), Norm(v.Wc)});
+      ++frames;
+    });
+    ASSERT_GT(frames, 0);
+    gSettings.vectors = {VectorsKind::Both};
+    BeginOverlayRun(p, p.dt / Real(4));
+    EXPECT_NEAR(overlay::run.velocityScale * longestV, kLongestArrow, 1e-9);
+    EXPECT_NEAR(overlay::run.accelerationScale * longestW, kLongestArrow, 1e-9);
+    EndOverlayRun();
   }
 }
 
@@ -317,8 +297,7 @@ TEST_F(Overlay, ArrowsOfKnownStates) {
 // the side of the left normal when w2 Vrc > 0.
 TEST_F(Overlay, CoriolisArrowStandsAcrossTheRodAtTheFirstStep) {
   for (double E : {2.0, -2.0}) {
-    const MechanismParams p = Small(0.8);
-    MechanismParams q = p;
+    MechanismParams q = Small(0.8);
     q.E = R(E);
     const Real t = q.dt / Real(4);
     const KinematicState s = AnimationState(q, t, q.fi2o);
@@ -327,9 +306,9 @@ TEST_F(Overlay, CoriolisArrowStandsAcrossTheRodAtTheFirstStep) {
     Begin(q, VectorsKind::Accelerations, false, 1, scale);
     DrawFrame(q, t, s);
     const Point C = PointsOf(s).C;
-    Point tip;
-    ASSERT_TRUE(TipAlong(Shown(), kCoriolisColour, C, v.Wcor, tip)) << E;
-    const Vec d{double(tip.x - C.x), double(C.y - tip.y)};  // y up
+    const overlay::DrawnArrow* a = Find("Wcor");
+    ASSERT_NE(a, nullptr);
+    const Vec d{double(a->at.tipX - C.x), double(C.y - a->at.tipY)};  // y up
     const double fi2 = q.fi2o.ToDouble();
     const Vec along{std::cos(fi2), std::sin(fi2)}, left{-along.y, along.x};
     EXPECT_LE(std::fabs(Dot(d, along)), 1.0) << E;
@@ -341,8 +320,7 @@ TEST_F(Overlay, CoriolisArrowStandsAcrossTheRodAtTheFirstStep) {
 
 // Absolute = transport + relative for C's velocity, and + Coriolis for its
 // acceleration, on the drawn tips, at frames along a run; each frame scaled
-// so that C's longest arrow is 100 pixels. (A long rod keeps B and M, near
-// its end, and their arrows away from C.)
+// so that C's longest arrow is 100 pixels.
 TEST_F(Overlay, SumRulesHoldOnTheDrawnTips) {
   const MechanismParams p{R(0.5), R(3), R(0.1), R(0.5), R(-0.2), R(2.8), R(0.8), R(2), R(1.5), R(0.1)};
   int frame = 0, checked = 0;
@@ -351,37 +329,26 @@ TEST_F(Overlay, SumRulesHoldOnTheDrawnTips) {
     const Vectors v = VectorsOf(p, t, s);
     const double k = 100 / std::max({Norm(v.Vc), Norm(v.Ve), Norm(v.Vrc)});
     const double w = 100 / std::max({Norm(v.Wc), Norm(v.We), Norm(v.Wrc), Norm(v.Wcor)});
-    // Only frames where every part is an arrow, not a dot.
-    if (std::min(k * Norm(v.Vrc), k * Norm(v.Ve)) < kVelocityHead + 2) return;
-    if (std::min({w * Norm(v.Wrc), w * Norm(v.We), w * Norm(v.Wcor)}) < kAccelerationHead + 2) return;
+    if (std::min(k * Norm(v.Vrc), k * Norm(v.Ve)) < overlay::kShortestArrow) return;
+    if (std::min({w * Norm(v.Wrc), w * Norm(v.We), w * Norm(v.Wcor)}) < overlay::kShortestArrow) return;
     const Point C = PointsOf(s).C;
     SCOPED_TRACE("t = " + std::to_string(t.ToDouble()));
-
-    Begin(p, VectorsKind::Velocities, false, k, w);
+    Begin(p, VectorsKind::Both, false, k, w);
     DrawFrame(p, t, s);
-    Page page = Shown();
-    Point a, e, r, co;
-    ASSERT_TRUE(TipAlong(page, kAbsoluteColour, C, v.Vc, a));
-    ASSERT_TRUE(TipAlong(page, kTransportColour, C, v.Ve, e));
-    ASSERT_TRUE(TipAlong(page, kRelativeColour, C, v.Vrc, r));
+    auto tip = [](const char* symbol) {
+      const overlay::DrawnArrow* a = Find(symbol);
+      return a != nullptr ? Point{a->at.tipX, a->at.tipY} : Point{-999, -999};
+    };
+    const Point a = tip("Vc"), e = tip("Ve"), r = tip("Vrc");
     EXPECT_LE(std::abs(a.x - (e.x + r.x - C.x)), 1);
     EXPECT_LE(std::abs(a.y - (e.y + r.y - C.y)), 1);
-
-    Begin(p, VectorsKind::Accelerations, false, k, w);
-    DrawFrame(p, t, s);
-    page = Shown();
-    ASSERT_TRUE(TipAlong(page, kAbsoluteColour, C, v.Wc, a));
-    ASSERT_TRUE(TipAlong(page, kTransportColour, C, v.We, e));
-    ASSERT_TRUE(TipAlong(page, kRelativeColour, C, v.Wrc, r));
-    ASSERT_TRUE(TipAlong(page, kCoriolisColour, C, v.Wcor, co));
-    EXPECT_LE(std::abs(a.x - (e.x + r.x - C.x + co.x - C.x)), 1);
-    EXPECT_LE(std::abs(a.y - (e.y + r.y - C.y + co.y - C.y)), 1);
+    const Point wa = tip("Wc"), we = tip("We"), wr = tip("Wrc"), wc = tip("Wcor");
+    EXPECT_LE(std::abs(wa.x - (we.x + wr.x - C.x + wc.x - C.x)), 1);
+    EXPECT_LE(std::abs(wa.y - (we.y + wr.y - C.y + wc.y - C.y)), 1);
     ++checked;
   });
   EXPECT_GE(checked, 10);
 }
-
-// --- whole runs ----------------------------------------------------------------
 
 // An animation run with the overlay settings, its frames read back; the
 // ground starts where given so that runs can be compared.
@@ -389,7 +356,7 @@ std::vector<Page> Animate(const MechanismParams& p, VectorsKind vectors, bool pa
   const std::string dir = MakeTempDir();
   StartHeadlessForTest("x");
   gSettings = Settings{};
-  gSettings.vectors = vectors;
+  gSettings.vectors = {vectors};
   gSettings.paths = paths;
   gSettings.frames = dir;
   scene::groundX = 100;
@@ -419,67 +386,126 @@ std::vector<MarchStep> Steps(const MechanismParams& p) {
   return out;
 }
 
-// The longest arrow of a run, velocities and accelerations each, is 120
-// pixels: found on its frame, with the scale the pre-pass chose before the
-// first frame. B's arrow on another frame has the same scale.
-TEST(OverlayRun, TheLongestArrowOfARunIs120Pixels) {
-  const MechanismParams p = SampleMechanism(2, 0.1);
-  const std::vector<MarchStep> steps = Steps(p);
-  for (VectorsKind kind : {VectorsKind::Velocities, VectorsKind::Accelerations}) {
-    const bool velocities = kind == VectorsKind::Velocities;
-    SCOPED_TRACE(velocities ? "velocities" : "accelerations");
-    struct Longest {
-      double length = 0;
-      size_t frame = 0;
-      Point from;
-      Vec v;
-      int colour = 0;
-    } longest;
-    for (size_t i = 0; i < steps.size(); ++i) {
-      const Vectors v = VectorsOf(p, steps[i].t, steps[i].s);
-      const Points at = PointsOf(steps[i].s);
-      const std::vector<Longest> all =
-          velocities
-              ? std::vector<Longest>{{Norm(v.Vb), i, at.B, v.Vb, kAbsoluteColour},
-                                     {Norm(v.Vm), i, at.M, v.Vm, kAbsoluteColour},
-                                     {Norm(v.Vrc), i, at.C, v.Vrc, kRelativeColour},
-                                     {Norm(v.Ve), i, at.C, v.Ve, kTransportColour},
-                                     {Norm(v.Vc), i, at.C, v.Vc, kAbsoluteColour}}
-              : std::vector<Longest>{
-                    {Norm(v.Wb), i, at.B, v.Wb, kAbsoluteColour},     {Norm(v.Wm), i, at.M, v.Wm, kAbsoluteColour},
-                    {Norm(v.Wmt), i, at.M, v.Wmt, kPartsColour},      {Norm(v.Wmn), i, at.M, v.Wmn, kPartsColour},
-                    {Norm(v.Wrc), i, at.C, v.Wrc, kRelativeColour},   {Norm(v.We), i, at.C, v.We, kTransportColour},
-                    {Norm(v.Wcor), i, at.C, v.Wcor, kCoriolisColour}, {Norm(v.Wc), i, at.C, v.Wc, kAbsoluteColour}};
-      for (const Longest& l : all)
-        if (l.length > longest.length) longest = l;
-    }
-    const std::vector<Page> frames = Animate(p, kind, false);
-    ASSERT_EQ(frames.size(), steps.size());
-    Point tip;
-    ASSERT_TRUE(TipAlong(frames[longest.frame], longest.colour, longest.from, longest.v, tip));
-    EXPECT_NEAR(std::hypot(tip.x - longest.from.x, tip.y - longest.from.y), kLongestArrow, 1.0)
-        << "frame " << longest.frame;
 
-    // The frame with B's longest arrow that stays on the screen.
-    size_t chosen = 0;
-    double chosenLength = 0;
-    for (size_t i = 0; i < steps.size(); ++i) {
-      const Vectors v = VectorsOf(p, steps[i].t, steps[i].s);
-      const double length = kLongestArrow * (velocities ? v.Vb.x : v.Wb.x) / longest.length;
-      const int end = PointsOf(steps[i].s).B.x + static_cast<int>(length);
-      if (std::fabs(length) > chosenLength && end > 10 && end < kScreenWidth - 10)
-        chosen = i, chosenLength = std::fabs(length);
-    }
-    ASSERT_GT(chosenLength, 30);
-    const Vectors v = VectorsOf(p, steps[chosen].t, steps[chosen].s);
-    const Vec b = velocities ? v.Vb : v.Wb;
-    const Point B = PointsOf(steps[chosen].s).B;
-    ASSERT_TRUE(TipAlong(frames[chosen], kAbsoluteColour, B, b, tip));
-    EXPECT_EQ(tip.y, B.y);
-    EXPECT_NEAR(std::abs(tip.x - B.x), kLongestArrow * Norm(b) / longest.length, 1.0);
-  }
+// The steps that a run's frames show: the animation's march up to its end or
+// to the step where it would fault (in the march or in the scene's pixels).
+std::vector<MarchStep> StepsShown(const MechanismParams& p, bool& faults) {
+  std::vector<MarchStep> out;
+  out.reserve(4096);
+  const Real x0(320), y0(175);
+  faults = !Trapped([&] {
+    RunTimeMarch(p, p.dt / Real(4), MarchVariant::Animation, [&](Real t, Real, const KinematicState& s) {
+      PixelsOfScene(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, p.R, p.OA, x0, y0, s.Cx, s.Cy);
+      out.push_back({t, s});
+    });
+  });
+  return out;
 }
 
+// The longest vector of the run drawn from a point on the screen.
+double Longest(const std::vector<MarchStep>& steps, const MechanismParams& p, bool velocities) {
+  double longest = 0;
+  for (const MarchStep& st : steps) {
+    const overlay::Motion m = overlay::MotionOf(p, st.t, st.s);
+    const Points at = PointsOf(st.s);
+    const overlay::PointsShown shown{overlay::ArrowCanStart(at.B.x, at.B.y), overlay::ArrowCanStart(at.M.x, at.M.y),
+                                     overlay::ArrowCanStart(at.C.x, at.C.y)};
+    longest = std::max(longest, velocities ? overlay::LongestVelocity(m, shown) : overlay::LongestAcceleration(m, shown));
+  }
+  return longest;
+}
+
+bool TextAt(const Page& page, const std::string& text, int colour, int x, int y) {
+  for (auto [dx, dy] : TextDots(text, x, y))
+    if (page.At(dx, dy) != colour) return false;
+  return true;
+}
+
+// Whether the text is drawn in the colour somewhere inside the box.
+bool TextIn(const Page& page, const std::string& text, int colour, const overlay::Box& box) {
+  for (int y = box.y1; y + 8 <= box.y2 + 1; ++y)
+    for (int x = box.x1; x + 8 * static_cast<int>(text.size()) <= box.x2 + 1; ++x)
+      if (TextAt(page, text, colour, x, y)) return true;
+  return false;
+}
+
+// Over a table of runs, every frame: the arrows start and end on the screen,
+// each carries its symbol, no two labels overlap, every vector of C's
+// constructions in the inset is at least the shortest arrow long; over the
+// run the longest arrow is 120 pixels, velocities and accelerations each,
+// and the key shows the values that 50 pixels stand for.
+TEST_F(Overlay, TableOfRuns) {
+  struct Case {
+    const char* name;
+    MechanismParams p;
+    bool faults = false;
+  };
+  const Case cases[] = {
+      {"the README's example", {R(0.8), R(2), R(0.2), R(0.5), R(-0.2), R(1.5), R(0.03), R(0.5), R(8), R(0.125)}},
+      {"a small mechanism", {R(0.05), R(0.12), R(0.02), R(0.5), R(-0.2), R(0.06), R(0.001), R(0.5), R(4), R(0.1)}},
+      {"a huge acceleration", {R(0.5), R(1.5), R(0.2), R(0), R(0), R(0.75), R(0.1), R(1e6), R(0.02), R(0.001)}},
+      {"an unstable integration", {R(1), R(1.2), R(0.2), R(0.3), R(-0.2), R(0.6), R(0.1), R(3), R(12), R(0.6)}},
+      {"an overflow part-way", {R(0.5), R(1.5), R(0.2), R(0), R(0), R(0.75), R(0.1), R(2e9), R(3), R(0.4)}, true},
+      {"C near B", {R(0.5), R(1.5), R(0.1), R(0.5), R(-0.2), R(0.75), R(0.4), R(2), R(1.95), R(0.05)}},
+      {"M near B", {R(0.5), R(1.5), R(0.1), R(0.5), R(-0.2), R(1.5), R(0.1), R(2), R(2), R(0.05)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool faults = false;
+    const std::vector<MarchStep> steps = StepsShown(c.p, faults);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(faults, c.faults);
+    const double longestV = Longest(steps, c.p, true), longestW = Longest(steps, c.p, false);
+    OpenSurfaceForFrames(100, 330);
+    gSettings.vectors = {VectorsKind::Both, true};
+    BeginOverlayRun(c.p, c.p.dt / Real(4));
+    EXPECT_EQ(overlay::run.velocityText, overlay::ValueText(50 * longestV / 120));
+    EXPECT_EQ(overlay::run.accelerationText, overlay::ValueText(50 * longestW / 120));
+    double drawnV = 0, drawnW = 0;
+    bool keyChecked = false;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE("frame " + std::to_string(i));
+      SetOverlayStep(c.p, steps[i].t, steps[i].s);
+      DrawStep(c.p, steps[i].t, c.p.dt / Real(4), steps[i].s);
+      const overlay::LastFrame& f = overlay::lastFrame;
+      for (const overlay::DrawnArrow& a : f.arrows) {
+        SCOPED_TRACE(a.symbol);
+        EXPECT_TRUE(a.labelled);
+        ASSERT_TRUE(a.at.x >= 0 && a.at.x < kScreenWidth && a.at.y >= 0 && a.at.y < kScreenHeight);
+        ASSERT_GE(a.at.tipX, overlay::kEdgeMargin);
+        ASSERT_LE(a.at.tipX, kScreenWidth - 1 - overlay::kEdgeMargin);
+        ASSERT_GE(a.at.tipY, overlay::kEdgeMargin);
+        ASSERT_LE(a.at.tipY, kScreenHeight - 1 - overlay::kEdgeMargin);
+        double& longest = a.style == overlay::Style::Velocity ? drawnV : drawnW;
+        longest = std::max(longest, a.length);
+        if (!a.at.cut && !a.at.notToScale) {
+          EXPECT_NEAR(std::hypot(a.at.tipX - a.at.x, a.at.tipY - a.at.y), a.length, 1.0);
+        }
+      }
+      for (size_t j = 0; j < f.labels.size(); ++j)
+        for (size_t k = j + 1; k < f.labels.size(); ++k) ASSERT_FALSE(overlay::Overlap(f.labels[j], f.labels[k]));
+      for (int construction : {overlay::kVelocityOfC, overlay::kAccelerationOfC})
+        for (const overlay::InsetMember& m : f.inset[construction]) {
+          SCOPED_TRACE(m.symbol);
+          if (!m.at.drawn) continue;  // a zero vector (C at rest on the rod)
+          EXPECT_GE(std::hypot(m.at.tipX - m.at.x, m.at.tipY - m.at.y), overlay::kShortestArrow);
+        }
+      if (!keyChecked) {
+        const Page page = Shown();
+        EXPECT_TRUE(TextIn(page, "= " + overlay::run.velocityText, kKeyColour, overlay::run.key));
+        EXPECT_TRUE(TextIn(page, "= " + overlay::run.accelerationText, kKeyColour, overlay::run.key));
+        keyChecked = true;
+      }
+    }
+    // The longest arrows, drawn within a pixel of their length where the
+    // screen's edge did not cut them: 120 pixels.
+    EXPECT_NEAR(drawnV, kLongestArrow, 1e-9);
+    EXPECT_NEAR(drawnW, kLongestArrow, 1e-9);
+    EndOverlayRun();
+    gSettings = Settings{};
+    CloseGraph();
+  }
+}
 // With the paths on, frame k shows M's and C's positions of frames 0..k as
 // dots in their colours, and M's centre of curvature as a cross; every other
 // pixel is the frame without the overlay, but for the key, which stays put.
@@ -525,91 +551,10 @@ TEST(OverlayRun, PathsAreTheDotsOfThePositionsSoFar) {
         }
       }
     EXPECT_GE(crossFound, 12) << "a cross at " << centre.x << "," << centre.y;
-    // What is left is the key: the same pixels in every frame, one short row.
-    if (k == 0) {
-      key = BoxOf(rest);
-      EXPECT_LE(key.y2 - key.y1, 7);
-      EXPECT_LE(key.x2 - key.x1, 8 * 4);
-    }
+    // What is left is the key, the same in every frame, in its box.
+    if (k == 0) key = BoxOf(rest);
     EXPECT_EQ(BoxOf(rest), key);
   }
-}
-
-// The key: the colours named with the printout's labels, and the two scales
-// as the values that 50 pixels stand for; it sits where no frame of the run
-// draws, for a mechanism that keeps clear of the bottom left corner and for
-// one whose crank sweeps it.
-TEST(OverlayRun, KeyNamesTheColoursAndScalesInAFreeCorner) {
-  MechanismParams big = SampleMechanism(1, 0.1);
-  big.OA = R(2.2);
-  big.fi1o = R(3.4);
-  big.AM = R(1);
-  std::vector<Point> corners;
-  for (const MechanismParams& p : {SampleMechanism(2, 0.1), big}) {
-    const std::vector<MarchStep> steps = Steps(p);
-    double longestV = 0, longestW = 0;
-    for (const MarchStep& st : steps) {
-      const Vectors v = VectorsOf(p, st.t, st.s);
-      for (Vec x : {v.Vb, v.Vm, v.Vrc, v.Ve, v.Vc}) longestV = std::max(longestV, Norm(x));
-      for (Vec x : {v.Wb, v.Wm, v.Wmt, v.Wmn, v.Wrc, v.We, v.Wcor, v.Wc}) longestW = std::max(longestW, Norm(x));
-    }
-    const std::vector<Page> off = Animate(p, VectorsKind::Off, false);
-    const std::vector<Page> on = Animate(p, VectorsKind::Both, true);
-    ASSERT_EQ(on.size(), steps.size());
-    ASSERT_FALSE(on.empty());
-    const Page& first = on.front();
-
-    // The key's first row, wherever it is.
-    const Pixels row = TextDots("Vb Vm Vc Wb Wm Wc", 0, 0);
-    Point key{-1, -1};
-    for (int y = 0; y + 8 <= kScreenHeight && key.x < 0; ++y)
-      for (int x = 0; x + 8 * 17 <= kScreenWidth && key.x < 0; ++x) {
-        bool all = true;
-        for (auto [dx, dy] : row)
-          if (first.At(x + dx, y + dy) != kAbsoluteColour) {
-            all = false;
-            break;
-          }
-        if (all) key = {x, y};
-      }
-    ASSERT_GE(key.x, 0) << "no key";
-    const std::string v = FormatFixed(R(50 * longestV / 120), 2, 2, 7);
-    const std::string w = FormatFixed(R(50 * longestW / 120), 2, 2, 7);
-    // Row by row: colour, text, and for a scale the value after its arrow.
-    struct Row {
-      int colour;
-      std::string text, value;
-    };
-    const Row rows[] = {{kAbsoluteColour, "Vb Vm Vc Wb Wm Wc", ""},
-                        {kTransportColour, "Ve We", ""},
-                        {kRelativeColour, "Vrc Wrc", ""},
-                        {kCoriolisColour, "Wcor", ""},
-                        {kPartsColour, "Wmt Wmn +ROm", ""},
-                        {kKeyColour, "V", v},
-                        {kKeyColour, "W", w}};
-    for (size_t i = 0; i < std::size(rows); ++i) {
-      const int y = key.y + 10 * static_cast<int>(i);
-      for (auto [dx, dy] : TextDots(rows[i].text, key.x, y))
-        ASSERT_EQ(first.At(dx, dy), rows[i].colour) << rows[i].text;
-      for (auto [dx, dy] : TextDots(rows[i].value, key.x + 68, y))
-        ASSERT_EQ(first.At(dx, dy), kKeyColour) << rows[i].value;
-      if (!rows[i].value.empty()) {
-        // The scale's arrow: 50 pixels from x + 12, at the row's middle.
-        for (int x = key.x + 12; x <= key.x + 62; ++x) ASSERT_EQ(first.At(x, y + 3), kKeyColour) << x;
-        EXPECT_EQ(first.At(key.x + 63, y + 3), 0);
-      }
-    }
-    corners.push_back(key);
-    // The key's rows, 7 of them, stay clear of everything the frames draw.
-    const int width = 68 + 8 * 7, height = 10 * 7 - 2;
-    for (size_t k = 0; k < off.size(); ++k)
-      for (int y = key.y; y < key.y + height; ++y)
-        for (int x = key.x; x < key.x + width; ++x)
-          ASSERT_EQ(off[k].At(x, y), 0) << "frame " << k << " at " << x << "," << y;
-  }
-  ASSERT_EQ(corners.size(), 2u);
-  EXPECT_EQ(corners[0].x, 4) << "bottom left, the first choice";
-  EXPECT_NE(corners[1].x, corners[0].x) << "the big crank's run has its key elsewhere";
 }
 
 // The overlay changes nothing but pixels: a pass with a printout, and one

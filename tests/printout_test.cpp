@@ -4,7 +4,9 @@
 // are drawn from, and the round tick steps of the plots.
 #include "printout/printout.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -367,6 +369,33 @@ TEST(Printout, TickStepsAreRound) {
     EXPECT_NEAR(t.step, c.step, c.step * 1e-9);
     EXPECT_NEAR(t.first, c.first, c.step * 1e-9);
     EXPECT_NEAR(t.last, c.last, c.step * 1e-9);
+  }
+}
+
+// Values near the largest double (308 digits, as hand-made input may hold):
+// the range of a plot overflows to infinity, and so do its ticks, which are
+// never cast to an integer (the sanitizer build traps such a cast); the file
+// is still whole.
+TEST(Printout, PlotsOfHugeValuesGiveAWholePdf) {
+  const std::string huge = "9" + std::string(307, '0') + ".00";
+  const std::string times[] = {"2.00", huge};  // the second block's t: an ordinary time axis, and a huge one
+  for (const std::string& t : times) {
+    const std::string bytes =
+        Replace(Replace(Replace(kShort, "Vb=-1.68", "Vb=" + huge), "Wb=-4.43", "Wb=-" + huge), "t=2.00", "t=" + t);
+    const std::string path = MakeTempDir() + "/huge.pdf";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    PrintoutPdf pdf;
+    std::string error;
+    ASSERT_TRUE(pdf.OpenFont(error)) << error;
+    pdf.Start(fd, "test", 0);
+    PrintoutReader reader(pdf);
+    ASSERT_TRUE(reader.Feed(bytes) && reader.End()) << reader.Error();
+    EXPECT_EQ(reader.Reports(), 1u);
+    EXPECT_TRUE(pdf.Finish());
+    close(fd);
+    const std::string file = ReadFile(path);
+    EXPECT_TRUE(file.starts_with("%PDF-") && file.ends_with("%%EOF\n")) << t.size();
   }
 }
 

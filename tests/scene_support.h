@@ -11,11 +11,7 @@
 
 inline void OpenSurfaceForFrames(int16_t groundX, int16_t groundY) {
   StartHeadlessForTest("");
-  int driver = 0, mode = 0;
-  InitGraph(driver, mode, "");
-  scene::activePage = 1;
-  scene::visualPage = 0;
-  SetActivePage(1);
+  StartScene();
   scene::groundX = groundX;
   scene::groundY = groundY;
 }

@@ -105,26 +105,37 @@ TEST(Settings, VectorsAndPathsAreNamedValues) {
     const char* value;
     bool ok;
     VectorsKind vectors;
+    bool centre = false;
   };
   const std::vector<Case> vectors = {
       {"off", true, VectorsKind::Off},
       {"velocities", true, VectorsKind::Velocities},
       {"accelerations", true, VectorsKind::Accelerations},
       {"both", true, VectorsKind::Both},
+      {"velocities,centre", true, VectorsKind::Velocities, true},
+      {"accelerations,centre", true, VectorsKind::Accelerations, true},
+      {"both,centre", true, VectorsKind::Both, true},
       {"on", false, VectorsKind::Off},
       {"Both", false, VectorsKind::Off},
       {"velocity", false, VectorsKind::Off},
       {"both ", false, VectorsKind::Off},
       {"velocities,accelerations", false, VectorsKind::Off},
       {"1", false, VectorsKind::Off},
+      {"off,centre", false, VectorsKind::Off},
+      {",centre", false, VectorsKind::Off},
+      {"centre", false, VectorsKind::Off},
+      {"both,centre,centre", false, VectorsKind::Off},
+      {"both, centre", false, VectorsKind::Off},
   };
   for (const Case& c : vectors) {
     // Starting from another value, so that a parse must set it.
-    const VectorsKind before = c.vectors == VectorsKind::Both ? VectorsKind::Velocities : VectorsKind::Both;
-    VectorsKind kind = before;
+    const VectorsSetting before{c.vectors == VectorsKind::Both ? VectorsKind::Velocities : VectorsKind::Both,
+                                !c.centre};
+    VectorsSetting setting = before;
     const char* why = nullptr;
-    EXPECT_EQ(ParseVectors(c.value, kind, why), c.ok) << c.value;
-    EXPECT_EQ(kind, c.ok ? c.vectors : before) << "a malformed value changes nothing: " << c.value;
+    EXPECT_EQ(ParseVectors(c.value, setting, why), c.ok) << c.value;
+    EXPECT_EQ(setting.kind, c.ok ? c.vectors : before.kind) << "a malformed value changes nothing: " << c.value;
+    EXPECT_EQ(setting.centre, c.ok ? c.centre : before.centre) << c.value;
     EXPECT_NE(why, nullptr);
   }
   struct PathsCase {

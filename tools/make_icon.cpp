@@ -58,24 +58,18 @@ MechanismParams IconMechanism() {
 // from the 4:3 display shape).
 void DrawFrame(int& cropX, int& cropY, int& cropW) {
   InstallBackend(MakeHeadlessBackend(true, std::string()));
-  int driver = 0, mode = 0;
-  InitGraph(driver, mode, "");
-  scene::activePage = 1;
-  scene::visualPage = 0;
-  SetActivePage(1);
+  StartScene();
   const MechanismParams p = IconMechanism();
-  const Real cx(320), cy(175);
   KinematicState last{};
   RunTimeMarch(p, p.dt, MarchVariant::Animation, [&](Real t, Real step, const KinematicState& s) {
-    DrawMechanism(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, p.R, p.OA, cx, cy, t, step, s.Vb, s.Vm, s.Wb, s.Wm, s.Cx,
-                  s.Cy, s.Wmn, s.Wmt);
+    DrawStep(p, t, step, s);
     last = s;
   });
   // From left of O (its label and mark) past the wheel; top of A's circle
   // down to the ground's hatching.
-  const int left = 320 - 12;
-  const int right = 320 + static_cast<int>(std::lround(100 * (last.Bx.ToDouble() + p.R.ToDouble()))) + 12;
-  const int top = 175 - static_cast<int>(std::lround(100 * last.Ay.ToDouble())) - 12;
+  const int left = scene::x0 - 12;
+  const int right = scene::x0 + static_cast<int>(std::lround(100 * (last.Bx.ToDouble() + p.R.ToDouble()))) + 12;
+  const int top = scene::y0 - static_cast<int>(std::lround(100 * last.Ay.ToDouble())) - 12;
   const int bottom = scene::groundY + static_cast<int>(std::lround(100 * p.R.ToDouble() * 8750 / 12000)) + 8;
   cropW = std::max(right - left, static_cast<int>(std::lround((bottom - top) * 1920.0 / 1400)));
   const int cropH = static_cast<int>(std::lround(cropW * 1400.0 / 1920));

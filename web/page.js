@@ -56,7 +56,8 @@
 
   // --- The address: #v=OA,AB,R,FI1o,FI2,AM,G,E,t,dt&pace=..&vectors=..&paths=..
   var NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?(\d+|\$[0-9a-fA-F]+))?$/;
-  var CHOICES = {vectors: ["off", "velocities", "accelerations", "both"], paths: ["off", "on"]};
+  var CHOICES = {vectors: ["off", "velocities", "accelerations", "both", "velocities,centre", "accelerations,centre",
+                           "both,centre"], paths: ["off", "on"]};
 
   function validPace(p) {
     if (p === "refresh" || p === "realtime") return true;
@@ -156,6 +157,12 @@
     }
     sendBytes(KEY_BYTES[name] || asciiBytes(name));
   }
+  // Pause, Step, Resume: the hold requests of the display (1, 4, 2).
+  ["hold", "step", "resume"].forEach(function(id) {
+    $(id).addEventListener("click", function() {
+      if (started && run && run._sc_page_hold) run._sc_page_hold(Number($(id).dataset.hold));
+    });
+  });
   function setPace(value) {
     var m = run;
     if (!started || !m || !m._sc_page_set_pace) return;

@@ -17,12 +17,21 @@ namespace {
 
 Real R(double v) { return Real::FromDouble(v); }
 
+// The frame's values.
+KinematicState FrameState() {
+  KinematicState s{};
+  s.Bx = R(1.93), s.By = R(0), s.Ax = R(0.41), s.Ay = R(0.29), s.Xm = R(1.17), s.Ym = R(0.145);
+  s.Vb = R(-0.734), s.Vm = R(1.25), s.Wb = R(-2.5), s.Wm = R(3.75), s.Cx = R(0.62), s.Cy = R(0.22);
+  s.Wmn = R(1.5), s.Wmt = R(-0.125);
+  return s;
+}
+
 void DrawFrames(int frames) {
-  const Real x0(320), y0(175), dt = R(0.025);
-  const Real t = R(0.5);
-  for (int i = 0; i < frames; ++i)
-    DrawMechanism(R(1.93), R(0), R(0.41), R(0.29), R(1.17), R(0.145), R(0.2), R(0.5), x0, y0, t, dt, R(-0.734),
-                  R(1.25), R(-2.5), R(3.75), R(0.62), R(0.22), R(1.5), R(-0.125));
+  MechanismParams p{};
+  p.R = R(0.2), p.OA = R(0.5);
+  const KinematicState s = FrameState();
+  const Real dt = R(0.025), t = R(0.5);
+  for (int i = 0; i < frames; ++i) DrawStep(p, t, dt, s);
 }
 
 }  // namespace
@@ -30,11 +39,7 @@ void DrawFrames(int frames) {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
   InstallBackend(MakeHeadlessBackend(true, std::string()));
-  int driver = 0, mode = 0;
-  InitGraph(driver, mode, "");
-  scene::activePage = 1;
-  scene::visualPage = 0;
-  SetActivePage(1);
+  StartScene();
   scene::groundX = 520;
   scene::groundY = 175;
 

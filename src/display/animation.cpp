@@ -13,24 +13,13 @@
 bool RunAnimation(const MechanismParams& params) {
   const Real dt = params.dt / Real(4);
 
-  int driver = 0, mode = 0;
-  InitGraph(driver, mode, "");
-  GraphResult();  // read and dropped
-
-  scene::activePage = 1;
-  scene::visualPage = 0;
-  SetActivePage(1);
-  scene::x0 = RoundToPixel(Real(GetMaxX()) / Real(2));
-  scene::y0 = RoundToPixel(Real(GetMaxY()) / Real(2));
-
-  const Real cx(scene::x0), cy(scene::y0);
+  StartScene();
   SetFrameStep(dt.ToDouble());  // the model time between the frames shown
   const bool overlay = OverlayOn();
-  if (overlay) BeginOverlayRun(params, dt, scene::x0, scene::y0, scene::groundX, scene::groundY);
+  if (overlay) BeginOverlayRun(params, dt);
   RunTimeMarch(params, dt, MarchVariant::Animation, [&](Real t, Real step, const KinematicState& s) {
     if (overlay) SetOverlayStep(params, t, s);
-    DrawMechanism(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, params.R, params.OA, cx, cy, t, step, s.Vb, s.Vm, s.Wb, s.Wm,
-                  s.Cx, s.Cy, s.Wmn, s.Wmt);
+    DrawStep(params, t, step, s);
   }, KeepResponsive);
   if (overlay) EndOverlayRun();
 

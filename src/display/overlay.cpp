@@ -3,95 +3,36 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/overlay_motion.h"
 #include "display/world_scale.h"
+#include "kinematics/time_march.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/fault.h"
 #include "platform/graph.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
-#include "report/format_fixed.h"
+#include "texts/texts.h"
 
 namespace overlay {
 Run run;
+LastFrame lastFrame;
 }  // namespace overlay
 
 namespace {
 
-using overlay::run;
+using namespace overlay;
 
-struct Vec {
-  double x = 0, y = 0;
-};
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
-double Length(Vec v) { return std::sqrt(v.x * v.x + v.y * v.y); }  // no hypot: every frame needs dozens
-
-// The parameters the formulas read, in double.
-struct Params {
-  double OA, AB, AM, G, E, fi1o;
-};
-
-Params ParamsOf(const MechanismParams& p) {
-  return {p.OA.ToDouble(), p.AB.ToDouble(), p.AM.ToDouble(), p.G.ToDouble(), p.E.ToDouble(), p.fi1o.ToDouble()};
+bool Velocities() { return run.vectors.kind == VectorsKind::Velocities || run.vectors.kind == VectorsKind::Both; }
+bool Accelerations() {
+  return run.vectors.kind == VectorsKind::Accelerations || run.vectors.kind == VectorsKind::Both;
 }
 
-// One step's quantities of the linkage and of M's path, under the model's labels.
-struct Step {
-  double t, fi1, fi2, w1, w2, E2;
-  double Vb, Wb, Vmx, Vmy, Vm, Wmx, Wmy, Wmt, Wmn, ROm;  // ROm infinite for a straight path
-};
-
-// What is drawn for a step: vectors in world units, x to the right, y up.
-struct Motion {
-  Vec Vb, Wb;              // along the ground
-  Vec Vm, Wm, Wmt, Wmn;    // M, with the tangential and normal parts of its acceleration
-  Vec Vrc, Ve, Vc;         // C: relative, transport, absolute velocity
-  Vec Wrc, We, Wcor, Wc;   // C: relative, transport, Coriolis, absolute acceleration
-  Vec centre;              // M's centre of curvature, relative to M
-  bool hasCentre = false;  // none for a straight path
-};
-
-// The vectors of a step; C's motion by the composition of motions.
-Motion MotionOf(const Params& p, const Step& s) {
-  Motion m;
-  m.Vb = {s.Vb, 0};
-  m.Wb = {s.Wb, 0};
-  m.Vm = {s.Vmx, s.Vmy};
-  m.Wm = {s.Wmx, s.Wmy};
-  // Wmt / Vm is the same whichever sign the animation gave Vm (and Wmt with it).
-  m.Wmt = s.Vm != 0 ? (s.Wmt / s.Vm) * m.Vm : Vec{};
-  m.Wmn = m.Wm - m.Wmt;
-  const double normal = Length(m.Wmn);
-  if (std::isfinite(s.ROm) && normal > 0) {
-    m.centre = (s.ROm / normal) * m.Wmn;
-    m.hasCentre = std::isfinite(m.centre.x) && std::isfinite(m.centre.y);
-  }
-
-  const double c1 = std::cos(s.fi1), s1 = std::sin(s.fi1), c2 = std::cos(s.fi2), s2 = std::sin(s.fi2);
-  const Vec along{c2, s2}, left{-s2, c2};  // the rod's direction and its left normal
-  const double Src = p.G * (s.t * s.t), Vrc = 2 * p.G * s.t, Wrc = 2 * p.G;
-  m.Vrc = Vrc * along;
-  m.Ve = {-p.OA * s.w1 * s1 - Src * s.w2 * s2, p.OA * s.w1 * c1 + Src * s.w2 * c2};
-  m.Vc = m.Ve + m.Vrc;
-  const double w1w1 = s.w1 * s.w1, w2w2 = s.w2 * s.w2;
-  m.Wrc = Wrc * along;
-  m.We = {-p.OA * w1w1 * c1 - Src * w2w2 * c2 - p.OA * p.E * s1 - Src * s.E2 * s2,
-          -p.OA * w1w1 * s1 - Src * w2w2 * s2 + p.OA * p.E * c1 + Src * s.E2 * c2};
-  m.Wcor = (2 * s.w2 * Vrc) * left;
-  m.Wc = m.We + m.Wrc + m.Wcor;
-  return m;
+// To the nearest pixel, halves away from zero, far inside int.
+int Px(double v) {
+  const double c = std::clamp(v, -4000.0, 4000.0);
+  return static_cast<int>(c < 0 ? c - 0.5 : c + 0.5);
 }
-
-double LongestVelocity(const Motion& m) {
-  return std::max({Length(m.Vb), Length(m.Vm), Length(m.Vrc), Length(m.Ve), Length(m.Vc)});
-}
-
-double LongestAcceleration(const Motion& m) {
-  return std::max({Length(m.Wb), Length(m.Wm), Length(m.Wmt), Length(m.Wmn), Length(m.Wrc), Length(m.We),
-                   Length(m.Wcor), Length(m.Wc)});
-}
-
-bool Velocities() { return run.vectors == VectorsKind::Velocities || run.vectors == VectorsKind::Both; }
-bool Accelerations() { return run.vectors == VectorsKind::Accelerations || run.vectors == VectorsKind::Both; }
 
 // --- the key ------------------------------------------------------------------
 
@@ -99,219 +40,334 @@ constexpr int kKeyRow = 10;          // pixels from one row of the key to the ne
 constexpr int kKeyMargin = 4;        // from the screen's edge
 constexpr int kKeyTopEdge = 24;      // below the title
 constexpr int kKeyBottomEdge = 336;  // above the value strip
-constexpr int kKeyScaleLeft = 12;    // the scale arrow, after its letter
-constexpr int kKeyValueLeft = kKeyScaleLeft + kScaleArrow + 6;
-constexpr int kValueChars = 7;  // a scale's text, cut as in the value strip
+constexpr int kSampleWidth = 24;     // a mark's sample, before its words
+
+enum class Sample { None, VelocityScale, AccelerationScale, NotToScale, Cut, Dotted, Rates, Centre, Paths, Cross };
 
 struct KeyRow {
+  Sample sample;
   int colour;
-  std::string text;
-  int scaleHeads = 0;  // a scale row: 1 for velocities, 2 for accelerations
+  std::string text;  // code page 866
 };
 
-// The key of the run, made by BeginOverlayRun.
-std::vector<KeyRow> keyRows;
+std::vector<KeyRow> keyRows;  // made by BeginOverlayRun
 
 std::string Joined(const char* velocity, const char* acceleration) {
   std::string out = Velocities() ? velocity : "";
-  if (Accelerations()) out += (out.empty() ? "" : " ") + std::string(acceleration);
+  if (Accelerations() && acceleration[0] != 0) out += (out.empty() ? "" : " ") + std::string(acceleration);
   return out;
 }
 
-// The key's rows for the settings, labelled as in the printout.
+int SampleWidth(Sample s) {
+  switch (s) {
+    case Sample::None: return 0;
+    case Sample::VelocityScale:
+    case Sample::AccelerationScale: return 12 + kScaleArrow + 6;
+    default: return kSampleWidth;
+  }
+}
+
+// The key's rows for the settings: the colours named with the printout's
+// labels, then each mark with its words; the scales' values are filled in
+// once they are known.
 std::vector<KeyRow> KeyRows() {
   std::vector<KeyRow> rows;
-  if (run.vectors != VectorsKind::Off) {
-    rows.push_back({kAbsoluteColour, Joined("Vb Vm Vc", "Wb Wm Wc")});
-    rows.push_back({kTransportColour, Joined("Ve", "We")});
-    rows.push_back({kRelativeColour, Joined("Vrc", "Wrc")});
-    if (Accelerations()) rows.push_back({kCoriolisColour, "Wcor"});
+  auto words = [](TextId id) { return std::string(Text(id)); };
+  if (run.vectors.kind != VectorsKind::Off) {
+    rows.push_back({Sample::None, kAbsoluteColour, Joined("Vb Vm Vc", "Wb Wm Wc")});
+    rows.push_back({Sample::None, kTransportColour, Joined("Ve", "We")});
+    rows.push_back({Sample::None, kRelativeColour, Joined("Vrc", "Wrc")});
+    if (Accelerations()) rows.push_back({Sample::None, kCoriolisColour, "Wcor"});
+    if (Accelerations()) rows.push_back({Sample::None, kPartsColour, "Wmt Wmn"});
+    // (one row a colour: the symbols are the printout's)
+    if (Velocities()) rows.push_back({Sample::VelocityScale, kKeyColour, ""});
+    if (Accelerations()) rows.push_back({Sample::AccelerationScale, kKeyColour, ""});
+    rows.push_back({Sample::NotToScale, kKeyColour, words("key-not-to-scale")});
+    rows.push_back({Sample::Cut, kKeyColour, words("key-cut")});
+    if (Velocities()) rows.push_back({Sample::Dotted, kKeyColour, words("key-parallelogram")});
+    rows.push_back({Sample::Rates, kRateColour, Joined("w1 w2", "E E2") + " " + words("key-rates")});
   }
-  std::string parts = Accelerations() ? "Wmt Wmn" : "";
-  if (run.paths) parts += (parts.empty() ? "" : " ") + std::string("+ROm");
-  if (!parts.empty()) rows.push_back({kPartsColour, parts});
-  if (Velocities()) rows.push_back({kKeyColour, "V", 1});
-  if (Accelerations()) rows.push_back({kKeyColour, "W", 2});
+  if (run.vectors.centre) rows.push_back({Sample::Centre, kCentreColour, words("key-centre")});
+  if (run.paths) {
+    rows.push_back({Sample::Paths, kKeyColour, words("key-paths")});
+    rows.push_back({Sample::Cross, kPartsColour, words("key-curvature")});
+  }
   return rows;
+}
+
+std::string ScaleRowText(bool velocity) {
+  const std::string& value = velocity ? run.velocityText : run.accelerationText;
+  return "= " + value + " " + std::string(Text(velocity ? TextId("key-velocity") : TextId("key-acceleration")));
 }
 
 // The key's size, with the longest text a scale can have.
 void KeySize(const std::vector<KeyRow>& rows, int& width, int& height) {
   width = 0;
   for (const KeyRow& r : rows) {
-    const int w = r.scaleHeads != 0 ? kKeyValueLeft + 8 * kValueChars : 8 * static_cast<int>(r.text.size());
-    width = std::max(width, w);
+    int chars = static_cast<int>(r.text.size());
+    if (r.sample == Sample::VelocityScale || r.sample == Sample::AccelerationScale) {
+      const TextId word = r.sample == Sample::VelocityScale ? TextId("key-velocity") : TextId("key-acceleration");
+      chars = 3 + kValueChars + static_cast<int>(Text(word).size());
+    }
+    width = std::max(width, SampleWidth(r.sample) + (r.sample == Sample::None ? 0 : 4) + 8 * chars);
   }
   height = rows.empty() ? 0 : kKeyRow * static_cast<int>(rows.size()) - 2;
 }
 
-struct Rect {
-  double x1, y1, x2, y2;
-};
+void DrawKeyRow(const KeyRow& row, int left, int y) {
+  const int mid = y + 3;
+  int textLeft = left + SampleWidth(row.sample) + (row.sample == Sample::None ? 0 : 4);
+  std::string text = row.text;
+  switch (row.sample) {
+    case Sample::None: break;
+    case Sample::VelocityScale:
+    case Sample::AccelerationScale: {
+      const bool v = row.sample == Sample::VelocityScale;
+      SetColor(kKeyColour);
+      OutTextXY(left, y, v ? "V" : "W");
+      DrawArrow(left + 12, mid, kScaleArrow, 0, kKeyColour, v ? Style::Velocity : Style::Acceleration);
+      text = ScaleRowText(v);
+      break;
+    }
+    case Sample::NotToScale: {
+      const Drawn a = DrawArrow(left + 2, mid, kShortestArrow - 0.5, 0, kKeyColour, Style::Velocity);
+      (void)a;
+      break;
+    }
+    case Sample::Cut: {
+      Drawn a = DrawArrow(left, mid, kSampleWidth - 2, 0, kKeyColour, Style::Velocity);
+      DrawCutMark(a, kKeyColour);
+      break;
+    }
+    case Sample::Dotted: DrawDotted(left, mid, left + kSampleWidth - 2, mid, kConstructionColour); break;
+    case Sample::Rates: DrawCurvedArrow(left + 8, mid, 6, 0.3, 4.5, kRateColour, Style::Velocity); break;
+    case Sample::Centre:
+      SetColor(kCentreColour);
+      OutTextXY(left, y, "P");
+      DrawDotted(left + 10, mid, left + kSampleWidth - 2, mid, kCentreColour);
+      break;
+    case Sample::Paths:
+      for (int i = 0; i < 4; ++i) PutPixel(left + 2 + 3 * i, mid, 12), PutPixel(left + 14 + 3 * i, mid, 13);
+      break;
+    case Sample::Cross:
+      SetColor(kPartsColour);
+      Line(left + 5, mid, left + 11, mid);
+      Line(left + 8, mid - 3, left + 8, mid + 3);
+      break;
+  }
+  SetColor(row.colour);
+  OutTextXY(textLeft, y, text);
+}
 
-bool Overlap(const Rect& a, const Rect& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
+void DrawKey() {
+  if (keyRows.empty()) return;
+  SetFillStyle(kSolidFill, 0);
+  Bar(run.key.x1 - 2, run.key.y1 - 2, run.key.x2 + 2, run.key.y2 + 2);
+  int y = run.key.y1;
+  for (const KeyRow& row : keyRows) {
+    DrawKeyRow(row, run.key.x1, y);
+    y += kKeyRow;
+  }
+}
 
-// The key's corners, in the order of preference: bottom left, top right,
-// bottom right, and top left last, where the print question goes.
+// --- corners ------------------------------------------------------------------
+
+// The corners in the order of preference: bottom left, top right, bottom
+// right, and top left last, where the print question goes.
 constexpr int kCorners = 4;
-void CornerOf(int corner, int width, int height, int& left, int& top) {
+Box CornerBox(int corner, int width, int height) {
   const bool right = corner == 1 || corner == 2;
   const bool bottom = corner == 0 || corner == 2;
-  left = right ? kScreenWidth - kKeyMargin - width : kKeyMargin;
-  top = bottom ? kKeyBottomEdge - height : kKeyTopEdge;
+  const int left = right ? kScreenWidth - kKeyMargin - width : kKeyMargin;
+  const int top = bottom ? kKeyBottomEdge - height : kKeyTopEdge;
+  return {left, top, left + width - 1, top + height - 1};
 }
 
-std::string ScaleText(double scale) {
-  if (!(scale > 0) || !std::isfinite(scale)) return "";
-  // The value is a positive double; clamped to the largest real it makes a
-  // real without fault.
-  const double value = std::min(kScaleArrow / scale, kRealMax);
-  return FormatFixed(Real::FromDouble(value), 2, 2, kValueChars);
+// Whether the segment crosses the box (Liang-Barsky).
+bool Crosses(const SceneArea::Segment& s, const Box& b) {
+  double t0 = 0, t1 = 1;
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {double(s.x1 - b.x1), double(b.x2 - s.x1), double(s.y1 - b.y1), double(b.y2 - s.y1)};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+    } else {
+      const double r = q[i] / p[i];
+      if (p[i] < 0) t0 = std::max(t0, r);
+      else t1 = std::min(t1, r);
+      if (t0 > t1) return false;
+    }
+  }
+  return true;
 }
 
-// --- the pre-pass ------------------------------------------------------------
+bool Crowds(const SceneArea& area, const Box& box) {
+  const Box near{box.x1 - 3, box.y1 - 3, box.x2 + 3, box.y2 + 3};
+  for (const SceneArea::Rect& r : area.rects)
+    if (Overlap({r.x1, r.y1, r.x2, r.y2}, near)) return true;
+  return Crosses(area.crank, near) || Crosses(area.rod, near);
+}
 
-// The largest magnitudes of the run and, for each corner of the key, the
-// number of frames in which the mechanism comes near it.
-struct PrePass {
-  double longestV = 0, longestW = 0;
-  long long crowded[kCorners] = {};
+// --- the inset --------------------------------------------------------------
+
+bool InsetShows(int construction) {
+  return construction == kVelocityOfC ? Velocities() : Accelerations();
+}
+
+void InsetSize(int& width, int& height) {
+  int columns = 0;
+  for (int c = 0; c < kConstructions; ++c) columns += InsetShows(c);
+  width = columns == 0 ? 0 : columns * kInsetCell + 4;
+  height = columns == 0 ? 0 : kInsetDrawing + kInsetRows * kInsetRow + 3;
+}
+
+struct Member {
+  const char* symbol;
+  Vec v;
+  int colour;
+  double value;  // signed as printed
 };
 
-// The time march of the animation over the same steps, in double. The time
-// is summed in Real, as the march sums it, so that the run has the same
-// steps to its end; a sum that could leave the range of reals ends the pass
-// instead (the march itself would fault there).
-PrePass RunPrePass(const MechanismParams& mp, Real dt, int x0, int y0, int groundX, int groundY) {
-  const Params p = ParamsOf(mp);
-  const double step = dt.ToDouble();
-  const double R = mp.R.ToDouble();
-  const double r = std::round(kPixelsPerUnit * R), a = std::round(kPixelsPerUnit * p.OA);
-  const double g = std::round(r * kAspectX / kAspectY);
+// A construction: its members tip to tail, then their sum from the first tail.
+struct Parts {
+  Member members[3];
+  int count;
+  Member sum;
+  Style style;
+};
 
-  std::vector<KeyRow> rows = KeyRows();
-  int width = 0, height = 0;
-  KeySize(rows, width, height);
-  Rect corners[kCorners];
-  for (int c = 0; c < kCorners; ++c) {
-    int left = 0, top = 0;
-    CornerOf(c, width, height, left, top);
-    corners[c] = {left - 3.0, top - 3.0, left + width + 3.0, top + height + 3.0};
+Parts PartsOf(int construction, const Motion& m) {
+  const KinematicState& s = m.s;
+  auto d = [](Real r) { return r.ToDouble(); };
+  switch (construction) {
+    case kVelocityOfC:
+      return {{{"Ve", m.Ve, kTransportColour, overlay::Length(m.Ve)},
+               {"Vrc", m.Vrc, kRelativeColour, d(s.Vrc)}},
+              2,
+              {"Vc", m.Vc, kAbsoluteColour, d(s.Vc)},
+              Style::Velocity};
+    case kAccelerationOfC:
+      return {{{"We", m.We, kTransportColour, overlay::Length(m.We)},
+               {"Wrc", m.Wrc, kRelativeColour, d(s.Wrc)},
+               {"Wcor", m.Wcor, kCoriolisColour, d(s.Wcor)}},
+              3,
+              {"Wc", m.Wc, kAbsoluteColour, d(s.Wc)},
+              Style::Acceleration};
+    default:
+      return {{{"Wmt", m.Wmt, kPartsColour, d(s.Wmt)}, {"Wmn", m.Wmn, kPartsColour, d(s.Wmn)}},
+              2,
+              {"Wm", m.Wm, kAbsoluteColour, d(s.Wm)},
+              Style::Acceleration};
   }
+}
 
-  PrePass out;
-  double gx = groundX, gy = groundY;
-  Real t(0);
-  double fi2 = mp.fi2o.ToDouble();
-  for (;;) {
-    Step s{};
-    s.t = t.ToDouble();
-    s.fi1 = p.fi1o + p.E * (s.t * s.t) / 2;
-    s.w1 = p.E * s.t;
-    s.fi2 = fi2;
-    const double c1 = std::cos(s.fi1), s1 = std::sin(s.fi1), c2 = std::cos(s.fi2), s2 = std::sin(s.fi2);
-    s.w2 = -(p.OA / p.AB) * c1 * s.w1 / c2;
-    s.E2 = (p.OA / p.AB) * (s.w1 * s.w1 * s1 - p.E * c1) / c2 + s.w2 * s.w2 * s2 / c2;
-    const double w1w1 = s.w1 * s.w1, w2w2 = s.w2 * s.w2;
-    s.Vb = -p.OA * s.w1 * s1 - p.AB * s.w2 * s2;
-    s.Vmx = -p.OA * s.w1 * s1 - p.AM * s.w2 * s2;
-    s.Vmy = p.OA * s.w1 * c1 + p.AM * s.w2 * c2;
-    s.Vm = std::sqrt(s.Vmx * s.Vmx + s.Vmy * s.Vmy);
-    s.Wb = -p.OA * (w1w1 * c1 + p.E * s1) - p.AB * (w2w2 * c2 + s.E2 * s2);
-    s.Wmx = -p.OA * w1w1 * c1 - p.AM * w2w2 * c2 - p.OA * p.E * s1 - p.AM * s.E2 * s2;
-    s.Wmy = -p.OA * w1w1 * s1 - p.AM * w2w2 * s2 + p.OA * p.E * c1 + p.AM * s.E2 * c2;
-    const double Wm = std::sqrt(s.Wmx * s.Wmx + s.Wmy * s.Wmy);
-    if (!(Wm == 0 || s.Vm == 0)) {
-      s.Wmt = (s.Vmx * s.Wmx + s.Vmy * s.Wmy) / s.Vm;
-      s.Wmn = std::sqrt(std::max(0.0, Wm * Wm - s.Wmt * s.Wmt));
-      s.ROm = s.Wmn == 0 ? HUGE_VAL : s.Vm * s.Vm / s.Wmn;
-      const Motion m = MotionOf(p, s);
-      const double v = LongestVelocity(m), w = LongestAcceleration(m);
-      // Beyond the range of reals the animation faults at this step or before.
-      if (!(v <= kRealMax && w <= kRealMax && std::isfinite(s.E2))) break;
-      out.longestV = std::max(out.longestV, v);
-      out.longestW = std::max(out.longestW, w);
-
-      // Where the frame puts the mechanism: marks and letters, the wheel, the ground.
-      auto at = [&](double X, double Y) { return Vec{x0 + kPixelsPerUnit * X, y0 - kPixelsPerUnit * Y}; };
-      const Vec A = at(p.OA * c1, p.OA * s1), B = at(p.OA * c1 + p.AB * c2, p.OA * s1 + p.AB * s2);
-      const Vec M = at(p.OA * c1 + p.AM * c2, p.OA * s1 + p.AM * s2);
-      const double Src = p.G * (s.t * s.t);
-      const Vec C = at(p.OA * c1 + Src * c2, p.OA * s1 + Src * s2);
-      if (s.t == 2 * step) gx = std::round(B.x), gy = std::round(B.y);
-      const Rect parts[] = {
-          {A.x - 12, A.y - 4, A.x + 4, A.y + 8},
-          {M.x - 4, M.y - 4, M.x + 16, M.y + 8},
-          {C.x - 4, C.y - 4, C.x + 16, C.y + 8},
-          {B.x - r - 1, B.y - r - 1, B.x + std::max(r, 16.0) + 1, B.y + r + 1},
-          {gx - a - 52, gy + g, gx + a + 52, gy + g + 5},
-      };
-      for (int c = 0; c < kCorners; ++c)
-        for (const Rect& part : parts)
-          if (Overlap(part, corners[c])) {
-            ++out.crowded[c];
-            break;
-          }
-      fi2 = fi2 + s.w2 * step + s.E2 * (step * step) / 2;
+void DrawConstruction(int construction, const Motion& m, int left, int top) {
+  std::vector<InsetMember>& record = lastFrame.inset[construction];
+  const Parts parts = PartsOf(construction, m);
+  const bool has = construction == kAccelerationOfM || m.hasC;
+  if (has) {
+    double longest = overlay::Length(parts.sum.v);
+    for (int i = 0; i < parts.count; ++i) longest = std::max(longest, overlay::Length(parts.members[i].v));
+    const double scale = longest > 0 ? kInsetArrow / longest : 0;
+    // The chain's corners in pixels (y down), centred in the cell.
+    double xs[4] = {0}, ys[4] = {0};
+    for (int i = 0; i < parts.count; ++i) {
+      xs[i + 1] = xs[i] + scale * parts.members[i].v.x;
+      ys[i + 1] = ys[i] - scale * parts.members[i].v.y;
     }
-    if (!(std::fabs(s.t) + std::fabs(step) < kRealMax / 2)) break;
-    const Real before = t;
-    t = t + dt;
-    if (t - dt >= mp.tEnd) break;
-    if (!(t > before)) break;
+    const double x1 = *std::min_element(xs, xs + parts.count + 1), x2 = *std::max_element(xs, xs + parts.count + 1);
+    const double y1 = *std::min_element(ys, ys + parts.count + 1), y2 = *std::max_element(ys, ys + parts.count + 1);
+    const int ox = Px(left + kInsetCell / 2.0 - (x1 + x2) / 2), oy = Px(top + kInsetDrawing / 2.0 - (y1 + y2) / 2);
+    Labels labels;
+    labels.within = {left + 1, top + 1, left + kInsetCell - 2, top + kInsetDrawing - 2};
+    int x = ox, y = oy;
+    for (int i = 0; i < parts.count; ++i) {
+      const Member& p = parts.members[i];
+      const Drawn a = DrawArrow(x, y, scale * p.v.x, -scale * p.v.y, p.colour, parts.style);
+      record.push_back({p.symbol, ValueText(p.value), a});
+      if (a.drawn) {
+        labels.Place(p.symbol, a.x, a.y, a.tipX, a.tipY, p.colour);
+        x = a.tipX, y = a.tipY;
+      }
+    }
+    const Drawn sum = DrawArrow(ox, oy, scale * parts.sum.v.x, -scale * parts.sum.v.y, kAbsoluteColour, parts.style);
+    record.insert(record.begin(), {parts.sum.symbol, ValueText(parts.sum.value), sum});
+    if (sum.drawn) labels.Place(parts.sum.symbol, sum.x, sum.y, sum.tipX, sum.tipY, kAbsoluteColour);
+  }
+  // The values: the sum first, then the members, each in its colour.
+  int y = top + kInsetDrawing;
+  auto row = [&](const Member& p) {
+    SetColor(p.colour);
+    OutTextXY(left + 2, y, p.symbol);
+    SetColor(kKeyColour);
+    OutTextXY(left + 2 + 8 * 4 + 2, y, has ? ValueText(p.value) : "-");  // 4 + kValueChars cells fit the cell
+    y += kInsetRow;
+  };
+  row(parts.sum);
+  for (int i = 0; i < parts.count; ++i) row(parts.members[i]);
+}
+
+void DrawInset(const Motion& m) {
+  if (run.inset.Empty()) return;
+  SetFillStyle(kSolidFill, 0);
+  Bar(run.inset.x1, run.inset.y1, run.inset.x2, run.inset.y2);
+  SetColor(kConstructionColour);
+  Rectangle(run.inset.x1, run.inset.y1, run.inset.x2, run.inset.y2);
+  int left = run.inset.x1 + 2;
+  for (int c = 0; c < kConstructions; ++c) {
+    if (!InsetShows(c)) continue;
+    DrawConstruction(c, m, left, run.inset.y1 + 2);
+    left += kInsetCell;
+  }
+}
+
+// --- the look over the run ----------------------------------------------------
+
+// Steps of the march in one trap; between them the display is kept responsive.
+constexpr int kStepsPerTrap = 64;
+
+// The largest magnitudes of the run and, for each corner, the number of
+// frames in which the mechanism comes near the key or the inset there.
+struct LookAhead {
+  double longestV = 0, longestW = 0;
+  long long keyCrowded[kCorners] = {}, insetCrowded[kCorners] = {};
+};
+
+// The animation's march over the run before its first frame, with the
+// frames' pixels as the scene works them out: where the run would fault (in
+// the march or the scene) the look ends, and the frames before it are the
+// ones the run shows.
+LookAhead LookOverRun(const MechanismParams& p, Real dt, const Box keys[kCorners], const Box insets[kCorners]) {
+  LookAhead out;
+  MarchRun march = StartMarch(p);
+  int16_t groundX = scene::groundX, groundY = scene::groundY;
+  const Real x0(scene::x0), y0(scene::y0);
+  bool going = true;
+  auto consume = [&](Real t, Real step, const KinematicState& s) {
+    const ScenePixels px = PixelsOfScene(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, p.R, p.OA, x0, y0, s.Cx, s.Cy);
+    if (AnchorsGround(t, step)) groundX = px.xB, groundY = px.yB;
+    const Motion m = MotionOf(p, t, s);
+    const PointsShown shown{ArrowCanStart(px.xB, px.yB), ArrowCanStart(px.xM, px.yM), ArrowCanStart(px.xC, px.yC)};
+    out.longestV = std::max(out.longestV, LongestVelocity(m, shown));
+    out.longestW = std::max(out.longestW, LongestAcceleration(m, shown));
+    const SceneArea area = AreaOfScene(px, groundX, groundY);
+    for (int c = 0; c < kCorners; ++c) {
+      out.keyCrowded[c] += Crowds(area, keys[c]);
+      out.insetCrowded[c] += !insets[c].Empty() && Crowds(area, insets[c]);
+    }
+  };
+  while (going) {
+    KeepResponsive();
+    const bool clean = Trapped([&] {
+      for (int i = 0; i < kStepsPerTrap && going; ++i) going = MarchStep(p, dt, MarchVariant::Animation, march, consume);
+    });
+    if (!clean) break;
   }
   return out;
 }
 
-// --- drawing ---------------------------------------------------------------
-
-// Pixel coordinates stay far inside int, whatever the vector.
-constexpr double kFar = 4000;
-
-// To the nearest pixel, halves away from zero.
-int Px(double v) {
-  const double c = std::clamp(v, -kFar, kFar);
-  return static_cast<int>(c < 0 ? c - 0.5 : c + 0.5);
-}
-
-// The tip of the arrow of v (world units, y up) from the pixel (x, y) at
-// scale pixels per unit: the vector's pixels rounded, halves away from zero.
-Vec TipOf(int x, int y, Vec v, double scale) {
-  double dx = v.x * scale, dy = -v.y * scale;
-  const double length = Length({dx, dy});
-  if (length > kFar) dx *= kFar / length, dy *= kFar / length;
-  return {double(x + Px(dx)), double(y + Px(dy))};
-}
-
-// The vector v as an arrow from the pixel (x, y) with one or two heads; a
-// dot when it is shorter than its head.
-void DrawArrow(int x, int y, Vec v, double scale, int colour, int heads) {
-  SetColor(colour);
-  const double length = Length(scale * v);
-  if (!(length >= (heads == 2 ? kAccelerationHead : kVelocityHead))) {
-    PutPixel(x, y, colour);
-    return;
-  }
-  const Vec tip = TipOf(x, y, v, scale);
-  Line(x, y, Px(tip.x), Px(tip.y));
-  // Barbs at 25 degrees either side of the shaft, pointing back.
-  const double ux = v.x / Length(v), uy = -v.y / Length(v);
-  constexpr double kCos = 0.90630778703665, kSin = 0.42261826174070;
-  for (int h = 0; h < heads; ++h) {
-    const double bx = tip.x - h * kSecondHead * ux, by = tip.y - h * kSecondHead * uy;
-    for (int side : {-1, 1}) {
-      const double ex = -ux * kCos + side * uy * kSin, ey = -uy * kCos - side * ux * kSin;
-      Line(Px(bx), Px(by), Px(bx + kBarb * ex), Px(by + kBarb * ey));
-    }
-  }
-}
-
-// A thin dotted line: every third pixel.
-void DrawDotted(Vec from, Vec to, int colour) {
-  const double dx = to.x - from.x, dy = to.y - from.y;
-  const int n = std::max(1, static_cast<int>(std::max(std::fabs(dx), std::fabs(dy))));
-  for (int i = 0; i <= n; i += 3) PutPixel(Px(from.x + dx * i / n), Px(from.y + dy * i / n), colour);
-}
+// --- the paths --------------------------------------------------------------
 
 void AddToPath(std::vector<int32_t>& path, std::vector<bool>& seen, int x, int y) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
@@ -326,121 +382,242 @@ void DrawPath(const std::vector<int32_t>& path, int colour) {
   for (int32_t i : path) PutPixel(i % kScreenWidth, i / kScreenWidth, colour);
 }
 
-void DrawKey(const std::vector<KeyRow>& rows) {
-  int y = run.keyTop;
-  for (const KeyRow& row : rows) {
-    SetColor(row.colour);
-    OutTextXY(run.keyLeft, y, row.text);
-    if (row.scaleHeads != 0) {
-      // An arrow of kScaleArrow pixels and the value it stands for.
-      DrawArrow(run.keyLeft + kKeyScaleLeft, y + 3, {1, 0}, kScaleArrow, kKeyColour, row.scaleHeads);
-      SetColor(kKeyColour);
-      OutTextXY(run.keyLeft + kKeyValueLeft, y, row.scaleHeads == 1 ? run.velocityText : run.accelerationText);
-    }
-    y += kKeyRow;
+// --- the frame ----------------------------------------------------------------
+
+struct Pixel {
+  int x, y;
+};
+
+// The scene's title and value strip.
+constexpr Box kTitleBox{100, 5, 100 + 28 * 16 - 1, 20};
+constexpr Box kStripBox{10, 340, 10 + 62 * 8 - 1, 347};
+
+// A right-angle mark at (x, y) between the unit directions a and b (screen).
+void RightAngle(int x, int y, double ax, double ay, double bx, double by) {
+  constexpr double k = 5;
+  SetColor(kCentreColour);
+  const int x1 = Px(x + k * ax), y1 = Px(y + k * ay), x2 = Px(x + k * ax + k * bx), y2 = Px(y + k * ay + k * by);
+  Line(x1, y1, x2, y2);
+  Line(x2, y2, Px(x + k * bx), Px(y + k * by));
+}
+
+void Unit(double& x, double& y) {
+  const double n = std::sqrt(x * x + y * y);
+  if (n > 0) x /= n, y /= n;
+}
+
+// The instantaneous centre P, its lines to A, B and M and the right angles
+// they make with the velocities; off the screen, an arrow at the edge
+// towards it.
+void DrawCentre(const ScenePixels& px, const Motion& m, Labels& labels) {
+  if (!m.hasP) return;
+  const double Pxw = px.xO + kPixelsPerUnit * m.P.x, Pyw = px.yO - kPixelsPerUnit * m.P.y;
+  if (!std::isfinite(Pxw) || !std::isfinite(Pyw)) return;
+  struct Foot {
+    int x, y;
+    Vec velocity;
+  } feet[] = {{px.xA, px.yA, Vec{-m.s.Ay.ToDouble(), m.s.Ax.ToDouble()}},  // A's velocity is w1 OA across OA
+              {px.xB, px.yB, m.Vb},
+              {px.xM, px.yM, m.Vm}};
+  feet[0].velocity = m.w1 * feet[0].velocity;
+  const double far = 4000;
+  const double tx = std::clamp(Pxw, -far, far), ty = std::clamp(Pyw, -far, far);
+  for (const Foot& f : feet) {
+    DrawDotted(f.x, f.y, tx, ty, kCentreColour);
+    double ax = tx - f.x, ay = ty - f.y, bx = f.velocity.x, by = -f.velocity.y;
+    Unit(ax, ay);
+    Unit(bx, by);
+    if ((ax != 0 || ay != 0) && (bx != 0 || by != 0)) RightAngle(f.x, f.y, ax, ay, bx, by);
+  }
+  const bool inside = Pxw >= kEdgeMargin && Pxw <= kScreenWidth - 1 - kEdgeMargin && Pyw >= kEdgeMargin &&
+                      Pyw <= kScreenHeight - 1 - kEdgeMargin;
+  if (inside) {
+    const int x = Px(Pxw), y = Px(Pyw);
+    SetColor(kCentreColour);
+    Circle(x, y, 2);
+    labels.Place("P", x, y, x, y, kCentreColour);
+    return;
+  }
+  // From B towards P: an arrow that ends at the edge.
+  const Drawn a = DrawArrow(px.xB, px.yB, tx - px.xB, ty - px.yB, kCentreColour, Style::Velocity);
+  if (a.drawn) {
+    double ux = a.tipX - a.x, uy = a.tipY - a.y;
+    Unit(ux, uy);
+    const int fromX = Px(a.tipX - 18 * ux), fromY = Px(a.tipY - 18 * uy);
+    labels.Place("P", fromX, fromY, a.tipX, a.tipY, kCentreColour);
   }
 }
 
+// The angular rates: w1 and E at O, w2 and E2 at the rod's middle, as arcs
+// in their sense.
+void DrawRates(const ScenePixels& px, const Motion& m, Labels& labels) {
+  const double fi1 = m.s.fi1.ToDouble(), fi2 = m.s.fi2.ToDouble();
+  const int midX = (px.xA + px.xB) / 2, midY = (px.yA + px.yB) / 2;
+  struct Rate {
+    const char* symbol;
+    double value;
+    int x, y, r;
+    double from;
+    Style style;
+    bool shown;
+  } rates[] = {
+      {"w1", m.w1, px.xO, px.yO, 13, fi1 + 0.5, Style::Velocity, Velocities()},
+      {"E", m.E, px.xO, px.yO, 19, fi1 + 0.5, Style::Acceleration, Accelerations()},
+      {"w2", m.w2, midX, midY, 13, fi2 + 0.5, Style::Velocity, Velocities()},
+      {"E2", m.E2, midX, midY, 19, fi2 + 0.5, Style::Acceleration, Accelerations()},
+  };
+  for (const Rate& r : rates) {
+    if (!r.shown || !(r.value != 0) || !std::isfinite(r.value)) continue;
+    const double sweep = r.value > 0 ? 4.2 : -4.2;
+    DrawCurvedArrow(r.x, r.y, r.r, r.from, sweep, kRateColour, r.style);
+    const double end = r.from + sweep;
+    const int ex = Px(r.x + r.r * std::cos(end)), ey = Px(r.y - r.r * kAspectX / kAspectY * std::sin(end));
+    labels.Place(r.symbol, r.x, r.y, ex, ey, kRateColour);
+  }
+}
+
+struct Arrow {
+  const char* symbol;
+  int x, y;
+  Vec v;
+  double scale;
+  int colour;
+  Style style;
+  bool absolute;
+  double length = 0;  // in pixels
+};
+
 }  // namespace
 
-bool OverlayOn() { return gSettings.vectors != VectorsKind::Off || gSettings.paths; }
+bool OverlayOn() { return gSettings.vectors.kind != VectorsKind::Off || gSettings.paths; }
 
-void BeginOverlayRun(const MechanismParams& p, Real dt, int x0, int y0, int groundX, int groundY) {
+void BeginOverlayRun(const MechanismParams& p, Real dt) {
   run = overlay::Run{};
   run.vectors = gSettings.vectors;
   run.paths = gSettings.paths;
-  const PrePass pass = RunPrePass(p, dt, x0, y0, groundX, groundY);
-  run.velocityScale = pass.longestV > 0 ? kLongestArrow / pass.longestV : 0;
-  run.accelerationScale = pass.longestW > 0 ? kLongestArrow / pass.longestW : 0;
-  run.velocityText = ScaleText(run.velocityScale);
-  run.accelerationText = ScaleText(run.accelerationScale);
-  int best = 0;
-  for (int c = 1; c < kCorners; ++c)
-    if (pass.crowded[c] < pass.crowded[best]) best = c;
   keyRows = KeyRows();
-  int width = 0, height = 0;
-  KeySize(keyRows, width, height);
-  CornerOf(best, width, height, run.keyLeft, run.keyTop);
+  int keyWidth = 0, keyHeight = 0, insetWidth = 0, insetHeight = 0;
+  KeySize(keyRows, keyWidth, keyHeight);
+  InsetSize(insetWidth, insetHeight);
+  Box keys[kCorners], insets[kCorners];
+  for (int c = 0; c < kCorners; ++c) {
+    keys[c] = keyRows.empty() ? Box{} : CornerBox(c, keyWidth, keyHeight);
+    insets[c] = insetWidth == 0 ? Box{} : CornerBox(c, insetWidth, insetHeight);
+  }
+  const LookAhead look = LookOverRun(p, dt, keys, insets);
+  run.velocityScale = look.longestV > 0 ? kLongestArrow / look.longestV : 0;
+  run.accelerationScale = look.longestW > 0 ? kLongestArrow / look.longestW : 0;
+  run.velocityText = ValueText(kScaleArrow * look.longestV / kLongestArrow);
+  run.accelerationText = ValueText(kScaleArrow * look.longestW / kLongestArrow);
+  // The two corners, one each, least crowded; of equal ones the first by preference.
+  long long best = -1;
+  int keyCorner = 0, insetCorner = 1;
+  for (int k = 0; k < kCorners; ++k)
+    for (int i = 0; i < kCorners; ++i) {
+      if (i == k && insetWidth != 0) continue;
+      const long long crowded = look.keyCrowded[k] + look.insetCrowded[i];
+      if (best < 0 || crowded < best) best = crowded, keyCorner = k, insetCorner = i;
+    }
+  if (!keyRows.empty()) run.key = keys[keyCorner];
+  if (insetWidth != 0) run.inset = insets[insetCorner];
 }
 
 void SetOverlayStep(const MechanismParams& p, Real t, const KinematicState& s) {
   run.params = p;
-  run.t = t.ToDouble();
+  run.t = t;
   run.step = &s;
 }
 
-void DrawOverlay(int xB, int yB, int xM, int yM, int xC, int yC) {
+void DrawOverlay(const ScenePixels& px) {
   if (run.step == nullptr) return;
   const KinematicState& k = *run.step;
   run.step = nullptr;
-
-  Step s{};
-  s.t = run.t;
-  s.fi1 = k.fi1.ToDouble(), s.fi2 = k.fi2.ToDouble();
-  s.w1 = k.w1.ToDouble(), s.w2 = k.w2.ToDouble(), s.E2 = k.E2.ToDouble();
-  s.Vb = k.Vb.ToDouble(), s.Wb = k.Wb.ToDouble();
-  s.Vmx = k.Vmx.ToDouble(), s.Vmy = k.Vmy.ToDouble(), s.Vm = k.Vm.ToDouble();
-  s.Wmx = k.Wmx.ToDouble(), s.Wmy = k.Wmy.ToDouble();
-  s.Wmt = k.Wmt.ToDouble(), s.Wmn = k.Wmn.ToDouble();
-  s.ROm = k.ROm.ToDouble() == kRealMax ? HUGE_VAL : k.ROm.ToDouble();
-  const Motion m = MotionOf(ParamsOf(run.params), s);
+  lastFrame = LastFrame{};
+  const Motion m = MotionOf(run.params, run.t, k);
 
   if (run.paths) {
-    AddToPath(run.pathM, run.seenM, xM, yM);
-    AddToPath(run.pathC, run.seenC, xC, yC);
+    AddToPath(run.pathM, run.seenM, px.xM, px.yM);
+    AddToPath(run.pathC, run.seenC, px.xC, px.yC);
     DrawPath(run.pathM, 12);
     DrawPath(run.pathC, 13);
     if (m.hasCentre) {
-      const int cx = Px(xM + kPixelsPerUnit * m.centre.x), cy = Px(yM - kPixelsPerUnit * m.centre.y);
+      const int cx = Px(px.xM + kPixelsPerUnit * m.centre.x), cy = Px(px.yM - kPixelsPerUnit * m.centre.y);
       SetColor(kPartsColour);
       Line(cx - 3, cy, cx + 3, cy);
       Line(cx, cy - 3, cx, cy + 3);
     }
   }
 
+  // Labels keep off the key, the inset, the title, the value strip and the
+  // mechanism's letters.
+  Labels labels;
+  if (!run.key.Empty()) labels.kept.push_back({run.key.x1 - 2, run.key.y1 - 2, run.key.x2 + 2, run.key.y2 + 2});
+  if (!run.inset.Empty()) labels.kept.push_back(run.inset);
+  labels.kept.push_back(kTitleBox);
+  labels.kept.push_back(kStripBox);
+  for (Pixel at : {Pixel{px.xO + 8, px.yO}, Pixel{px.xA - 8, px.yA}, Pixel{px.xB + 8, px.yB},
+                   Pixel{px.xM + 8, px.yM}, Pixel{px.xC + 8, px.yC}})
+    labels.kept.push_back({at.x, at.y, at.x + 7, at.y + 7});
+
+  if (run.vectors.centre) DrawCentre(px, m, labels);
+  if (run.vectors.kind != VectorsKind::Off) DrawRates(px, m, labels);
+
   const double v = run.velocityScale, w = run.accelerationScale;
-  struct Arrow {
-    int x, y;
-    Vec vector;
-    double scale;
-    int colour, heads;
-    double length = 0;  // in pixels
-  };
   Arrow arrows[13];
   int n = 0;
-  auto add = [&](int x, int y, Vec vector, double scale, int colour, int heads) {
-    arrows[n++] = {x, y, vector, scale, colour, heads, Length(scale * vector)};
+  auto add = [&](const char* symbol, int x, int y, Vec vector, double scale, int colour, Style style, bool absolute) {
+    arrows[n++] = {symbol, x, y, vector, scale, colour, style, absolute, overlay::Length(scale * vector)};
   };
-  // Each whole after its parts: of two arrows of one length the whole is on top.
   if (Accelerations()) {
-    add(xM, yM, m.Wmt, w, kPartsColour, 2);
-    add(xM, yM, m.Wmn, w, kPartsColour, 2);
-    add(xC, yC, m.We, w, kTransportColour, 2);
-    add(xC, yC, m.Wrc, w, kRelativeColour, 2);
-    add(xC, yC, m.Wcor, w, kCoriolisColour, 2);
-    add(xB, yB, m.Wb, w, kAbsoluteColour, 2);
-    add(xM, yM, m.Wm, w, kAbsoluteColour, 2);
-    add(xC, yC, m.Wc, w, kAbsoluteColour, 2);
+    add("Wmt", px.xM, px.yM, m.Wmt, w, kPartsColour, Style::Acceleration, false);
+    add("Wmn", px.xM, px.yM, m.Wmn, w, kPartsColour, Style::Acceleration, false);
+    if (m.hasC) {
+      add("We", px.xC, px.yC, m.We, w, kTransportColour, Style::Acceleration, false);
+      add("Wrc", px.xC, px.yC, m.Wrc, w, kRelativeColour, Style::Acceleration, false);
+      add("Wcor", px.xC, px.yC, m.Wcor, w, kCoriolisColour, Style::Acceleration, false);
+      add("Wc", px.xC, px.yC, m.Wc, w, kAbsoluteColour, Style::Acceleration, true);
+    }
+    add("Wb", px.xB, px.yB, m.Wb, w, kAbsoluteColour, Style::Acceleration, true);
+    add("Wm", px.xM, px.yM, m.Wm, w, kAbsoluteColour, Style::Acceleration, true);
   }
   if (Velocities()) {
-    add(xC, yC, m.Ve, v, kTransportColour, 1);
-    add(xC, yC, m.Vrc, v, kRelativeColour, 1);
-    add(xB, yB, m.Vb, v, kAbsoluteColour, 1);
-    add(xM, yM, m.Vm, v, kAbsoluteColour, 1);
-    add(xC, yC, m.Vc, v, kAbsoluteColour, 1);
-    // The parallelogram's far sides, under the arrows.
-    if (Length(v * m.Vrc) >= kVelocityHead && Length(v * m.Ve) >= kVelocityHead) {
-      const Vec tip = TipOf(xC, yC, m.Vc, v);
-      DrawDotted(TipOf(xC, yC, m.Vrc, v), tip, kConstructionColour);
-      DrawDotted(TipOf(xC, yC, m.Ve, v), tip, kConstructionColour);
+    if (m.hasC) {
+      add("Ve", px.xC, px.yC, m.Ve, v, kTransportColour, Style::Velocity, false);
+      add("Vrc", px.xC, px.yC, m.Vrc, v, kRelativeColour, Style::Velocity, false);
+      add("Vc", px.xC, px.yC, m.Vc, v, kAbsoluteColour, Style::Velocity, true);
+      // The parallelogram's far sides, under the arrows.
+      const Pixel tip{px.xC + Px(v * m.Vc.x), px.yC - Px(v * m.Vc.y)};
+      DrawDotted(px.xC + Px(v * m.Vrc.x), px.yC - Px(v * m.Vrc.y), tip.x, tip.y, kConstructionColour);
+      DrawDotted(px.xC + Px(v * m.Ve.x), px.yC - Px(v * m.Ve.y), tip.x, tip.y, kConstructionColour);
     }
+    add("Vb", px.xB, px.yB, m.Vb, v, kAbsoluteColour, Style::Velocity, true);
+    add("Vm", px.xM, px.yM, m.Vm, v, kAbsoluteColour, Style::Velocity, true);
   }
-  // Longer arrows first, so that a shorter one along the same line (a part
-  // along its whole, a dot) stays in sight.
-  std::stable_sort(arrows, arrows + n, [](const Arrow& a, const Arrow& b) { return a.length > b.length; });
-  for (int i = 0; i < n; ++i)
-    DrawArrow(arrows[i].x, arrows[i].y, arrows[i].vector, arrows[i].scale, arrows[i].colour, arrows[i].heads);
-  DrawKey(keyRows);
+  // The parts first and the absolute vectors over them, so that no absolute
+  // vector is hidden by its parts; within each, longer arrows first, so
+  // that a shorter one along the same line stays in sight.
+  std::stable_sort(arrows, arrows + n, [](const Arrow& a, const Arrow& b) {
+    if (a.absolute != b.absolute) return !a.absolute;
+    return a.length > b.length;
+  });
+  Drawn drawn[13];
+  for (int i = 0; i < n; ++i) {
+    const Arrow& a = arrows[i];
+    drawn[i] = DrawArrow(a.x, a.y, a.scale * a.v.x, -a.scale * a.v.y, a.colour, a.style);
+  }
+  // The symbols at the tips, the absolute vectors' first.
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < n; ++i) {
+      const Arrow& a = arrows[i];
+      if (a.absolute != (pass == 0) || !drawn[i].drawn) continue;
+      const bool labelled = labels.Place(a.symbol, drawn[i].x, drawn[i].y, drawn[i].tipX, drawn[i].tipY, a.colour);
+      lastFrame.arrows.push_back({a.symbol, drawn[i], a.colour, a.style, a.length, labelled});
+    }
+  lastFrame.labels = labels.taken;
+
+  DrawInset(m);
+  DrawKey();
+  SetFillStyle(kLtSlashFill, 7);  // as the scene left it
   SetColor(2);
 }
 

@@ -1,5 +1,6 @@
 #include "display/scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "display/overlay.h"
@@ -7,48 +8,49 @@
 #include "report/format_fixed.h"
 #include "texts/texts.h"
 
-namespace scene {
-int16_t x0 = 0, y0 = 0;
-int16_t activePage = 0, visualPage = 0;
-int16_t groundX = 0, groundY = 0;
-}  // namespace scene
 
 namespace {
 
 // Pixel arithmetic is 16-bit: a sum out of range keeps its low 16 bits.
 inline int16_t P(int v) { return static_cast<int16_t>(v); }
 
-// A world position to a pixel number: [centre + 100 v] across, [centre - 100 v] down.
-inline int16_t PixelX(Real centre, Real v) { return RoundToPixel(centre + Real(kPixelsPerUnit) * v); }
-inline int16_t PixelY(Real centre, Real v) { return RoundToPixel(centre - Real(kPixelsPerUnit) * v); }
 
 // A strip value: width 2, 2 decimals, at most 7 characters.
 std::string StripText(Real v) { return FormatFixed(v, 2, 2, 7); }
 
 }  // namespace
 
+void StartScene() {
+  int driver = 0, mode = 0;
+  InitGraph(driver, mode, "");
+  GraphResult();  // read and dropped
+
+  scene::activePage = 1;
+  scene::visualPage = 0;
+  SetActivePage(1);
+  scene::x0 = RoundToPixel(Real(GetMaxX()) / Real(2));
+  scene::y0 = RoundToPixel(Real(GetMaxY()) / Real(2));
+}
+
+void DrawStep(const MechanismParams& p, Real t, Real dt, const KinematicState& s) {
+  DrawMechanism(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, p.R, p.OA, Real(scene::x0), Real(scene::y0), t, dt, s.Vb, s.Vm,
+                s.Wb, s.Wm, s.Cx, s.Cy, s.Wmn, s.Wmt);
+}
+
 void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R, Real OA, Real x0, Real y0,
                    Real t, Real dt, Real Vb, Real Vm, Real Wb, Real Wm, Real Cx, Real Cy, Real Wmn, Real Wmt) {
   const std::string vb = StripText(Vb), wb = StripText(Wb), vm = StripText(Vm), wm = StripText(Wm);
   const std::string wmt = StripText(Wmt), wmn = StripText(Wmn);
 
-  const int16_t xO = RoundToPixel(x0), yO = RoundToPixel(y0);
-  const int16_t xA = PixelX(x0, Ax), yA = PixelY(y0, Ay);
-  const int16_t xB = PixelX(x0, Bx), yB = PixelY(y0, By);
-  const int16_t xM = PixelX(x0, Xm), yM = PixelY(y0, Ym);
-  const int16_t xC = PixelX(x0, Cx), yC = PixelY(y0, Cy);
-  const int16_t r = RoundToPixel(Real(kPixelsPerUnit) * R);
-  const int16_t a = RoundToPixel(Real(kPixelsPerUnit) * OA);
-  uint16_t xasp, yasp;
-  GetAspectRatio(xasp, yasp);
-  const int32_t rx = int32_t{r} * int32_t{xasp};  // exact in 32 bits
-  const int16_t g = RoundToPixel(Real(rx) / Real(int{yasp}));
+  const ScenePixels px = PixelsOfScene(Bx, By, Ax, Ay, Xm, Ym, R, OA, x0, y0, Cx, Cy);
+  const int16_t xO = px.xO, yO = px.yO, xA = px.xA, yA = px.yA, xB = px.xB, yB = px.yB;
+  const int16_t xM = px.xM, yM = px.yM, xC = px.xC, yC = px.yC, r = px.r, a = px.a, g = px.g;
 
   SetFillStyle(kSolidFill, 0);
   Bar(0, 0, GetMaxX(), GetMaxY());
   DrawAxes(xO, yO);
 
-  if (t == Real(2) * dt) {
+  if (AnchorsGround(t, dt)) {
     scene::groundX = xB;
     scene::groundY = yB;
   }
@@ -61,8 +63,8 @@ void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R,
   SetColor(7);
   SetFillStyle(kLtSlashFill, 7);
   const int16_t gx = scene::groundX, gy = scene::groundY;
-  Bar(P(gx - a - 50), P(gy + g), P(gx + a + 50), P(gy + g + 5));
-  Line(P(gx - a - 52), P(gy + g), P(gx + a + 52), P(gy + g));
+  Bar(P(gx - a - kGroundReach), P(gy + g), P(gx + a + kGroundReach), P(gy + g + kGroundDepth));
+  Line(P(gx - a - kGroundReach - 2), P(gy + g), P(gx + a + kGroundReach + 2), P(gy + g));
 
   SetColor(2);
   Line(xO, yO, xA, yA);
@@ -101,7 +103,7 @@ void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R,
   OutTextXY(402, 340, Text("strip-wmn"));
   OutTextXY(450, 340, wmn);
 
-  DrawOverlay(xB, yB, xM, yM, xC, yC);  // nothing unless the settings ask for it
+  DrawOverlay(px);  // nothing unless the settings ask for it
   FlipPages();
 }
 

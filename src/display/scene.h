@@ -4,16 +4,19 @@
 
 #include <cstdint>
 
-#include "display/world_scale.h"
+#include "display/scene_geometry.h"
+#include "kinematics/kinematic_state.h"
+#include "kinematics/mechanism_params.h"
 #include "platform/real.h"
 
-// Display state, kept for the whole life of the program. (A namespace keeps
-// x0 and y0 apart from the C library's Bessel functions of those names.)
-namespace scene {
-extern int16_t x0, y0;                  // pixel position of O, the screen centre
-extern int16_t activePage, visualPage;  // the page drawn and the page shown
-extern int16_t groundX, groundY;        // ground anchor: B at t = 2 dt
-}  // namespace scene
+// Opens the graphics surface for an animation run: the opening's outcome read
+// and dropped, page 1 drawn while the blank page 0 is shown, and O at the
+// screen's centre (x0, y0).
+void StartScene();
+
+// The frame of an animation step: DrawMechanism with the step's values, the
+// parameters' R and OA and the centre (x0, y0).
+void DrawStep(const MechanismParams& p, Real t, Real dt, const KinematicState& s);
 
 // Draws one frame on the active page and shows it. Leaves drawing colour 2,
 // the size-1 font and fill pattern 3 in colour 7.

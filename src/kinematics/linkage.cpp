@@ -58,3 +58,10 @@ void ComputeCurvature(KinematicState& s) {
   // A straight path: its radius of curvature is unbounded.
   s.ROm = s.Wmn == Real(0) ? Real::FromExact(kRealMax) : s.Vm * s.Vm / s.Wmn;
 }
+
+void LocateVelocityCentre(const KinematicState& s, Real& Px, Real& Py) {
+  // A - (OA w1 / w2)(c1, s1) = A - (w1 / w2) A, since A = OA (c1, s1).
+  const Real k = s.w1 / s.w2;
+  Px = s.Ax - k * s.Ax;
+  Py = s.Ay - k * s.Ay;
+}

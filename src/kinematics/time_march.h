@@ -13,40 +13,59 @@ enum class MarchVariant {
   Report,     // C's full motion; Vm and Wm as magnitudes
 };
 
-// Runs from t = 0 and fi2 = fi2o. consume(t, dt, state) is called for every
-// step handed on; everyStep() at the start of every step, skipped or not (the
-// caller's chance to be stopped during a long run). The run ends after the
-// first step whose time reaches tEnd, or after a step whose addition did not
-// make t grow.
-template <class Consumer, class EveryStep>
-void RunTimeMarch(const MechanismParams& p, Real dt, MarchVariant variant, Consumer&& consume, EveryStep&& everyStep) {
+// One run's own variables: the time, the rod angle and the state, from
+// t = 0 and fi2 = fi2o.
+struct MarchRun {
+  Real t{0};
+  Real fi2;
+  KinematicState s{};
+};
+
+inline MarchRun StartMarch(const MechanismParams& p) {
+  MarchRun run;
+  run.fi2 = p.fi2o;
+  return run;
+}
+
+// One step of the run: the state at the run's t and fi2, consume(t, dt,
+// state) when the step is handed on, the rod angle and t advanced. False
+// when the run has ended: after the first step whose time reaches tEnd, or
+// after a step whose addition did not make t grow.
+template <class Consumer>
+[[gnu::always_inline]] inline bool MarchStep(const MechanismParams& p, Real dt, MarchVariant variant, MarchRun& run,
+                                             Consumer&& consume) {
   const Real zero(0);
   const Real two(2);
-  KinematicState s{};
-  Real t(0);
-  Real fi2 = p.fi2o;
-  for (;;) {
-    everyStep();
-    ComputeLinkage(p, t, fi2, s);
-    if (variant == MarchVariant::Animation) {
-      LocatePointC(p, t, s);
-      if (s.Vmx < zero) {
-        s.Wm = -s.Wm;
-        s.Vm = -s.Vm;
-      }
+  KinematicState& s = run.s;
+  const Real t = run.t;
+  ComputeLinkage(p, t, run.fi2, s);
+  if (variant == MarchVariant::Animation) {
+    LocatePointC(p, t, s);
+    if (s.Vmx < zero) {
+      s.Wm = -s.Wm;
+      s.Vm = -s.Vm;
     }
-    if (!(s.Wm == zero || s.Vm == zero)) {
-      ComputeCurvature(s);
-      if (variant == MarchVariant::Report) ComputePointCMotion(p, t, s);
-      const KinematicState& view = s;
-      consume(t, dt, view);
-      fi2 = fi2 + s.w2 * dt + s.E2 * (dt * dt) / two;
-    }
-    const Real before = t;
-    t = t + dt;
-    if (t - dt >= p.tEnd) break;
-    if (!(t > before)) break;  // t stopped growing: the end test could never be met
   }
+  if (!(s.Wm == zero || s.Vm == zero)) {
+    ComputeCurvature(s);
+    if (variant == MarchVariant::Report) ComputePointCMotion(p, t, s);
+    const KinematicState& view = s;
+    consume(t, dt, view);
+    run.fi2 = run.fi2 + s.w2 * dt + s.E2 * (dt * dt) / two;
+  }
+  run.t = t + dt;
+  if (run.t - dt >= p.tEnd) return false;
+  return run.t > t;  // t stopped growing: the end test could never be met
+}
+
+// Runs from t = 0 and fi2 = fi2o. consume(t, dt, state) is called for every
+// step handed on; everyStep() at the start of every step, skipped or not (the
+// caller's chance to be stopped during a long run).
+template <class Consumer, class EveryStep>
+void RunTimeMarch(const MechanismParams& p, Real dt, MarchVariant variant, Consumer&& consume, EveryStep&& everyStep) {
+  MarchRun run = StartMarch(p);
+  do everyStep();
+  while (MarchStep(p, dt, variant, run, consume));
 }
 
 template <class Consumer>

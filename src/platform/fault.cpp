@@ -1,5 +1,6 @@
 #include "platform/fault.h"
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,7 @@ void WriteReport(std::string_view line, int code) {
 }
 
 ReportEnd gReportEnd = WriteReport;
+std::jmp_buf* gTrap = nullptr;  // the innermost RunTrapped
 
 }  // namespace
 
@@ -24,7 +26,21 @@ FaultLocation LocationOfAddress(const void* address) {
 
 void SetReportEnd(ReportEnd end) { gReportEnd = end; }
 
+bool RunTrapped(void (*work)(void*), void* arg) {
+  std::jmp_buf here;
+  std::jmp_buf* const outer = gTrap;
+  gTrap = &here;
+  if (setjmp(here) != 0) {
+    gTrap = outer;
+    return false;
+  }
+  work(arg);
+  gTrap = outer;
+  return true;
+}
+
 void FatalRuntimeError(int code, FaultLocation where) {
+  if (gTrap != nullptr) std::longjmp(*gTrap, 1);
   char line[64];
   std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code, where.segment, where.offset);
   gReportEnd(line, code);

@@ -50,8 +50,23 @@ struct FaultSite {};
 #endif
 
 // Writes "Runtime error NNN at SSSS:OOOO." and a line end through the report
-// end, then ends the process with the code as its status.
+// end, then ends the process with the code as its status; inside RunTrapped
+// it ends only the trapped work.
 [[noreturn]] void FatalRuntimeError(int code, FaultLocation where);
+
+// Runs work(arg) so that a runtime error inside it ends the work, not the
+// program: false when one did, and nothing was reported. For computations
+// made ahead of time or beside the program's own (the overlay looking over an
+// animation run before its first frame), whose faults the run itself meets
+// later or never. The work must own nothing that needs destroying (it is
+// left by a long jump) and must not wait (a page's wait cannot unwind
+// through the trap). Traps nest.
+bool RunTrapped(void (*work)(void*), void* arg);
+
+template <class Work>
+bool Trapped(Work&& work) {
+  return RunTrapped([](void* w) { (*static_cast<Work*>(w))(); }, &work);
+}
 
 // The end of the program with a report line (with its line end): it shows
 // the line and ends the process with `code`. Until one is set, the line goes

@@ -1,10 +1,13 @@
 #include "platform/output_paths.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -18,6 +21,34 @@ std::string Folder(const std::string& path) {
 std::string Name(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Identity(const struct stat& st) {
+  return "inode " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// Writes a byte into a new file in `dir` and removes it again: 0, or the
+// error number that shows the folder cannot take files.
+int ProbeFolder(const std::string& dir) {
+  const std::string probe = dir + "/.slidercrank-probe-" + std::to_string(getpid());
+  int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  int err = write(fd, "", 1) == 1 ? 0 : (errno != 0 ? errno : EIO);
+  if (close(fd) != 0 && err == 0) err = errno;
+  unlink(probe.c_str());
+  return err;
+}
+
+// The folder that a new file or folder at `path` goes into must exist and
+// take files, and lie outside the devices. `path` is a creation path.
+std::string ParentProblem(const std::string& path) {
+  if (AmongDevices(path)) return std::strerror(ENODEV);
+  const std::string parent = Folder(path);
+  struct stat st {};
+  if (stat(parent.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  if (int err = ProbeFolder(parent)) return std::strerror(err);
+  return "";
 }
 
 }  // namespace
@@ -52,7 +83,58 @@ bool AmongDevices(const std::string& creationPath) {
 
 std::string FileIdentity(const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0)
-    return "inode " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  if (stat(path.c_str(), &st) == 0) return Identity(st);
   return "path " + CreationPath(path);
+}
+
+std::string FileIdentity(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 ? Identity(st) : "fd " + std::to_string(fd);
+}
+
+std::string OutputFileProblem(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+    return "";
+  }
+  if (errno != ENOENT) return std::strerror(errno);
+  return ParentProblem(CreationPath(path));
+}
+
+std::string OutputFolderProblem(const std::string& path, bool& missing) {
+  missing = false;
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) {
+    if (!S_ISDIR(st.st_mode)) return "not a directory";
+    if (AmongDevices(path + "/-")) return "a folder of the devices";
+    if (int err = ProbeFolder(path)) return std::strerror(err);
+    return "";
+  }
+  if (errno != ENOENT) return std::strerror(errno);
+  missing = true;
+  return ParentProblem(CreationPath(path));
+}
+
+std::optional<OutputClash> SharedOutput(std::span<const FileOutput> files, std::span<const FolderOutput> folders) {
+  const std::string devNull = FileIdentity("/dev/null");
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].path.empty()) continue;
+    const std::string id = FileIdentity(files[i].path);
+    if (id == devNull) continue;
+    for (size_t j = 0; j < i; ++j) {
+      if (!files[j].path.empty() && FileIdentity(files[j].path) == id) return OutputClash{i, ClashKind::SameFile, j};
+    }
+    const std::string created = CreationPath(files[i].path);
+    const std::string folderOfFile = FileIdentity(Folder(created));
+    for (size_t k = 0; k < folders.size(); ++k) {
+      if (folders[k].path.empty()) continue;
+      const std::string folderId = FileIdentity(folders[k].path);
+      if (folderId == id) return OutputClash{i, ClashKind::Folder, k};
+      if (folderId == folderOfFile && IsNumberedName(*folders[k].names, Name(created)))
+        return OutputClash{i, ClashKind::FolderFile, k};
+    }
+  }
+  return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/backend.h"
@@ -31,6 +32,8 @@ struct PresentState {
   double lastWorkPump = kNever;
   unsigned workCalls = 0;
   bool report = false;          // a report that ends the program is on the screen
+  bool held = false;            // the viewer holds the animation
+  bool stepping = false;        // ... and has let one page go
 };
 
 PresentState gState;
@@ -41,7 +44,10 @@ const std::vector<uint8_t> kBlack(static_cast<size_t>(kScreenWidth) * kScreenHei
 
 DisplayBackend& B() { return Display(); }
 
-double Now() { return B().NowMs(); }
+// The display's clock, less the time the animation was held.
+double Now() { return B().NowMs() - HeldMs(); }
+// Waits until Now() reaches `until`, or less when an event comes.
+void WaitTill(double until) { B().Wait(until + HeldMs()); }
 
 bool Stopping() { return StopRequested() || B().Closed(); }
 
@@ -101,8 +107,47 @@ bool WaitUntil(double until) {
     Refresh();
     const double now = Now();
     if (now >= until) return false;
-    B().Wait(std::min(until, NextBlink(now)));
+    WaitTill(std::min(until, NextBlink(now)));
   }
+}
+
+// How often a held animation looks for the viewer's requests.
+constexpr double kHoldPollMs = 20;
+
+void TakeHold() {
+  switch (TakeHoldRequest()) {
+    case HoldRequest::None: break;
+    case HoldRequest::Pause: gState.held = true; break;
+    case HoldRequest::Resume: gState.held = false; break;
+    case HoldRequest::Toggle: gState.held = !gState.held; break;
+    case HoldRequest::Step:
+      if (gState.held) gState.stepping = true;
+      gState.held = true;
+      break;
+  }
+}
+
+// A held animation stays at the page just shown until the viewer lets it go
+// on or steps one page, the display's clock standing still meanwhile. True
+// when a stop came.
+bool HoldAtPage() {
+  TakeHold();
+  if (!gState.held || std::exchange(gState.stepping, false)) return false;
+  if (B().Watched()) Show(false);
+  const double from = B().NowMs();
+  bool stopped = false;
+  for (;;) {
+    if (Stopping()) {
+      stopped = true;
+      break;
+    }
+    TakeHold();
+    if (!gState.held || std::exchange(gState.stepping, false)) break;
+    if (B().Watched() && B().TakeRepaint()) Show(false);
+    B().Wait(B().NowMs() + kHoldPollMs);
+  }
+  AddHeldMs(B().NowMs() - from);
+  return stopped;
 }
 
 // The process ends: the last picture stays up, and with a report on it a
@@ -147,6 +192,7 @@ bool PageShown() {
   RecordFrame();
   GifShowPage(gScreen.visualPage);
   gState.dirty = true;
+  if (HoldAtPage()) return true;
   if (!Paced()) return false;
   if (B().Watched()) Show(/*atRefresh=*/true);
   // The pace counts from the time the page was due when it came within a
@@ -163,6 +209,8 @@ bool PageShown() {
 void SurfaceOpened() {
   GifEndRun();  // an opening without a close before it ends the run as well
   gState.nextPage = NAN;
+  gState.held = gState.stepping = false;  // each run starts going; a request from before it is dropped
+  TakeHoldRequest();
   ScreenChanged();
 }
 
@@ -182,7 +230,7 @@ int WaitKeyByte() {
     MirrorWaiting();  // also for a key typed ahead: a line read's row as it is typed
     if (const std::optional<int> k = B().TakeKey()) return *k;
     Refresh();
-    B().Wait(NextBlink(Now()));
+    WaitTill(NextBlink(Now()));
   }
 }
 
@@ -196,7 +244,7 @@ bool StopDuringWork() {
   const double now = Now();
   if (now - gState.lastWorkPump < kWorkPumpMs) return false;
   gState.lastWorkPump = now;
-  B().Wait(now);  // takes the events that wait
+  WaitTill(now);  // takes the events that wait
   Refresh();
   return Stopping();
 }

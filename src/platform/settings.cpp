@@ -1,21 +1,18 @@
 #include "platform/settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
-#include <initializer_list>
-#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/exit.h"
+#include "platform/help_rows.h"
 #include "platform/output_paths.h"
 #include "platform/signals.h"
 #include "platform/utf8.h"
@@ -81,8 +78,12 @@ bool ParsePace(const char* value, PaceSetting& pace, const char*& why) {
 
 // --- the overlay on the animation -----------------------------------------
 
-bool ParseVectors(const char* value, VectorsKind& vectors, const char*& why) {
-  why = "expected \"off\", \"velocities\", \"accelerations\" or \"both\"";
+bool ParseVectors(const char* value, VectorsSetting& vectors, const char*& why) {
+  why = "expected \"off\", \"velocities\", \"accelerations\" or \"both\", the last three optionally with \",centre\"";
+  constexpr std::string_view kCentre = ",centre";
+  std::string_view text = value;
+  const bool centre = text.size() > kCentre.size() && text.ends_with(kCentre);
+  if (centre) text.remove_suffix(kCentre.size());
   static constexpr struct {
     const char* name;
     VectorsKind kind;
@@ -91,8 +92,8 @@ bool ParseVectors(const char* value, VectorsKind& vectors, const char*& why) {
                 {"accelerations", VectorsKind::Accelerations},
                 {"both", VectorsKind::Both}};
   for (const auto& n : kNames) {
-    if (std::strcmp(value, n.name) == 0) {
-      vectors = n.kind;
+    if (text == n.name && !(centre && n.kind == VectorsKind::Off)) {
+      vectors = {n.kind, centre};
       return true;
     }
   }
@@ -135,53 +136,22 @@ namespace {
 // Work that the parse step of a setting leaves for the create step.
 std::vector<std::function<void()>> gCreateSteps;
 
-// Writes a byte into a new file in `dir` and removes it again: 0, or the
-// error number that shows the folder cannot take files.
-int ProbeFolder(const std::string& dir) {
-  const std::string probe = dir + "/.slidercrank-probe-" + std::to_string(getpid());
-  int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno;
-  int err = write(fd, "", 1) == 1 ? 0 : (errno != 0 ? errno : EIO);
-  if (close(fd) != 0 && err == 0) err = errno;
-  unlink(probe.c_str());
-  return err;
-}
-
-std::string ParentOf(const std::string& path) {
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
-
-// The folder that a new file or folder at `path` goes into must exist and
-// take files, and lie outside the devices. `path` is a creation path.
-void CheckParent(std::string_view name, std::string_view value, const std::string& path) {
-  if (AmongDevices(path)) MalformedSetting(name, value, std::strerror(ENODEV));
-  const std::string parent = ParentOf(path);
-  struct stat st {};
-  if (stat(parent.c_str(), &st) != 0) MalformedSetting(name, value, std::strerror(errno));
-  if (!S_ISDIR(st.st_mode)) MalformedSetting(name, value, std::strerror(ENOTDIR));
-  if (int err = ProbeFolder(parent)) MalformedSetting(name, value, std::strerror(err));
-}
-
 // An output folder: an existing folder that takes files, or a missing one in
 // such a folder, made in the create step.
 std::string OutputFolder(std::string_view name, std::string_view value) {
   std::string path(value);
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) MalformedSetting(name, path, "not a directory");
-    if (AmongDevices(path + "/-")) MalformedSetting(name, path, "a folder of the devices");
-    if (int err = ProbeFolder(path)) MalformedSetting(name, path, std::strerror(err));
-  } else if (errno == ENOENT) {
-    CheckParent(name, path, CreationPath(path));
+  bool missing = false;
+  if (const std::string why = OutputFolderProblem(path, missing); !why.empty()) MalformedSetting(name, path, why);
+  if (missing) {
     // Several outputs may share one folder: their names never collide.
     gCreateSteps.push_back([name, path] {
       struct stat made {};
-      if (mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && stat(path.c_str(), &made) == 0 && S_ISDIR(made.st_mode)))
+      if (mkdir(path.c_str(), 0777) == 0) {
+        gSettings.madeFolders.push_back(FileIdentity(path));
+      } else if (!(errno == EEXIST && stat(path.c_str(), &made) == 0 && S_ISDIR(made.st_mode))) {
         MalformedSetting(name, path, std::strerror(errno));
+      }
     });
-  } else {
-    MalformedSetting(name, path, std::strerror(errno));
   }
   return path;
 }
@@ -190,15 +160,7 @@ std::string OutputFolder(std::string_view name, std::string_view value) {
 // missing file in a folder that takes files. Its writer opens it.
 std::string OutputFile(std::string_view name, std::string_view value) {
   std::string path(value);
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) MalformedSetting(name, path, std::strerror(EISDIR));
-    if (access(path.c_str(), W_OK) != 0) MalformedSetting(name, path, std::strerror(errno));
-  } else if (errno == ENOENT) {
-    CheckParent(name, path, CreationPath(path));
-  } else {
-    MalformedSetting(name, path, std::strerror(errno));
-  }
+  if (const std::string why = OutputFileProblem(path); !why.empty()) MalformedSetting(name, path, why);
   return path;
 }
 
@@ -215,7 +177,7 @@ void Parsed(bool (*parse)(const char*, T&, const char*&), T& field, std::string_
 struct Setting {
   const char* name;
   const char* form;
-  const char* help;
+  std::string help;
   void (*parse)(std::string_view name, std::string_view value);
 };
 
@@ -244,7 +206,7 @@ const Setting kSettings[] = {
      "the printer: a file or device, appended to (default LPT1.PRN in the current folder)",
      [](std::string_view, std::string_view v) { gSettings.printer = v; }},
     {"SLIDERCRANK_GIF", "DIR",
-     "every animation run as DIR/animation-NNN.gif",
+     "every animation run as DIR/" + NumberedNamePattern(kGifNames),
      [](std::string_view name, std::string_view v) { gSettings.gif = OutputFolder(name, v); }},
     {"SLIDERCRANK_CSV", "PATH",
      "every printed step appended to PATH as CSV",
@@ -253,13 +215,14 @@ const Setting kSettings[] = {
      "the first window at N times 640x480",
      [](std::string_view name, std::string_view v) { Parsed(ParseScale, gSettings.scale, name, v); }},
     {"SLIDERCRANK_FULLSCREEN", "1",
-     "start full screen (Alt+Enter toggles)",
+     "start full screen (Alt+Enter toggles; Pause holds the animation, Shift+Pause steps it)",
      [](std::string_view name, std::string_view v) { Parsed(ParseFullscreen, gSettings.fullscreen, name, v); }},
     {"SLIDERCRANK_PACE", "refresh|realtime|FPS",
      "how long each animation frame stays up",
      [](std::string_view name, std::string_view v) { Parsed(ParsePace, gSettings.pace, name, v); }},
-    {"SLIDERCRANK_VECTORS", "off|velocities|accelerations|both",
-     "velocity and acceleration vectors of B, M and C drawn on the animation, with a key (default off)",
+    {"SLIDERCRANK_VECTORS", "off|velocities|accelerations|both[,centre]",
+     "velocity and acceleration vectors of B, M and C drawn on the animation, with C's and M's constructions "
+     "and a key (default off); with \",centre\" also the rod's instantaneous centre of velocities P",
      [](std::string_view name, std::string_view v) { Parsed(ParseVectors, gSettings.vectors, name, v); }},
     {"SLIDERCRANK_PATHS", "off|on",
      "the paths of M and C and M's centre of curvature drawn on the animation (default off)",
@@ -269,95 +232,36 @@ const Setting kSettings[] = {
      [](std::string_view name, std::string_view v) { Parsed(ParseLanguage, gSettings.language, name, v); }},
 };
 
-// The outputs that write files of their own, and the folders that take
-// numbered files, with a test of the names they give them.
-struct NamedOutput {
-  const char* name;
-  const std::string* value;
-};
-
-bool Numbered(std::string_view name, std::string_view prefix, size_t digits, std::initializer_list<std::string_view> ends) {
-  if (!name.starts_with(prefix)) return false;
-  name.remove_prefix(prefix.size());
-  size_t n = 0;
-  while (n < name.size() && name[n] >= '0' && name[n] <= '9') ++n;
-  if (n < digits) return false;
-  for (std::string_view end : ends)
-    if (name.substr(n) == end) return true;
-  return false;
-}
-
-bool FolderNames(const char* folder, std::string_view name) {
-  if (std::strcmp(folder, "SLIDERCRANK_SNAPSHOTS") == 0) return Numbered(name, "", 4, {".png", ".txt", ".attr"});
-  if (std::strcmp(folder, "SLIDERCRANK_FRAMES") == 0) return Numbered(name, "frame-", 5, {".png"});
-  return Numbered(name, "animation-", 3, {".gif"});
-}
-
 // No two outputs write one file: two file outputs on the same file, a file
 // output on an output folder or on a name that such a folder gives its
-// files. (Discarding into /dev/null may be shared.)
+// files.
 void CheckOutputsApart() {
-  static const std::string kPrinterDefault = kDefaultPrinterFile;
-  const NamedOutput files[] = {
-      {"SLIDERCRANK_PRINTER", gSettings.printer.empty() ? &kPrinterDefault : &gSettings.printer},
-      {"SLIDERCRANK_TRACE", &gSettings.trace},
-      {"SLIDERCRANK_CSV", &gSettings.csv},
+  const FileOutput files[] = {
+      {"SLIDERCRANK_PRINTER", gSettings.printer.empty() ? std::string(kDefaultPrinterFile) : gSettings.printer},
+      {"SLIDERCRANK_TRACE", gSettings.trace},
+      {"SLIDERCRANK_CSV", gSettings.csv},
   };
-  const NamedOutput folders[] = {
-      {"SLIDERCRANK_SNAPSHOTS", &gSettings.snapshots},
-      {"SLIDERCRANK_FRAMES", &gSettings.frames},
-      {"SLIDERCRANK_GIF", &gSettings.gif},
+  const FolderOutput folders[] = {
+      {"SLIDERCRANK_SNAPSHOTS", gSettings.snapshots, &kSnapshotNames},
+      {"SLIDERCRANK_FRAMES", gSettings.frames, &kFrameNames},
+      {"SLIDERCRANK_GIF", gSettings.gif, &kGifNames},
   };
-  const std::string devNull = FileIdentity("/dev/null");
-  for (size_t i = 0; i < std::size(files); ++i) {
-    if (files[i].value->empty()) continue;
-    const std::string id = FileIdentity(*files[i].value);
-    if (id == devNull) continue;
-    for (size_t j = 0; j < i; ++j) {
-      if (!files[j].value->empty() && FileIdentity(*files[j].value) == id)
-        MalformedSetting(files[i].name, *files[i].value, std::string("the same file as ") + files[j].name);
-    }
-    const std::string created = CreationPath(*files[i].value);
-    const std::string folderOfFile = FileIdentity(ParentOf(created));
-    const std::string nameOfFile = std::filesystem::path(created).filename().string();
-    for (const NamedOutput& folder : folders) {
-      if (folder.value->empty()) continue;
-      const std::string folderId = FileIdentity(*folder.value);
-      if (folderId == id) MalformedSetting(files[i].name, *files[i].value, std::string("the folder of ") + folder.name);
-      if (folderId == folderOfFile && FolderNames(folder.name, nameOfFile))
-        MalformedSetting(files[i].name, *files[i].value, std::string("a file that ") + folder.name + " writes");
-    }
-  }
+  const std::optional<OutputClash> clash = SharedOutput(files, folders);
+  if (!clash) return;
+  const FileOutput& file = files[clash->file];
+  const std::string other(clash->kind == ClashKind::SameFile ? files[clash->other].name : folders[clash->other].name);
+  const char* what = clash->kind == ClashKind::SameFile ? "the same file as "
+                     : clash->kind == ClashKind::Folder ? "the folder of "
+                                                        : "a file that ";
+  MalformedSetting(file.name, file.path, what + other + (clash->kind == ClashKind::FolderFile ? " writes" : ""));
 }
 
 }  // namespace
 
 std::string SettingsHelp() {
-  constexpr size_t kWidth = 79, kColumn = 31;  // the text's width, and where the help starts
-  std::string out;
-  for (const Setting& s : kSettings) {
-    std::string line = std::string("  ") + s.name + "=" + s.form;
-    // The help's words, wrapped at the width; a long name puts the help on
-    // its own rows.
-    std::string_view words = s.help;
-    line += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ') : std::string("  ");
-    bool first = true;
-    while (!words.empty()) {
-      const size_t end = words.find(' ');
-      const std::string_view word = words.substr(0, end);
-      if (!first && line.size() + 1 + word.size() > kWidth) {
-        out += line + "\n";
-        line = std::string(kColumn, ' ');
-        first = true;
-      }
-      if (!first) line += ' ';
-      line += word;
-      first = false;
-      words = end == std::string_view::npos ? std::string_view() : words.substr(end + 1);
-    }
-    out += line + "\n";
-  }
-  return out;
+  std::vector<HelpRow> rows;
+  for (const Setting& s : kSettings) rows.push_back({std::string(s.name) + "=" + s.form, s.help});
+  return WrappedHelp(rows);
 }
 
 void ReadSettings() {
@@ -402,6 +306,11 @@ void MalformedSetting(std::string_view name, std::string_view value, std::string
 
 void OutputFailed(const std::string& path, int err) {
   if (err == EINTR && StopRequested()) EndByStopSignal();  // a wait for the output, ended by a stop
-  std::fprintf(stderr, "slidercrank: cannot write %s: %s\n", Escaped(path).c_str(), std::strerror(err));
+  OutputRefused(path, std::strerror(err));
+}
+
+void OutputRefused(const std::string& path, std::string_view why) {
+  std::fprintf(stderr, "slidercrank: cannot write %s: %.*s\n", Escaped(path).c_str(), static_cast<int>(why.size()),
+               why.data());
   ExitProgram(2);
 }

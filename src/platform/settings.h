@@ -3,6 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/output_names.h"
 
 #include "platform/language.h"
 
@@ -34,19 +37,20 @@ bool ParseFullscreen(const char* value, bool& fullscreen, const char*& why);
 bool ParsePace(const char* value, PaceSetting& pace, const char*& why);
 // ---------------------------------------------------------------------------
 
-// The printer channel's file when SLIDERCRANK_PRINTER is not given, in the
-// current directory.
-inline constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
-
 // --- the overlay on the animation -----------------------------------------
 // Which motion vectors of B, M and C are drawn over the animation's frames.
 enum class VectorsKind { Off, Velocities, Accelerations, Both };
+struct VectorsSetting {
+  VectorsKind kind = VectorsKind::Off;
+  bool centre = false;  // and the rod's instantaneous centre of velocities
+};
 
 // Parsers of the values of SLIDERCRANK_VECTORS ("off", "velocities",
-// "accelerations" or "both") and SLIDERCRANK_PATHS ("off" or "on"). False
+// "accelerations" or "both", the last three optionally followed by
+// ",centre") and SLIDERCRANK_PATHS ("off" or "on"). False
 // when malformed, with `why` saying what was expected; a malformed value
 // changes nothing.
-bool ParseVectors(const char* value, VectorsKind& vectors, const char*& why);
+bool ParseVectors(const char* value, VectorsSetting& vectors, const char*& why);
 bool ParsePaths(const char* value, bool& paths, const char*& why);
 // ---------------------------------------------------------------------------
 
@@ -63,13 +67,17 @@ struct Settings {
   int scale = 0;                         // SLIDERCRANK_SCALE: 0 when the desktop decides
   bool fullscreen = false;               // SLIDERCRANK_FULLSCREEN
   PaceSetting pace;                      // SLIDERCRANK_PACE
-  VectorsKind vectors = VectorsKind::Off;  // SLIDERCRANK_VECTORS
+  VectorsSetting vectors;                  // SLIDERCRANK_VECTORS
   bool paths = false;                      // SLIDERCRANK_PATHS
   Language language = Language::Russian;   // SLIDERCRANK_LANGUAGE
 
   // Outputs beside the printout.
   std::string gif;  // SLIDERCRANK_GIF: directory for animation-NNN.gif
   std::string csv;  // SLIDERCRANK_CSV: file that report rows are appended to
+
+  // The identities (FileIdentity) of the output folders that this run made:
+  // every file in them is new.
+  std::vector<std::string> madeFolders;
 };
 
 extern Settings gSettings;
@@ -90,6 +98,8 @@ std::string SettingsHelp();
 // A write to an output file failed with the error number `err`: a one-line
 // message naming the file on standard error, and status 2 at once.
 [[noreturn]] void OutputFailed(const std::string& path, int err);
+// The same with the reason in words: an output file that may not be written.
+[[noreturn]] void OutputRefused(const std::string& path, std::string_view why);
 
 // Text as it may be echoed in a message: control characters and bytes that
 // are no UTF-8 as \xNN, a backslash as \\.

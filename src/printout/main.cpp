@@ -10,15 +10,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 
 #include "platform/help_version.h"
+#include "platform/output_paths.h"
 #include "printout/pdf.h"
 #include "printout/printout.h"
 #include "printout/write_all.h"
@@ -62,6 +65,23 @@ int Fail(const std::string& message) {
 
 std::string Reason(int err) { return err == 0 ? std::string("write failed") : std::string(std::strerror(err)); }
 
+// The PDF's creation time: SOURCE_DATE_EPOCH (seconds since 1970, digits
+// only) when it is set, so that a conversion can be repeated byte for byte;
+// else now. False when it is set but malformed.
+bool CreationTime(time_t& created) {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr) {
+    created = std::time(nullptr);
+    return true;
+  }
+  const std::string_view digits = epoch;
+  long long seconds = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+  if (digits.empty() || digits[0] == '-' || ec != std::errc() || end != digits.data() + digits.size()) return false;
+  created = static_cast<time_t>(seconds);
+  return true;
+}
+
 // --- temporary files a signal removes -------------------------------------------
 
 constexpr int kTemps = 2;
@@ -104,65 +124,6 @@ auto WithSignalsHeld(F&& f) {
   return result;
 }
 
-// --- which file a name stands for ---------------------------------------------
-
-// A file as the refusal of an output that would overwrite the input sees it:
-// its device and inode when it is there, else the path it would get.
-struct FileId {
-  bool exists = false;
-  bool regular = false;  // an existing regular file: dev and ino tell it
-  dev_t dev = 0;
-  ino_t ino = 0;
-  std::string path;      // resolved; "" for standard input and output
-};
-
-std::string Resolved(const std::string& path) {
-  if (char* real = realpath(path.c_str(), nullptr)) {
-    std::string r = real;
-    std::free(real);
-    return r;
-  }
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (char* real = realpath(dir.c_str(), nullptr)) {
-    std::string r = std::string(real) + (std::strcmp(real, "/") == 0 ? "" : "/") + base;
-    std::free(real);
-    return r;
-  }
-  return path;
-}
-
-FileId IdOf(const struct stat& st, std::string path) {
-  FileId id;
-  id.exists = true;
-  id.regular = S_ISREG(st.st_mode);
-  id.dev = st.st_dev;
-  id.ino = st.st_ino;
-  id.path = std::move(path);
-  return id;
-}
-
-FileId IdOfPath(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) return IdOf(st, Resolved(path));
-  FileId id;
-  id.path = Resolved(path);
-  return id;
-}
-
-FileId IdOfFd(int fd) {
-  struct stat st;
-  if (fstat(fd, &st) == 0) return IdOf(st, "");
-  return {};
-}
-
-// Devices and pipes take any number of writers.
-bool SameFile(const FileId& a, const FileId& b) {
-  if (a.regular && b.regular) return a.dev == b.dev && a.ino == b.ino;
-  return !a.exists && !b.exists && !a.path.empty() && a.path == b.path;
-}
-
 // --- outputs ----------------------------------------------------------------------
 
 struct Output {
@@ -177,24 +138,25 @@ struct Output {
 };
 
 // Opens an output: standard output, a device or pipe as it is, a regular file
-// as a new temporary file beside it.
+// as a new temporary file beside the file it becomes (a dangling link's
+// target, as the program's outputs do).
 bool OpenOutput(Output& out, mode_t umaskBits, std::string& error) {
   if (out.path == "-") {
     out.fd = STDOUT_FILENO;
     return true;
   }
-  struct stat st;
-  const bool exists = stat(out.path.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) {
-    error = "cannot write " + out.path + ": " + std::strerror(EISDIR);
+  if (const std::string why = OutputFileProblem(out.path); !why.empty()) {
+    error = "cannot write " + out.path + ": " + why;
     return false;
   }
+  struct stat st;
+  const bool exists = stat(out.path.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
     out.fd = open(out.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (out.fd < 0) error = "cannot write " + out.path + ": " + std::strerror(errno);
     return out.fd >= 0;
   }
-  out.target = exists ? Resolved(out.path) : out.path;
+  out.target = CreationPath(out.path);
   const size_t slash = out.target.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : out.target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? out.target : out.target.substr(slash + 1);
@@ -325,29 +287,35 @@ int main(int argc, char** argv) {
   const int in = input == "-" ? STDIN_FILENO : open(input.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Fail("cannot read " + input + ": " + std::strerror(errno));
 
-  // An output must not be the input, nor the other output.
-  const FileId inputId = IdOfFd(in);
-  FileId ids[2];
+  // An output must not be the input file, nor the other output.
   Output* outputs[2] = {&text, &pdf};
-  for (int k = 0; k < 2; ++k) {
-    if (!outputs[k]->Wanted()) continue;
-    ids[k] = outputs[k]->path == "-" ? IdOfFd(STDOUT_FILENO) : IdOfPath(outputs[k]->path);
-    if (SameFile(ids[k], inputId)) {
-      return Fail(std::string(outputs[k]->option) + " " + outputs[k]->path + ": " +
-                  (outputs[k]->path == "-" ? "standard output" : "the output") + " is the input file " + input);
+  const FileOutput files[2] = {{"--text", text.path == "-" ? "/dev/stdout" : text.path},
+                               {"--pdf", pdf.path == "-" ? "/dev/stdout" : pdf.path}};
+  struct stat inputStat {};
+  if (fstat(in, &inputStat) == 0 && S_ISREG(inputStat.st_mode)) {
+    const std::string inputId = FileIdentity(in);
+    for (int k = 0; k < 2; ++k) {
+      if (outputs[k]->Wanted() && FileIdentity(files[k].path) == inputId) {
+        return Fail(std::string(outputs[k]->option) + " " + outputs[k]->path + ": " +
+                    (outputs[k]->path == "-" ? "standard output" : "the output") + " is the input file " + input);
+      }
     }
   }
-  if (text.Wanted() && pdf.Wanted() && SameFile(ids[0], ids[1])) {
-    return Fail("--text " + text.path + " and --pdf " + pdf.path + " are the same file");
-  }
+  if (SharedOutput(files, {})) return Fail("--text " + text.path + " and --pdf " + pdf.path + " are the same file");
 
   PrintoutPdf writer;
   std::string error;
+  time_t created = 0;
+  if (pdf.Wanted() && !CreationTime(created))
+    return Fail("SOURCE_DATE_EPOCH=\"" + std::string(std::getenv("SOURCE_DATE_EPOCH")) + "\": expected seconds since 1970");
   if (pdf.Wanted() && !writer.OpenFont(error)) return Fail(error);
 
   const mode_t umaskBits = umask(0);
   umask(umaskBits);
   CatchStopSignals();
+  // A file that reaches the size limit is a failed write (EFBIG), not the
+  // end of the process.
+  signal(SIGXFSZ, SIG_IGN);
   auto fail = [&](const std::string& message) {
     DiscardOutput(text);
     DiscardOutput(pdf);
@@ -361,7 +329,7 @@ int main(int argc, char** argv) {
   if (text.Wanted()) sinks.text = &text;
   if (pdf.Wanted()) {
     sinks.pdf = &writer;
-    writer.Start(pdf.fd, std::string(kName) + " " + SC_VERSION);
+    writer.Start(pdf.fd, std::string(kName) + " " + SC_VERSION, created);
   }
   PrintoutReader reader(sinks);
   auto writeFailed = [&]() -> Output* {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,10 @@ constexpr double kSmallSize = 7.5;
 constexpr double kNoteGrey = 0.45;
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+// The language of the converter's own words (headings, notes, plots): the
+// document's.
+constexpr const char* kTextsLanguage = "en";
 
 constexpr std::string_view kCutNote = "[the printout of this report ends here: it was cut short]";
 constexpr std::string_view kGoesOnNote = "[continued on the next page]";
@@ -90,8 +95,22 @@ bool OpenFont(Font& font, std::string& error) {
   }
   if (!ReadTrueType(path, index, font.file, error)) return false;
   for (int b = 0; b < 256; ++b) {
-    font.glyph[b] = b < 0x20 ? 0 : TrueTypeGlyph(font.file, Cp866ToUnicode(static_cast<uint8_t>(b)));
-    font.width[b] = TrueTypeAdvance(font.file, font.glyph[b]) * 1000.0 / font.file.unitsPerEm;
+    const char32_t cp = Cp866ToUnicode(static_cast<uint8_t>(b));
+    font.glyph[b] = b < 0x20 ? 0 : TrueTypeGlyph(font.file, cp);
+    const int advance = TrueTypeAdvance(font.file, font.glyph[b]);
+    // Every character the pages may show takes room, and has ink unless blank.
+    char damage[64] = "";
+    if (b >= 0x20 && advance <= 0) {
+      std::snprintf(damage, sizeof damage, "the glyph of U+%04X has no width", static_cast<unsigned>(cp));
+    } else if (b >= 0x20 && font.glyph[b] != 0 && cp != U' ' && cp != 0xA0 &&
+               !TrueTypeHasOutline(font.file, font.glyph[b])) {
+      std::snprintf(damage, sizeof damage, "the glyph of U+%04X has no outline", static_cast<unsigned>(cp));
+    }
+    if (damage[0] != '\0') {
+      error = "the font " + path + " is damaged: " + damage;
+      return false;
+    }
+    font.width[b] = advance * 1000.0 / font.file.unitsPerEm;
   }
   for (const char* c = kFontFamily; *c != '\0'; ++c) {
     if (*c != ' ') font.name += *c;
@@ -157,8 +176,9 @@ struct Canvas {
     Num(c.r), Num(c.g), Num(c.b);
     ops += "RG\n";
   }
-  // Text from (x, y) on its baseline; upward when `up`.
-  void Text(double x, double y, double textSize, std::string_view text, bool up = false) {
+  // Text from (x, y) on its baseline; upward when `up`; marked as being in
+  // the language `lang` when it is not the document's.
+  void Text(double x, double y, double textSize, std::string_view text, bool up = false, const char* lang = nullptr) {
     if (!inText) ops += "BT\n";
     inText = true;
     if (textSize != size) {
@@ -170,8 +190,9 @@ struct Canvas {
     ops += up ? "0 1 -1 0 " : "1 0 0 1 ";
     Point(x, y);
     ops += "Tm ";
+    if (lang != nullptr) ops += std::string("/Span << /Lang (") + lang + ") >> BDC ";
     AppendPdfString(ops, text);
-    ops += " Tj\n";
+    ops += lang != nullptr ? " Tj EMC\n" : " Tj\n";
     for (char c : text) font->used[static_cast<uint8_t>(c)] = true;
   }
   void Op(const char* op) {
@@ -278,11 +299,13 @@ std::string TickLabel(double v, const AxisTicks& ticks) {
   if (std::fabs(v) < ticks.step * 1e-6) v = 0;
   double magnitude = std::max(std::fabs(ticks.first), std::fabs(ticks.last));
   char text[64];
+  // Bounded before the cast: ticks of values near the largest double are
+  // infinite or NaN (fmax and fmin take the bound for NaN).
   if (magnitude >= 1e6 || ticks.step < 1e-4) {
-    int digits = std::clamp(static_cast<int>(std::ceil(std::log10(magnitude / ticks.step))) + 1, 1, 15);
+    int digits = static_cast<int>(std::fmin(std::fmax(std::ceil(std::log10(magnitude / ticks.step)) + 1, 1), 15));
     std::snprintf(text, sizeof text, "%.*g", digits, v);
   } else {
-    int decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(ticks.step) - 1e-9)));
+    int decimals = static_cast<int>(std::fmin(std::fmax(std::ceil(-std::log10(ticks.step) - 1e-9), 0), 4));
     std::snprintf(text, sizeof text, "%.*f", decimals, v);
   }
   return text;
@@ -406,10 +429,20 @@ struct LineRef {
 
 }  // namespace
 
+// A report as the document's title names it: its first and last time as
+// printed, and its steps.
+struct ReportTimes {
+  std::string first, last;
+  size_t steps = 0;
+};
+constexpr size_t kTitledReports = 3;
+
 struct PrintoutPdfState {
   Font font;
   std::unique_ptr<PdfFile> file;
   std::string creator;
+  time_t created = 0;
+  std::vector<ReportTimes> titled;  // the first kTitledReports reports
   int catalog = 0, pageTree = 0, info = 0, resources = 0, fontObject = 0;
   size_t width = 94;  // characters to the line
   std::vector<PageRecord> pages;
@@ -461,7 +494,9 @@ struct PrintoutPdfState {
   void PutLine(std::string_view text, bool note) {
     const double grey = note ? kNoteGrey : 0;
     canvas.Fill({grey, grey, grey});
-    canvas.Text(kLeft, y, kFontSize, text);
+    // The printout's words are Russian where they are not Latin (its legend).
+    const bool russian = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
+    canvas.Text(kLeft, y, kFontSize, text, false, russian ? "ru" : nullptr);
     y += kLineHeight;
     pageHasLines = true;
   }
@@ -536,6 +571,25 @@ struct PrintoutPdfState {
       double top = kTop - 10 + static_cast<double>(i) * slot;
       DrawPlot(canvas, kPlots[i], points, top, top + slot - 8);
     }
+  }
+
+  // "slidercrank printout: t=0.10 to 0.50, 5 steps"; with more reports each
+  // of the first few so, then how many more there are.
+  std::string Title() const {
+    std::string title = "slidercrank printout";
+    if (reports != 1) title += ", " + std::to_string(reports) + " reports";
+    for (size_t r = 0; r < std::min(reports, kTitledReports); ++r) {
+      title += r == 0 ? ": " : "; ";
+      const ReportTimes times = r < titled.size() ? titled[r] : ReportTimes{};
+      if (times.steps == 0) {
+        title += "no time steps";
+      } else {
+        title += "t=" + times.first + " to " + times.last + ", " + std::to_string(times.steps) +
+                 (times.steps == 1 ? " step" : " steps");
+      }
+    }
+    if (reports > kTitledReports) title += "; and " + std::to_string(reports - kTitledReports) + " more";
+    return title;
   }
 
   // The head and foot of every page, once the numbers of pages and reports are known.
@@ -637,9 +691,10 @@ bool PrintoutPdf::OpenFont(std::string& error) {
   return true;
 }
 
-void PrintoutPdf::Start(int fd, const std::string& creator) {
+void PrintoutPdf::Start(int fd, const std::string& creator, time_t created) {
   PrintoutPdfState& s = *state_;
   s.creator = creator;
+  s.created = created;
   s.file = std::make_unique<PdfFile>(fd);
   s.catalog = s.file->Reserve();
   s.pageTree = s.file->Reserve();
@@ -657,6 +712,12 @@ void PrintoutPdf::Item(const PrintoutItem& item) {
   // only what there is of it.
   if (!item.Whole() && (!item.legend || !item.CutText().empty())) s.Wrap(item.CutText());
   if (!item.legend && item.Whole()) {
+    if (item.report < kTitledReports) {
+      s.titled.resize(std::max(s.titled.size(), item.report + 1));
+      ReportTimes& times = s.titled[item.report];
+      times.last = item.ValueText(kTimeValue);
+      if (times.steps++ == 0) times.first = times.last;
+    }
     std::array<double, kPlotCurves> values;
     for (int c = 0; c < kPlotCurves; ++c) values[c] = item.value[kCurveValues[c]];
     s.points.Add(item.value[kTimeValue], values);
@@ -684,11 +745,19 @@ bool PrintoutPdf::Finish() {
   std::string kids;
   for (const PageRecord& page : s.pages) kids += std::to_string(page.page) + " 0 R ";
   f.Object(s.pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(s.pages.size()) + " >>");
-  f.Object(s.catalog, "<< /Type /Catalog /Pages " + std::to_string(s.pageTree) + " 0 R >>");
-  std::string info = "<< /Title (slidercrank printout) /Creator ";
+  f.Object(s.catalog, "<< /Type /Catalog /Pages " + std::to_string(s.pageTree) + " 0 R /Lang (" + kTextsLanguage +
+                          ") >>");
+  std::string info = "<< /Title ";
+  AppendPdfString(info, s.Title());
+  info += " /Creator ";
   AppendPdfString(info, s.creator);
   info += " /Producer ";
   AppendPdfString(info, s.creator);
+  struct tm utc {};
+  char date[32] = "";
+  if (gmtime_r(&s.created, &utc) != nullptr) std::strftime(date, sizeof date, "D:%Y%m%d%H%M%SZ", &utc);
+  info += " /CreationDate ";
+  AppendPdfString(info, date);
   info += " >>";
   f.Object(s.info, info);
   return f.Finish(s.catalog, s.info);

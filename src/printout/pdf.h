@@ -4,6 +4,7 @@
 // block and the plot points of one report, a few per point of the plot's width.
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,9 @@ class PrintoutPdf : public PrintoutSink {
   ~PrintoutPdf() override;
   // Finds the font. False, with a one-line reason in error, when it is missing.
   bool OpenFont(std::string& error);
-  // Begins the file on fd.
-  void Start(int fd, const std::string& creator);
+  // Begins the file on fd; `creator` names the program, `created` is the
+  // document's creation time.
+  void Start(int fd, const std::string& creator, time_t created);
   void Item(const PrintoutItem& item) override;
   void ReportEnd(const PrintoutReportEnd& end) override;
   // The rest of the file: the page numbers, the font, the page list.

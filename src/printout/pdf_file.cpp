@@ -30,6 +30,9 @@ int PdfFile::Reserve() {
 
 void PdfFile::Write(std::string_view bytes) {
   written_ += bytes.size();
+  const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
+  crc_ = static_cast<uint32_t>(crc32_z(crc_, data, bytes.size()));
+  adler_ = static_cast<uint32_t>(adler32_z(adler_, data, bytes.size()));
   if (error_ != 0) return;
   if (held_.size() + bytes.size() > kHeld) {
     Flush();
@@ -81,6 +84,11 @@ void PdfFile::Stream(int number, std::string_view entries, std::string_view data
 
 bool PdfFile::Finish(int catalog, int info) {
   const uint64_t xref = written_;
+  // The same content gives the same /ID: the checksums and the length of
+  // everything before the cross-reference table.
+  char id[40];
+  std::snprintf(id, sizeof id, "%08X%08X%016llX", static_cast<unsigned>(crc_), static_cast<unsigned>(adler_),
+                static_cast<unsigned long long>(xref));
   std::string table = "xref\n0 " + std::to_string(offsets_.size()) + "\n0000000000 65535 f \n";
   char entry[32];
   for (size_t i = 1; i < offsets_.size(); ++i) {
@@ -92,7 +100,8 @@ bool PdfFile::Finish(int catalog, int info) {
     }
   }
   table += "trailer\n<< /Size " + std::to_string(offsets_.size()) + " /Root " + std::to_string(catalog) +
-           " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+           " 0 R /Info " + std::to_string(info) + " 0 R /ID [<" + id + "> <" + id + ">] >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
   Write(table);
   Flush();
   return error_ == 0;

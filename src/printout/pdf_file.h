@@ -25,7 +25,8 @@ class PdfFile {
   // A stream object: the dictionary's entries (without << >>), then the data,
   // compressed when `compress`.
   void Stream(int number, std::string_view entries, std::string_view data, bool compress = true);
-  // The cross-reference table and trailer; then everything is handed over.
+  // The cross-reference table and trailer, with an /ID drawn from every byte
+  // written; then everything is handed over.
   bool Finish(int catalog, int info);
 
   // A write failed: errno of the failure (0: none). Nothing is written after it.
@@ -38,6 +39,7 @@ class PdfFile {
   int fd_;
   int error_ = 0;
   uint64_t written_ = 0;           // bytes of the file so far (held ones included)
+  uint32_t crc_ = 0, adler_ = 1;   // of those bytes, for the file's /ID
   std::vector<uint64_t> offsets_;  // of each object, by number; 0: not written yet
   std::string held_;
   std::string deflated_;

@@ -1,8 +1,17 @@
 #include "printout/truetype.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+
 #include <algorithm>
-#include <cstdio>
 #include <map>
+#include <string_view>
+
+void FreeTypeRelease::operator()(FT_LibraryRec_* library) const { FT_Done_FreeType(library); }
+void FreeTypeRelease::operator()(FT_FaceRec_* face) const { FT_Done_Face(face); }
 
 namespace {
 
@@ -14,7 +23,6 @@ uint32_t Tag(const char* s) {
 // Big-endian reads that give 0 outside the file.
 uint32_t U8(std::string_view d, size_t at) { return at < d.size() ? static_cast<uint8_t>(d[at]) : 0; }
 uint32_t U16(std::string_view d, size_t at) { return (U8(d, at) << 8) | U8(d, at + 1); }
-int S16(std::string_view d, size_t at) { return static_cast<int16_t>(static_cast<uint16_t>(U16(d, at))); }
 uint32_t U32(std::string_view d, size_t at) { return (U16(d, at) << 16) | U16(d, at + 2); }
 
 void Put16(std::string& out, uint32_t v) {
@@ -32,13 +40,9 @@ uint32_t CheckSum(std::string_view d) {
   return sum;
 }
 
-std::string_view TableData(const TrueTypeFont& f, const TrueTypeFont::Table& t) {
-  return std::string_view(f.file).substr(t.offset, t.length);
-}
-
 // Where glyph g's outline stands in glyf: [begin, end).
 bool GlyphRange(const TrueTypeFont& f, int g, uint32_t& begin, uint32_t& end) {
-  std::string_view loca = TableData(f, f.loca);
+  std::string_view loca = f.loca;
   if (f.longLoca) {
     begin = U32(loca, 4 * static_cast<size_t>(g));
     end = U32(loca, 4 * static_cast<size_t>(g) + 4);
@@ -46,150 +50,120 @@ bool GlyphRange(const TrueTypeFont& f, int g, uint32_t& begin, uint32_t& end) {
     begin = 2 * U16(loca, 2 * static_cast<size_t>(g));
     end = 2 * U16(loca, 2 * static_cast<size_t>(g) + 2);
   }
-  return begin <= end && end <= f.glyf.length;
+  return begin <= end && end <= f.glyf.size();
 }
 
-// The glyphs a composite glyph is made of.
+// The glyphs a composite glyph is made of, as FreeType reads them.
 void Components(const TrueTypeFont& f, int g, std::vector<uint16_t>& out) {
-  uint32_t begin, end;
-  if (!GlyphRange(f, g, begin, end) || end - begin < 10) return;
-  std::string_view glyph = TableData(f, f.glyf).substr(begin, end - begin);
-  if (S16(glyph, 0) >= 0) return;  // a simple glyph
-  size_t p = 10;
-  while (p + 4 <= glyph.size()) {
-    const uint32_t flags = U16(glyph, p);
-    out.push_back(static_cast<uint16_t>(U16(glyph, p + 2)));
-    p += 4 + ((flags & 0x0001) ? 4 : 2);  // the arguments: words or bytes
-    if (flags & 0x0008) {
-      p += 2;  // one scale
-    } else if (flags & 0x0040) {
-      p += 4;  // x and y scales
-    } else if (flags & 0x0080) {
-      p += 8;  // a two by two matrix
-    }
-    if (!(flags & 0x0020)) break;  // no more components
+  FT_Face face = f.face.get();
+  if (FT_Load_Glyph(face, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_RECURSE) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_COMPOSITE)
+    return;
+  for (FT_UInt i = 0; i < face->glyph->num_subglyphs; ++i) {
+    FT_Int index, arg1, arg2;
+    FT_UInt flags;
+    FT_Matrix transform;
+    if (FT_Get_SubGlyph_Info(face->glyph, i, &index, &flags, &arg1, &arg2, &transform) == 0)
+      out.push_back(static_cast<uint16_t>(index));
   }
+}
+
+// A table of the font as FreeType reads it (bounded by the table's length);
+// empty when the font has none.
+std::string SfntTable(FT_Face face, FT_ULong tag) {
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0) return "";
+  std::string table(length, '\0');
+  if (FT_Load_Sfnt_Table(face, tag, 0, reinterpret_cast<FT_Byte*>(table.data()), &length) != 0) return "";
+  return table;
 }
 
 }  // namespace
 
 bool ReadTrueType(const std::string& path, int index, TrueTypeFont& font, std::string& error) {
   font = TrueTypeFont{};
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) {
+    error = "cannot read the font " + path + ": FreeType does not start";
+    return false;
+  }
+  font.library.reset(library);
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, path.c_str(), index, &face) != 0 &&
+      (index == 0 || FT_New_Face(library, path.c_str(), 0, &face) != 0)) {
     error = "cannot read the font " + path;
     return false;
   }
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) font.file.append(buffer, n);
-  const bool readError = std::ferror(f) != 0;
-  std::fclose(f);
-  if (readError) {
-    error = "cannot read the font " + path;
-    return false;
-  }
-  const std::string_view d = font.file;
-  size_t dir = 0;
-  if (U32(d, 0) == Tag("ttcf")) {
-    if (index < 0 || static_cast<uint32_t>(index) >= U32(d, 8)) index = 0;
-    dir = U32(d, 12 + 4 * static_cast<size_t>(index));
-  }
-  const uint32_t version = U32(d, dir);
-  if (version != 0x00010000 && version != Tag("true")) {
+  font.face.reset(face);
+  font.glyf = SfntTable(face, TTAG_glyf);
+  font.loca = SfntTable(face, TTAG_loca);
+  if (!FT_IS_SFNT(face) || font.glyf.empty() || font.loca.empty()) {
     error = "the font " + path + " has no TrueType outlines";
     return false;
   }
-  const uint32_t tables = U16(d, dir + 4);
-  for (uint32_t i = 0; i < tables; ++i) {
-    const size_t record = dir + 12 + 16 * static_cast<size_t>(i);
-    const uint32_t tag = U32(d, record);
-    TrueTypeFont::Table t{U32(d, record + 8), U32(d, record + 12)};
-    if (t.offset > d.size() || t.length > d.size() - t.offset) continue;
-    for (auto [name, table] : {std::pair{"head", &font.head}, {"hhea", &font.hhea}, {"maxp", &font.maxp},
-                               {"hmtx", &font.hmtx}, {"loca", &font.loca}, {"glyf", &font.glyf},
-                               {"cmap", &font.cmap}, {"OS/2", &font.os2}, {"cvt ", &font.cvt},
-                               {"fpgm", &font.fpgm}, {"prep", &font.prep}}) {
-      if (tag == Tag(name)) *table = t;
-    }
-  }
-  if (font.head.length < 54 || font.hhea.length < 36 || font.maxp.length < 6 || font.hmtx.length == 0 ||
-      font.loca.length == 0 || font.glyf.length == 0 || font.cmap.length == 0) {
+  const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  font.head = SfntTable(face, TTAG_head);
+  font.hhea = SfntTable(face, TTAG_hhea);
+  font.maxp = SfntTable(face, TTAG_maxp);
+  font.hmtx = SfntTable(face, TTAG_hmtx);
+  font.os2 = SfntTable(face, TTAG_OS2);
+  font.cvt = SfntTable(face, TTAG_cvt);
+  font.fpgm = SfntTable(face, TTAG_fpgm);
+  font.prep = SfntTable(face, TTAG_prep);
+  if (head == nullptr || hhea == nullptr || font.head.size() < 54 || font.hhea.empty() || font.maxp.empty() ||
+      font.hmtx.empty()) {
     error = "the font " + path + " lacks tables that a PDF needs";
     return false;
   }
-  const std::string_view head = TableData(font, font.head), hhea = TableData(font, font.hhea);
-  font.unitsPerEm = static_cast<int>(U16(head, 18));
-  font.xMin = S16(head, 36);
-  font.yMin = S16(head, 38);
-  font.xMax = S16(head, 40);
-  font.yMax = S16(head, 42);
-  font.longLoca = S16(head, 50) == 1;
-  font.ascent = S16(hhea, 4);
-  font.descent = S16(hhea, 6);
-  font.longHorMetrics = static_cast<int>(U16(hhea, 34));
-  font.glyphs = static_cast<int>(U16(TableData(font, font.maxp), 4));
-  font.capHeight = font.os2.length >= 90 && U16(TableData(font, font.os2), 0) >= 2
-                       ? S16(TableData(font, font.os2), 88)
-                       : font.ascent;
-  const size_t locaEntries = font.loca.length / (font.longLoca ? 4 : 2);
-  if (font.unitsPerEm == 0 || font.glyphs == 0 || font.longHorMetrics == 0 ||
-      locaEntries < static_cast<size_t>(font.glyphs) + 1 ||
-      font.hmtx.length < 4 * static_cast<size_t>(font.longHorMetrics)) {
-    error = "the font " + path + " cannot be read";
+  font.unitsPerEm = face->units_per_EM;
+  font.xMin = head->xMin;
+  font.yMin = head->yMin;
+  font.xMax = head->xMax;
+  font.yMax = head->yMax;
+  font.longLoca = head->Index_To_Loc_Format == 1;
+  font.ascent = hhea->Ascender;
+  font.descent = hhea->Descender;
+  font.capHeight = os2 != nullptr && os2->version != 0xFFFF && os2->version >= 2 ? os2->sCapHeight : font.ascent;
+  font.glyphs = static_cast<int>(face->num_glyphs);
+  // FreeType drops a character map it finds damaged and reads on: such a
+  // font is refused all the same.
+  const std::string cmap = SfntTable(face, TTAG_cmap);
+  if (static_cast<uint32_t>(face->num_charmaps) < U16(cmap, 2)) {
+    error = "the font " + path + " is damaged: a character map that FreeType refuses";
+    return false;
+  }
+  const size_t locaEntries = font.loca.size() / (font.longLoca ? 4 : 2);
+  if (font.unitsPerEm == 0 || font.glyphs == 0 || locaEntries < static_cast<size_t>(font.glyphs) + 1) {
+    error = "the font " + path + " is damaged: its glyph table cannot be read";
+    return false;
+  }
+  if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+    error = "the font " + path + " has no Unicode character map";
     return false;
   }
   return true;
 }
 
 uint16_t TrueTypeGlyph(const TrueTypeFont& font, char32_t cp) {
-  const std::string_view cmap = TableData(font, font.cmap);
-  // The Unicode subtables: full range (format 12) before the basic plane (format 4).
-  size_t format4 = 0, format12 = 0;
-  const uint32_t count = U16(cmap, 2);
-  for (uint32_t i = 0; i < count; ++i) {
-    const size_t record = 4 + 8 * static_cast<size_t>(i);
-    const uint32_t platform = U16(cmap, record), encoding = U16(cmap, record + 2);
-    const uint32_t offset = U32(cmap, record + 4);
-    if (!(platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10)))) continue;
-    const uint32_t format = U16(cmap, offset);
-    if (format == 12 && format12 == 0) format12 = offset;
-    if (format == 4 && format4 == 0) format4 = offset;
-  }
-  uint32_t glyph = 0;
-  if (format12 != 0) {
-    const uint32_t groups = U32(cmap, format12 + 12);
-    for (uint32_t i = 0; i < groups; ++i) {
-      const size_t g = format12 + 16 + 12 * static_cast<size_t>(i);
-      if (cp >= U32(cmap, g) && cp <= U32(cmap, g + 4)) {
-        glyph = U32(cmap, g + 8) + (cp - U32(cmap, g));
-        break;
-      }
-    }
-  } else if (format4 != 0 && cp <= 0xFFFF) {
-    const size_t segments = U16(cmap, format4 + 6) / 2;
-    const size_t ends = format4 + 14, starts = ends + 2 * segments + 2;
-    const size_t deltas = starts + 2 * segments, ranges = deltas + 2 * segments;
-    for (size_t i = 0; i < segments; ++i) {
-      if (cp > U16(cmap, ends + 2 * i)) continue;
-      const uint32_t start = U16(cmap, starts + 2 * i);
-      if (cp < start) break;
-      const uint32_t delta = U16(cmap, deltas + 2 * i), range = U16(cmap, ranges + 2 * i);
-      if (range == 0) {
-        glyph = (cp + delta) & 0xFFFF;
-      } else {
-        const uint32_t g = U16(cmap, ranges + 2 * i + range + 2 * (cp - start));
-        glyph = g == 0 ? 0 : (g + delta) & 0xFFFF;
-      }
-      break;
-    }
-  }
-  return glyph < static_cast<uint32_t>(font.glyphs) ? static_cast<uint16_t>(glyph) : 0;
+  const FT_UInt glyph = FT_Get_Char_Index(font.face.get(), cp);
+  return glyph < static_cast<FT_UInt>(font.glyphs) ? static_cast<uint16_t>(glyph) : 0;
 }
 
 int TrueTypeAdvance(const TrueTypeFont& font, uint16_t glyph) {
-  const int metric = std::min<int>(glyph, font.longHorMetrics - 1);
-  return static_cast<int>(U16(TableData(font, font.hmtx), 4 * static_cast<size_t>(metric)));
+  FT_Fixed advance = 0;
+  if (FT_Get_Advance(font.face.get(), glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+  return static_cast<int>(advance);
+}
+
+bool TrueTypeHasOutline(const TrueTypeFont& font, uint16_t glyph) {
+  FT_Face face = font.face.get();
+  uint32_t begin, end;
+  if (!GlyphRange(font, glyph, begin, end) || begin == end) return false;
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_RECURSE) != 0) return false;
+  return face->glyph->format == FT_GLYPH_FORMAT_COMPOSITE ? face->glyph->num_subglyphs > 0
+                                                          : face->glyph->outline.n_contours > 0;
 }
 
 std::string TrueTypeSubset(const TrueTypeFont& font, const std::vector<uint16_t>& glyphs) {
@@ -205,7 +179,7 @@ std::string TrueTypeSubset(const TrueTypeFont& font, const std::vector<uint16_t>
   }
   // The outlines of the kept glyphs, the others empty; long offsets.
   std::string glyf, loca;
-  const std::string_view allGlyf = TableData(font, font.glyf);
+  const std::string_view allGlyf = font.glyf;
   for (int g = 0; g < font.glyphs; ++g) {
     Put32(loca, static_cast<uint32_t>(glyf.size()));
     uint32_t begin, end;
@@ -215,7 +189,7 @@ std::string TrueTypeSubset(const TrueTypeFont& font, const std::vector<uint16_t>
     }
   }
   Put32(loca, static_cast<uint32_t>(glyf.size()));
-  std::string head(TableData(font, font.head));
+  std::string head = font.head;
   head[8] = head[9] = head[10] = head[11] = '\0';  // checkSumAdjustment, set below
   head[50] = '\0';
   head[51] = '\1';  // long offsets in loca
@@ -227,7 +201,7 @@ std::string TrueTypeSubset(const TrueTypeFont& font, const std::vector<uint16_t>
   for (auto [name, table] : {std::pair{"hhea", &font.hhea}, {"maxp", &font.maxp}, {"hmtx", &font.hmtx},
                              {"OS/2", &font.os2}, {"cvt ", &font.cvt}, {"fpgm", &font.fpgm},
                              {"prep", &font.prep}}) {
-    if (table->length > 0) tables[Tag(name)] = std::string(TableData(font, *table));
+    if (!table->empty()) tables[Tag(name)] = *table;
   }
   const uint32_t count = static_cast<uint32_t>(tables.size());
   uint32_t power = 1, log = 0;

@@ -109,4 +109,15 @@ inline constexpr TextRow kTextTable[] = {
      {"Src-путь пройденый точкой С за время t, Wcor-ускорение Кориолиса",
       "Src-path travelled by C in time t, Wcor-Coriolis acceleration"}},
     {"legend-ve", TextFit::kWithin, {"Vcx1,Vcy1- проекции вектора скорости Ve", "Vcx1,Vcy1- x,y of transport velocity Ve"}},
+
+    // The words of the motion overlay's key, after each mark's sample.
+    {"key-velocity", TextFit::kWithin, {"скорость", "velocity"}},
+    {"key-acceleration", TextFit::kWithin, {"ускорение", "accel."}},
+    {"key-not-to-scale", TextFit::kWithin, {"не в масштабе", "not to scale"}},
+    {"key-cut", TextFit::kWithin, {"обрезан краем", "cut at edge"}},
+    {"key-parallelogram", TextFit::kWithin, {"параллелограмм", "parallelogram"}},
+    {"key-rates", TextFit::kWithin, {"угловые", "angular"}},
+    {"key-centre", TextFit::kWithin, {"мгн. центр скоростей", "instantaneous centre"}},
+    {"key-paths", TextFit::kWithin, {"траектории M, C", "paths of M, C"}},
+    {"key-curvature", TextFit::kWithin, {"центр кривизны M", "M's curv. centre"}},
 };

@@ -7,6 +7,7 @@
 
 #include "flow/dialog.h"
 #include "platform/pace.h"
+#include "platform/hold.h"
 #include "platform/settings.h"
 
 namespace {
@@ -44,11 +45,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sc_page_set_pace(const char* value) {
 // its settings once a run): 1, or 0 when a value is malformed (nothing
 // changes).
 extern "C" EMSCRIPTEN_KEEPALIVE int sc_page_set_overlay(const char* vectors, const char* paths) {
-  VectorsKind v = gSettings.vectors;
+  VectorsSetting v = gSettings.vectors;
   bool p = gSettings.paths;
   const char* why = nullptr;
   if (!ParseVectors(vectors, v, why) || !ParsePaths(paths, p, why)) return 0;
   gSettings.vectors = v;
   gSettings.paths = p;
   return 1;
+}
+
+// The page's Pause (1), Resume (2) and Step (4) buttons: the viewer's hold on
+// the animation, as the window's Pause and Shift+Pause ask for it.
+extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_hold(int request) {
+  if (request >= 1 && request <= 4) RequestHold(static_cast<HoldRequest>(request));
 }

@@ -81,11 +81,11 @@ check() (
   layer web 'web/.*' 'flow/.*' 'printout/.*' 'texts/.*' "$platform"
   # A backend is called by the present core; it calls none of the units above
   # it.
-  layer platform/backends 'platform/backends/.*' 'platform/(cp866|utf8|screen|settings|signals|raster)\.h'
+  layer platform/backends 'platform/backends/.*' 'platform/(cp866|utf8|screen|settings|signals|raster|hold)\.h'
   # The outputs are called by the present core and the console; the trace's
   # clock is the backend's.
   layer platform/outputs 'platform/outputs/.*' 'platform/backends/backend\.h' \
-    'platform/(cp866|utf8|screen|settings|exit|pace|raster|csv|write_fully)\.h'
+    'platform/(cp866|utf8|screen|settings|exit|pace|raster|csv|write_fully|output_names|output_paths)\.h'
   main=$(awk '$1 == "main.cpp" { print $2 }' <<<"$quoted" | { grep -vE '^(flow/.*|platform/signals\.h)$' || true; })
   [ -z "$main" ] || fail "main.cpp includes $main"
   exit 0

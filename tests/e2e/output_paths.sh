@@ -3,7 +3,9 @@
 # the printer reports its device missing (152), the CSV and the trace are
 # malformed settings (2). Two outputs that would write one file are a
 # malformed setting, with nothing created; output folders may be shared,
-# since their files' names never collide.
+# since their files' names never collide. A link planted in an output folder
+# at a name the run writes is never followed: the run ends with status 2 and
+# a message naming it, the file it points to untouched.
 # Usage: bash output_paths.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -67,4 +69,33 @@ for c in "${cases[@]}"; do
 done
 [ -e "$work/pair-12/m/animation-001.gif" ] && [ -e "$work/pair-12/m/0002.txt" ] &&
   [ -e "$work/pair-12/m/frame-00001.png" ] || fail "a shared folder lacks one output's files: $(ls "$work/pair-12/m")"
-echo "PASS: nothing made among the devices; no two outputs on one file; shared folders"
+
+# Links planted in an output folder: a symbolic link (also a dangling one) or
+# a hard link to a file elsewhere, at a name that the run writes.
+cases=(
+  "FRAMES|frame-00003.png|ln -s ../victim"
+  "FRAMES|frame-00003.png|ln -s ../no-such-file"
+  "FRAMES|frame-00003.png|ln ../victim"
+  "SNAPSHOTS|0002.txt|ln -s ../victim"
+  "GIF|animation-001.gif|ln -s ../victim"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r setting name plant <<<"$c"
+  dir=$work/planted-$((n += 1))
+  mkdir -p "$dir/out"
+  echo kept >"$dir/victim"
+  (cd "$dir/out" && $plant "$name")
+  run "$dir" "SLIDERCRANK_$setting=out" SLIDERCRANK_PRINTER=lpt <<<"$short_pass"
+  [ "$status" -eq 2 ] || fail "$c: status $status, not 2: $err"
+  expect_one_line_naming "out/$name"
+  [ "$(cat "$dir/victim")" = kept ] || fail "$c: the link's target was written"
+  [ ! -e "$dir/no-such-file" ] || fail "$c: the dangling link's target was made"
+done
+# A regular file of an earlier run at that name is written over.
+dir=$work/planted-file
+mkdir -p "$dir/out"
+echo old >"$dir/out/frame-00003.png"
+run "$dir" SLIDERCRANK_FRAMES=out SLIDERCRANK_PRINTER=lpt <<<"$short_pass"
+[ "$status" -eq 1 ] || fail "a frame of an earlier run in the folder: status $status: $err"
+[ "$(head -c 4 "$dir/out/frame-00003.png" | tail -c 3)" = PNG ] || fail "an earlier run's frame was not written over"
+echo "PASS: nothing made among the devices; no two outputs on one file; shared folders; planted links refused"

@@ -4,7 +4,11 @@
 # pages expected, the English edition's printout converts to the same text
 # and PDF but for its legend, a report without steps is named, a printout cut short
 # converts with a note, a line of a million characters goes on over pages,
-# and what is not a printout is refused with status 2.
+# what is not a printout is refused with status 2; and the PDF as a reader
+# sees it: qpdf finds it sound, a page of known text draws each character
+# with the glyph that FreeType maps it to in the system's font, its words
+# have ink where they stand, and its document information holds the
+# reports' times, its creation date (SOURCE_DATE_EPOCH when set) and language.
 # Usage: bash printout.sh PROGRAM (slidercrank-printout is beside it)
 set -euo pipefail
 
@@ -14,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in iconv pdftotext pdfinfo; do
+for tool in iconv pdftotext pdfinfo pdftoppm qpdf mutool python3 fc-match; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
 done
 [ -x "$printout" ] || fail "no $printout"
@@ -159,6 +163,39 @@ low=$(pdftotext -bbox "$work/huge.pdf" - | awk '
   /<word / { match($0, /yMax="[0-9.]*"/); if (substr($0, RSTART + 6, RLENGTH - 7) + 0 > 800) words++ }
   END { print words }' | sort -u | tr '\n' ' ')
 [ "$low" = "4 " ] || fail "words below the text frame: $low per page"
+
+# (f) The PDF as a reader sees it. Every PDF so far passes qpdf's check.
+for f in three two cut huge; do
+  qpdf --check "$work/$f.pdf" >"$work/qpdf" 2>&1 || fail "qpdf --check $f.pdf: $(tail -3 "$work/qpdf")"
+done
+# The first page of the short report is known text: the page's head, the
+# report's lines and the page number. Each character drawn is the font's own
+# glyph for it, as FreeType maps it in the font that fontconfig finds.
+sees=$here/lib/pdf_sees.py
+short=$here/../fixtures/report_short.prn
+SOURCE_DATE_EPOCH=1767225600 "$printout" --pdf "$work/short.pdf" "$short" || fail "--pdf of the short report failed"
+{ iconv_lf "$short"; echo "slidercrank printout, report 1 of 1"; echo "page 1 of 2"; } >"$work/short-page1.txt"
+mutool trace "$work/short.pdf" 1 >"$work/short-trace.xml" 2>/dev/null || fail "mutool trace failed"
+python3 "$sees" glyphs "$work/short-trace.xml" "$(fc-match -f '%{file}' 'DejaVu Sans Mono')" "$work/short-page1.txt"
+# Rendered, every word of the known page and of a page of plots has ink in its box.
+for p in 1 2; do
+  pdftoppm -r 144 -gray -f "$p" -l "$p" "$work/short.pdf" "$work/page"
+  pdftotext -bbox -f "$p" -l "$p" "$work/short.pdf" "$work/page-$p.html"
+  python3 "$sees" ink "$work/page-$p.pgm" 144 "$work/page-$p.html"
+done
+# Document information: a title with the reports' times, the creation date
+# from SOURCE_DATE_EPOCH (so that a conversion repeats byte for byte), the
+# language, and an /ID in the trailer.
+[ "$(pdfinfo "$work/two.pdf" | sed -n 's/^Title: *//p')" = \
+  "slidercrank printout, 2 reports: t=0.10 to 0.50, 5 steps; t=0.10 to 2.00, 20 steps" ] ||
+  fail "title: $(pdfinfo "$work/two.pdf" | grep Title)"
+[ "$(pdfinfo -isodates "$work/short.pdf" | sed -n 's/^CreationDate: *//p')" = 2026-01-01T00:00:00Z ] ||
+  fail "creation date: $(pdfinfo -isodates "$work/short.pdf" | grep CreationDate)"
+SOURCE_DATE_EPOCH=1767225600 "$printout" --pdf "$work/short2.pdf" "$short"
+cmp -s "$work/short.pdf" "$work/short2.pdf" || fail "the same SOURCE_DATE_EPOCH gives two different files"
+[ "$(mutool show "$work/short.pdf" trailer/Root/Lang 2>/dev/null)" = "(en)" ] || fail "no /Lang (en)"
+[[ "$(mutool show "$work/short.pdf" trailer/ID 2>/dev/null)" =~ ^\[\ *\<[0-9A-F]{32}\>\ *\<[0-9A-F]{32}\>\ *\]$ ]] ||
+  fail "no trailer /ID: $(mutool show "$work/short.pdf" trailer/ID 2>&1)"
 
 # Not a printout: status 2 and one line on standard error.
 : >"$work/empty.prn"

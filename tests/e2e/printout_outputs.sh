@@ -2,8 +2,9 @@
 # slidercrank-printout and its output files: an output that is the input (by
 # any name) or both outputs in one file is refused with status 2 and nothing
 # written; an existing output is replaced only by a complete one and keeps its
-# permissions; a refused input or a stop signal in the middle of a PDF leaves
-# the old file and no temporary one.
+# permissions; an output through a dangling link creates its target, as the
+# program's outputs do; a refused input, a file-size limit or a stop signal
+# in the middle of a PDF leaves the old file and no temporary one.
 # Usage: bash printout_outputs.sh PROGRAM (slidercrank-printout is beside it)
 set -euo pipefail
 
@@ -79,7 +80,43 @@ status=0
 [ "$status" -eq 2 ] && grep -q 'not a printout' "$work/err" || fail "a bad end: status $status, $(cat "$work/err")"
 [ "$(listing "$dir")" = "$before" ] || fail "a refused input changed the outputs: $(listing "$dir")"
 
-# (4) A stop signal in the middle of a PDF: the process ends by the signal,
+# (4) Links: an output through a dangling link creates the link's target and
+# leaves the link; one into the devices makes nothing there and is refused.
+dir=$work/links
+mkdir -p "$dir/real"
+ln -s real/out.pdf "$dir/link.pdf"
+ln -s real/out.txt "$dir/link.txt"
+"$printout" --pdf "$dir/link.pdf" --text "$dir/link.txt" "$long" || fail "outputs through dangling links failed"
+[ -L "$dir/link.pdf" ] && [ -L "$dir/link.txt" ] || fail "a dangling link was replaced: $(ls -l "$dir")"
+pdfinfo "$dir/real/out.pdf" >/dev/null && cmp -s "$dir/real/out.txt" "$work/replace/out.txt" ||
+  fail "the links' targets are not the outputs"
+[ "$(ls -A "$dir/real" | wc -l)" -eq 2 ] || fail "more than the two targets: $(ls -A "$dir/real")"
+probe=/dev/sc-printout-probe-$$
+ln -s "$probe" "$dir/device.pdf"
+status=0
+"$printout" --pdf "$dir/device.pdf" "$long" 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] && [ "$(cat "$work/err")" = "slidercrank-printout: cannot write $dir/device.pdf: No such device" ] ||
+  fail "a dangling link into /dev: status $status, $(cat "$work/err")"
+[ ! -e "$probe" ] || { rm -f "$probe"; fail "a dangling link into /dev made $probe"; }
+
+# (5) A file-size limit: status 2, one line naming the file that reached
+# it, the old outputs kept and no temporary file (not death by SIGXFSZ).
+dir=$work/limit
+mkdir -p "$dir"
+echo old >"$dir/out.txt"
+echo old >"$dir/out.pdf"
+before=$(listing "$dir")
+for outputs in "--text $dir/out.txt" "--pdf $dir/out.pdf" "--text $dir/out.txt --pdf $dir/out.pdf"; do
+  status=0
+  # shellcheck disable=SC2086
+  (ulimit -f 100 && "$printout" $outputs "$long" 2>"$work/err") || status=$?
+  [ "$status" -eq 2 ] || fail "'$outputs' under ulimit -f 100: status $status, not 2 (153 is death by SIGXFSZ)"
+  [[ "$(cat "$work/err")" =~ ^slidercrank-printout:\ cannot\ write\ $dir/out\.(txt|pdf):\ File\ too\ large$ ]] ||
+    fail "'$outputs' under ulimit -f 100: $(cat "$work/err")"
+  [ "$(listing "$dir")" = "$before" ] || fail "'$outputs' under ulimit -f 100 left $(ls -A "$dir")"
+done
+
+# (6) A stop signal in the middle of a PDF: the process ends by the signal,
 # the old file stays, the temporary files are gone. 200 reports of 1000
 # blocks take about a second.
 for _ in $(seq 200); do cat "$long"; done >"$work/big.prn"

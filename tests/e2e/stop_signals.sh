@@ -49,15 +49,23 @@ for sig in TERM INT HUP; do
 done
 
 # During long marches: one that skips every step and shows nothing, and one
-# that draws a frame for every step into a GIF; each ends within a second.
+# that draws a frame for every step into a GIF; and with the overlay, whose
+# look over the run comes before the first frame: over a run that never
+# shows one (E = 0, to t = 10^38), and over a long one; each ends within a
+# second (the time taken is printed).
 quiet_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 100000000 0.1)
 busy_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 1 1000000 0.1)
-for run in quiet busy; do
+overlay_quiet_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 1e38 0.1)
+overlay_long_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0.5 1000000 0.01)
+overlay=(SLIDERCRANK_VECTORS=both,centre SLIDERCRANK_PATHS=on)
+for run in quiet busy overlay_quiet overlay_long; do
   dir=$work/march-$run
   mkdir -p "$dir/gif"
   keys=${run}_keys
   printf '%s' "${!keys}" >"$dir/keys"
-  start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_GIF=gif
+  extra=()
+  [[ $run == overlay* ]] && extra=("${overlay[@]}")
+  start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_GIF=gif "${extra[@]}"
   sleep 1
   prog=$(pgrep -P "$pid" -f "$program" || true)
   [ -n "$prog" ] || fail "$run march: the program is not running: $(cat "$dir/err")"
@@ -66,6 +74,7 @@ for run in quiet busy; do
   wait_for 3 test -e "$dir/status" || fail "$run march: the program did not end after SIGINT"
   took=$(($(date +%s%3N) - signalled))
   [ "$took" -le 1000 ] || fail "$run march: the program took $took ms to end after SIGINT"
+  echo "$run march: ended $took ms after SIGINT"
   expect_stopped "$dir" "$pid"
   if [ "$run" = busy ]; then
     gif=$dir/gif/animation-001.gif

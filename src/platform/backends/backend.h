@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/hold.h"
+
 // A key read's result for Ctrl-Break (and, headless, for the end of input).
 inline constexpr int kKeyBreak = -1;
 

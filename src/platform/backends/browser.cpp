@@ -285,6 +285,10 @@ class BrowserBackend final : public DisplayBackend {
       case KeyAction::ToggleFullScreen:
         if (e->repeat == 0) sc_page_toggle_fullscreen();
         break;
+      case KeyAction::Hold:
+        if (e->repeat == 0) RequestHold(HoldRequest::Toggle);
+        break;
+      case KeyAction::Step: RequestHold(HoldRequest::Step); break;
     }
     sc_page_wake();
     return EM_TRUE;

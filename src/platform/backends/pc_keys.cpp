@@ -45,7 +45,7 @@ MappedKey MapPcKey(const PcKeyPress& k) {
   switch (k.key) {
     case PcKey::Pause:
       if (k.ctrl) return {KeyAction::Break, {}, false};
-      return {};
+      return {k.shift ? KeyAction::Step : KeyAction::Hold, {}, false};
     case PcKey::Enter:
       if (k.alt) return {KeyAction::ToggleFullScreen, {}, false};
       return OneByteKey(k.ctrl ? 10 : 13);

@@ -12,6 +12,8 @@ enum class KeyAction {
   Bytes,             // bytes for the key queue
   Break,             // Ctrl-Break
   ToggleFullScreen,  // Alt+Enter, kept from the program
+  Hold,              // Pause: holds the animation or lets it go on, kept from the program
+  Step,              // Shift+Pause: one more frame of a held animation
 };
 
 struct MappedKey {

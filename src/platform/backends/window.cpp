@@ -195,6 +195,10 @@ class WindowBackend final : public DisplayBackend {
             keys_.breakTyped = true;
           } else if (m.action == KeyAction::ToggleFullScreen && e.key.repeat == 0) {
             ToggleFullScreen();
+          } else if (m.action == KeyAction::Hold && e.key.repeat == 0) {
+            RequestHold(HoldRequest::Toggle);
+          } else if (m.action == KeyAction::Step) {
+            RequestHold(HoldRequest::Step);
           }
           break;
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/exit.h"
+#include "platform/outputs/folder_file.h"
 #include "platform/pace.h"
 #include "platform/raster.h"
 #include "platform/settings.h"
@@ -95,11 +96,8 @@ void FinishAtExit(int) {
 }
 
 void BeginRun() {
-  char name[32];
-  std::snprintf(name, sizeof name, "animation-%03u.gif", ++gRuns);
-  gPath = gSettings.gif + "/" + name;
-  gFd = OpenForWriting(gPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
-  if (gFd < 0) Failed(errno);
+  gPath = gSettings.gif + "/" + NumberedName(kGifNames, ++gRuns, ".gif");
+  gFd = OpenFolderFile(gPath);
   static bool finishesAtExit = false;
   if (!finishesAtExit) {
     finishesAtExit = true;

@@ -7,36 +7,39 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/output_names.h"
+#include "platform/outputs/folder_file.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
 #include "platform/write_fully.h"
 
 namespace {
 
-// A new file for writing, as fopen "wb" gives it; nullptr with errno set.
-FILE* OpenFile(const std::string& path) {
-  const int fd = OpenForWriting(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+// A file of an output folder for writing, as fopen "wb" gives it.
+FILE* OpenInFolder(const std::string& path) {
+  const int fd = OpenFolderFile(path);
   FILE* f = fdopen(fd, "wb");
-  if (f == nullptr) close(fd);
+  if (f == nullptr) {
+    const int err = errno;
+    close(fd);
+    OutputFailed(path, err);
+  }
   return f;
 }
 
 unsigned gSnapshotCount = 0;
 unsigned gFrameCount = 0;
 
-std::string Numbered(const std::string& dir, const char* format, unsigned n) {
-  char name[32];
-  std::snprintf(name, sizeof name, format, n);
-  return dir + "/" + name;
+std::string Numbered(const std::string& dir, const NumberedNames& names, unsigned n, std::string_view end) {
+  return dir + "/" + NumberedName(names, n, end);
 }
 
 void WriteWholeFile(const std::string& path, const std::string& content) {
-  FILE* f = OpenFile(path);
-  if (f == nullptr) OutputFailed(path, errno);
+  FILE* f = OpenInFolder(path);
   if (std::fwrite(content.data(), 1, content.size(), f) != content.size()) {
     const int err = errno;
     std::fclose(f);
@@ -45,7 +48,7 @@ void WriteWholeFile(const std::string& path, const std::string& content) {
   if (std::fclose(f) != 0) OutputFailed(path, errno);
 }
 
-void WriteTextSnapshot(const std::string& base) {
+void WriteTextSnapshot(const std::string& dir, unsigned n) {
   std::string text, attr;
   for (const auto& row : gScreen.cells) {
     std::string line;
@@ -55,8 +58,8 @@ void WriteTextSnapshot(const std::string& base) {
     for (const auto& cell : row) attr += "0123456789ABCDEF"[cell.colour & 15];
     attr += "\n";
   }
-  WriteWholeFile(base + ".txt", text);
-  WriteWholeFile(base + ".attr", attr);
+  WriteWholeFile(Numbered(dir, kSnapshotNames, n, ".txt"), text);
+  WriteWholeFile(Numbered(dir, kSnapshotNames, n, ".attr"), attr);
 }
 
 // libpng's errors end the write quietly with the error number of the failed
@@ -70,15 +73,9 @@ void PngError(png_structp png, png_const_charp) {
 
 void PngWarning(png_structp, png_const_charp) {}
 
-void WritePicture(const std::string& path) {
-  if (int err = WritePng(path, gScreen.visualPage, kScreenWidth, kScreenHeight); err != 0) OutputFailed(path, err);
-}
-
-}  // namespace
-
-int WritePng(const std::string& path, const uint8_t* pixels, int width, int height) {
-  FILE* f = OpenFile(path);
-  if (f == nullptr) return errno;
+// Writes the PNG into f and closes it: 0, or the error number of the write
+// that failed.
+int WritePngFile(FILE* f, const uint8_t* pixels, int width, int height) {
   gPngError = 0;
   errno = 0;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
@@ -103,17 +100,36 @@ int WritePng(const std::string& path, const uint8_t* pixels, int width, int heig
   return err;
 }
 
+void WritePicture(const std::string& path) {
+  const int err = WritePngFile(OpenInFolder(path), gScreen.visualPage, kScreenWidth, kScreenHeight);
+  if (err != 0) OutputFailed(path, err);
+}
+
+}  // namespace
+
+int WritePng(const std::string& path, const uint8_t* pixels, int width, int height) {
+  const int fd = OpenForWriting(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return errno;
+  FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) {
+    const int err = errno;
+    close(fd);
+    return err;
+  }
+  return WritePngFile(f, pixels, width, height);
+}
+
 void TakeSnapshot() {
   if (gSettings.snapshots.empty()) return;
   ++gSnapshotCount;
   if (gScreen.graphics && gScreen.visualPage != nullptr) {
-    WritePicture(Numbered(gSettings.snapshots, "%04u.png", gSnapshotCount));
+    WritePicture(Numbered(gSettings.snapshots, kSnapshotNames, gSnapshotCount, ".png"));
   } else {
-    WriteTextSnapshot(Numbered(gSettings.snapshots, "%04u", gSnapshotCount));
+    WriteTextSnapshot(gSettings.snapshots, gSnapshotCount);
   }
 }
 
 void RecordFrame() {
   if (gSettings.frames.empty() || gScreen.visualPage == nullptr) return;
-  WritePicture(Numbered(gSettings.frames, "frame-%05u.png", ++gFrameCount));
+  WritePicture(Numbered(gSettings.frames, kFrameNames, ++gFrameCount, ".png"));
 }
