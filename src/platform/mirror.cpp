@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/backends/backend.h"
 #include "platform/cp866.h"
@@ -20,10 +20,18 @@ struct RowMarks {
   int from = kTextCols, to = -1;
 };
 
+// A text drawn on a graphics page; longer texts than a screen line are cut.
 struct PageText {
   int left, top, size;
   bool fresh;  // drawn on the page on screen, not yet said
-  std::string cp866;
+  int length;
+  char cp866[kTextCols];
+};
+// A page's texts in reading order: by their tops, then left to right. More
+// than a page can show legibly are not kept.
+struct PageTexts {
+  int count = 0;
+  std::array<PageText, 64> text;
 };
 
 // Which texts of a page make the lines.
@@ -33,8 +41,7 @@ struct MirrorState {
   bool on = false;  // the display mirrors text
   std::array<RowMarks, kTextRows> rows{};
   bool typing = false;  // some row has cells typed by a line read
-  // Each page's texts in reading order: by their tops, then left to right.
-  std::array<std::vector<PageText>, 2> texts{};
+  std::array<PageTexts, 2> pages{};
   bool firstPage = false;  // the next page shown is the surface's first
   bool headings = false;   // the large texts of the page on screen wait to be said
   bool pageShown = false;  // a page was shown since the program last waited
@@ -45,60 +52,74 @@ MirrorState gMirror;
 
 std::string_view LanguageCode() { return kLanguageCodes[static_cast<size_t>(gSettings.language)]; }
 
-// UTF-8 with blanks trimmed and runs of them made one.
-std::string Tidy(std::string_view cp866) {
-  std::string out;
+// Appends a line, its blanks trimmed and runs of them made one, to lines
+// kept one to a row of `out`.
+void AddLine(std::string& out, std::string_view cp866) {
+  std::string line;
   for (char c : cp866) {
-    if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
   }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
-  return Cp866ToUtf8(out);
+  if (!line.empty() && line.back() == ' ') line.pop_back();
+  if (line.empty()) return;
+  if (!out.empty()) out += '\n';
+  out += line;
 }
 
 std::string RowText(int row, int from = 0, int to = kTextCols - 1) {
   std::string s;
   for (int col = from; col <= to; ++col) s += static_cast<char>(gScreen.cells[row][col].ch);
-  return Tidy(s);
+  return s;
 }
 
-std::vector<PageText>* PageOnScreen() { return gScreen.graphics && gGraph.open ? &gMirror.texts[gGraph.visual] : nullptr; }
+PageTexts* PageOnScreen() { return gScreen.graphics && gGraph.open ? &gMirror.pages[gGraph.visual] : nullptr; }
 
-// The lines of the chosen texts of the page on screen: those that start at
-// one height make one line.
-std::vector<std::string> Lines(Texts which) {
-  std::vector<std::string> lines;
-  const std::vector<PageText>* page = PageOnScreen();
-  if (page == nullptr || page->empty()) return lines;
-  const int bottom = page->back().top;
-  std::string line;
+// The lines of the chosen texts of the page on screen, one to a row: those
+// that start at one height make one line.
+std::string Lines(Texts which) {
+  std::string lines, line;
+  const PageTexts* page = PageOnScreen();
+  if (page == nullptr || page->count == 0) return lines;
+  const int bottom = page->text[page->count - 1].top;
   int top = -1, end = 0;
-  for (const PageText& t : *page) {
+  for (int i = 0; i < page->count; ++i) {
+    const PageText& t = page->text[i];
     const bool large = t.size > 1;
     if (which == Texts::kFresh ? !t.fresh : which == Texts::kLarge ? !large
         : which == Texts::kFreshLarge ? !(t.fresh && large) : t.top != bottom)
       continue;
-    if (t.top != top && !line.empty()) lines.push_back(Tidy(line)), line.clear();
-    if (t.top == top && t.left > end) line += ' ';
+    if (t.top != top) {
+      AddLine(lines, line);
+      line.clear();
+    } else if (t.left > end) {
+      line += ' ';
+    }
     top = t.top;
-    line += t.cp866;
-    end = t.left + 8 * t.size * static_cast<int>(t.cp866.size());
+    line.append(t.cp866, static_cast<size_t>(t.length));
+    end = t.left + 8 * t.size * t.length;
   }
-  if (!line.empty()) lines.push_back(Tidy(line));
+  AddLine(lines, line);
   return lines;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += (out.empty() ? "" : " ") + l;
-  return out;
+// Says each line of `lines`.
+void Say(const std::string& lines) {
+  for (size_t at = 0; at < lines.size();) {
+    size_t end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    Display().SayLine(Cp866ToUtf8(std::string_view(lines).substr(at, end - at)), LanguageCode());
+    at = end + 1;
+  }
 }
 
-void Say(const std::vector<std::string>& lines) {
-  for (const std::string& l : lines)
-    if (!l.empty()) Display().SayLine(l, LanguageCode());
+// The last line of `lines`, or all of them as one.
+std::string LastLine(const std::string& lines) { return lines.substr(lines.rfind('\n') + 1); }
+std::string OneLine(std::string lines) {
+  std::replace(lines.begin(), lines.end(), '\n', ' ');
+  return lines;
 }
 
-void ShowCurrent(const std::string& line) {
+void ShowCurrent(const std::string& cp866) {
+  std::string line = Cp866ToUtf8(cp866);
   if (line == gMirror.current) return;
   gMirror.current = line;
   Display().ShowCurrentLine(line, LanguageCode());
@@ -142,23 +163,30 @@ void MirrorScrolled() {
 }
 
 void MirrorCleared() {
-  gMirror.rows.fill(RowMarks{});
+  for (RowMarks& m : gMirror.rows) m = RowMarks{};
   gMirror.typing = false;
 }
 
 void MirrorText(int page, int left, int top, int size, std::string_view cp866) {
   if (!gMirror.on) return;
-  std::vector<PageText>& texts = gMirror.texts[page];
-  auto at = texts.begin();
-  while (at != texts.end() && (at->top < top || (at->top == top && at->left < left))) ++at;
-  if (at != texts.end() && at->top == top && at->left == left) at = texts.erase(at);  // drawn over
-  texts.insert(at, PageText{left, top, size, page == gGraph.visual, std::string(cp866)});
+  PageTexts& p = gMirror.pages[page];
+  int at = 0;
+  while (at < p.count && (p.text[at].top < top || (p.text[at].top == top && p.text[at].left < left))) ++at;
+  const bool over = at < p.count && p.text[at].top == top && p.text[at].left == left;  // drawn over
+  if (!over) {
+    if (p.count == static_cast<int>(p.text.size())) return;
+    std::memmove(&p.text[at + 1], &p.text[at], sizeof(PageText) * static_cast<size_t>(p.count - at));
+    ++p.count;
+  }
+  PageText& t = p.text[at];
+  t = {left, top, size, page == gGraph.visual, static_cast<int>(std::min<size_t>(cp866.size(), kTextCols)), {}};
+  std::memcpy(t.cp866, cp866.data(), static_cast<size_t>(t.length));
 }
 
-void MirrorPageCleared(int page) { gMirror.texts[page].clear(); }
+void MirrorPageCleared(int page) { gMirror.pages[page].count = 0; }
 
 void MirrorSurface(bool open) {
-  for (auto& texts : gMirror.texts) texts.clear();
+  for (PageTexts& p : gMirror.pages) p.count = 0;
   gMirror.firstPage = open;
   gMirror.headings = false;
 }
@@ -172,45 +200,45 @@ void MirrorPageShown() {
 void MirrorWaiting() {
   if (!gMirror.on) return;
   EndTyping();
-  std::vector<std::string> rows;
+  std::string rows;
   for (int row = 0; row < kTextRows; ++row) {
     RowMarks& m = gMirror.rows[row];
     if (!m.written) continue;
     // On the graphics screen the row's other cells are not shown.
-    rows.push_back(gScreen.graphics ? RowText(row, m.from, m.to) : RowText(row));
+    AddLine(rows, gScreen.graphics ? RowText(row, m.from, m.to) : RowText(row));
     m = RowMarks{.typed = m.typed};
   }
-  Say(rows);
-  std::vector<std::string> headings, drawn, drawnLarge;
-  if (gMirror.headings) headings = Lines(Texts::kLarge);
+  const std::string headings = gMirror.headings ? Lines(Texts::kLarge) : "";
   gMirror.headings = false;
-  drawn = Lines(Texts::kFresh);
-  drawnLarge = Lines(Texts::kFreshLarge);
-  if (std::vector<PageText>* page = PageOnScreen())
-    for (PageText& t : *page) t.fresh = false;
+  const std::string drawn = Lines(Texts::kFresh), drawnLarge = Lines(Texts::kFreshLarge);
+  if (PageTexts* page = PageOnScreen())
+    for (int i = 0; i < page->count; ++i) page->text[i].fresh = false;
+  Say(rows);
   Say(headings);
   Say(drawn);
 
   // The current line: a line read's row in text mode; else what was said
   // now (of texts drawn, the large ones when there are any); else, while
   // pages are shown, the page's bottom line.
-  std::string lastRow;
-  for (const std::string& r : rows)
-    if (!r.empty()) lastRow = r;
   if (gScreen.lineInput && !gScreen.graphics) {
-    ShowCurrent(RowText(gScreen.cursorRow));
+    std::string row;
+    AddLine(row, RowText(gScreen.cursorRow));
+    ShowCurrent(row);
   } else if (!headings.empty() || !drawn.empty()) {
-    ShowCurrent(Joined(!headings.empty() ? headings : !drawnLarge.empty() ? drawnLarge : drawn));
-  } else if (!lastRow.empty()) {
-    ShowCurrent(lastRow);
+    ShowCurrent(OneLine(!headings.empty() ? headings : !drawnLarge.empty() ? drawnLarge : drawn));
+  } else if (!rows.empty()) {
+    ShowCurrent(LastLine(rows));
   } else if (gMirror.pageShown) {
-    ShowCurrent(Joined(Lines(Texts::kBottom)));
+    ShowCurrent(OneLine(Lines(Texts::kBottom)));
   }
   gMirror.pageShown = false;
 }
 
 void MirrorReadValues() {
   if (!gMirror.on) return;
-  const std::string line = PageOnScreen() != nullptr ? Joined(Lines(Texts::kBottom)) : gMirror.current;
-  if (!line.empty()) Display().SayLine(line, LanguageCode());
+  if (PageOnScreen() != nullptr) {
+    Say(OneLine(Lines(Texts::kBottom)));
+  } else if (!gMirror.current.empty()) {
+    Display().SayLine(gMirror.current, LanguageCode());
+  }
 }

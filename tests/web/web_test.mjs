@@ -113,7 +113,7 @@ function differingPixels(rgba, rgb) {
 const expectedQuestion = fs.readFileSync(args.question);
 const equalsQuestion = (rgba) => differingPixels(rgba, expectedQuestion);
 
-async function openPage(browser, url, options = {viewport: {width: 1600, height: 1000}}) {
+async function openPage(browser, url, options = {viewport: {width: 1600, height: 1000}}, prepare = async () => {}) {
   const context = await browser.newContext(options);  // axe wants a page of a context of its own
   const page = await context.newPage();
   page.on("close", () => context.close().catch(() => {}));
@@ -155,6 +155,7 @@ async function openPage(browser, url, options = {viewport: {width: 1600, height:
     };
     requestAnimationFrame(poll);
   });
+  await prepare(page);
   await page.goto(url);
   return {page, console: console_};
 }
@@ -291,8 +292,6 @@ async function phonePass() {
         `phone: ${keys.length} keys, each at least 44 px (${Math.min(...keys.flat())} px)`);
   check(await page.evaluate(() => !document.getElementById("printer").open && !document.getElementById("guide").open),
         "phone: the printer panel and the guide start folded");
-  const shift = await page.evaluate(() => window.layoutShift);
-  check(shift === 0, `phone: nothing moves as the page loads (layout shift ${shift.toFixed(4)})`);
   if (args.shots) await page.screenshot({path: path.join(args.shots, "phone-title.png")});
   await axeClean(page, "on a phone at the title");
   await tap("Enter");
@@ -349,6 +348,21 @@ async function phonePass() {
   }
   const ticks = await page.$$eval("#plots .plot:nth-of-type(3) text", (ts) => ts.map((t) => t.textContent));
   check(ticks.includes("t") && ticks.includes("0.5"), "plots: axes with tick labels and the name of t");
+  await page.close();
+}
+
+// Nothing moves as the page loads on a phone, also when its script comes
+// late and the page has been painted before it runs.
+async function phoneLoad() {
+  const {page} = await openPage(browser, url, {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true},
+                                (p) => p.route(/\/page\.js$/, async (route) => {
+                                  await sleep(700);
+                                  await route.continue();
+                                }));
+  await titleShown(page, "phone, late script: the title is shown");
+  await sleep(500);
+  const shift = await page.evaluate(() => window.layoutShift);
+  check(shift === 0, `phone: nothing moves as the page loads, its script 0.7 s late (layout shift ${shift.toFixed(4)})`);
   await page.close();
 }
 
@@ -682,7 +696,7 @@ async function keyboard() {
     if (!f.id.startsWith("body:") && f.id !== "skip") seen.push(f);
   }
   const want = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ".", "-", "E", "Backspace", "Escape", "Enter", "Break"]
-    .map((k) => "key " + k).concat(["keys-toggle", "fullscreen", "pace", "vectors", "paths", "copy-link", "read-values",
+    .map((k) => "key " + k).concat(["keys-toggle", "fullscreen", "hold", "step", "resume", "pace", "vectors", "paths", "copy-link", "read-values",
                                     "printout", "download-raw", "download-text", "print", "example"]);
   const ids = seen.map((f) => f.id);
   const missing = want.filter((w) => !ids.includes(w));
@@ -803,7 +817,7 @@ async function lessMotion() {
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
   await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, fromDisk, offline, faults, paced,
-                     keyboard, phoneLandscape, phoneFullScreen, zoom200, laptopKeysEnd, classroom, lessMotion].map(guarded));
+                     phoneLoad, keyboard, phoneLandscape, phoneFullScreen, zoom200, laptopKeysEnd, classroom, lessMotion].map(guarded));
 } finally {
   await browser.close();
   server.kill();
