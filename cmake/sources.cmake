@@ -44,6 +44,8 @@ set(SC_FLOW_SOURCES src/flow/command_line.cpp src/flow/dialog.cpp src/flow/main_
 set(SC_PRINTOUT_CORE_SOURCES src/printout/printout.cpp src/printout/text.cpp src/printout/plot_points.cpp)
 
 # What the web page asks of the program besides its display: the printout
-# parser's values for the page's plots and print view, and the values of the
-# last confirmed set for its link.
-set(SC_PAGE_SOURCES src/web/printout_values.cpp src/web/page_exports.cpp)
+# converter's parser for the page's printer panel, plots and print view, the
+# values of the last confirmed set for its link, the checks of a link's
+# values and settings, and the report of a set without the display.
+set(SC_PAGE_SOURCES src/web/printout_page.cpp src/web/page_exports.cpp src/web/checks.cpp src/web/hidden_report.cpp
+  src/web/json.cpp)

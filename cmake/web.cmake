@@ -44,7 +44,8 @@ include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 # Shutdown returns and the exit leaves the stack), so a fault deep in the
 # kinematics needs no instrumentation either. A name that matches nothing is
 # a warning of the link: the first list holds what the frame timing harness
-# has too, the second the rest of the program.
+# has too, the second the rest of the program. tests/asyncify_test.cpp runs
+# each of the program's names in them over a display that records its waits.
 #
 # The module is a factory (createSlidercrank): each run of the program is an
 # instance of its own, sharing the printer file that the page keeps
@@ -56,23 +57,43 @@ file(READ ${CMAKE_SOURCE_DIR}/web/asyncify_remove_program.txt program)
 file(WRITE ${SC_ASYNCIFY_REMOVE_PAGE} "${common}${program}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REMOVE}
              ${CMAKE_SOURCE_DIR}/web/asyncify_remove_program.txt)
+#
+# The page calls the module with texts as arguments, and the module answers
+# in JSON texts (web/module.js wraps it). The page side of the
+# browser display is the JS library web/browser_display.js; its two waits
+# are the imports at which Asyncify unwinds. The memory grows as a long run
+# needs it.
+set(SC_WEB_EXPORTS main sc_page_keys sc_page_break sc_page_key_down sc_page_confirmed_values sc_page_set_pace
+  sc_page_set_overlay sc_page_hold sc_check_values sc_parse_real sc_check_setting sc_report sc_printout_update sc_printout_labels
+  sc_printout_groups)
+list(TRANSFORM SC_WEB_EXPORTS PREPEND _)
+list(JOIN SC_WEB_EXPORTS "," SC_WEB_EXPORTS)
+set(SC_WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/web/printer_file.js ${CMAKE_SOURCE_DIR}/web/browser_display.js)
 set(SC_WEB_LINK_OPTIONS
   ${SC_WEB_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE_PAGE}
-  -sINITIAL_MEMORY=16MB -sMALLOC=emmalloc
+  -sASYNCIFY_IMPORTS=sc_page_wait,sc_page_next_frame
+  -sINITIAL_MEMORY=16MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc
   -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sMODULARIZE -sEXPORT_NAME=createSlidercrank
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sc_printout_values,_sc_printout_labels,_sc_printout_groups,_sc_page_confirmed_values,_sc_page_set_pace,_sc_page_set_overlay,_sc_page_keys,_sc_page_break,_sc_page_hold
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
-  --js-library ${CMAKE_SOURCE_DIR}/web/printer_file.js)
+  -sEXPORTED_FUNCTIONS=${SC_WEB_EXPORTS} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8)
+foreach(library ${SC_WEB_JS_LIBRARIES})
+  list(APPEND SC_WEB_LINK_OPTIONS "SHELL:--js-library ${library}")
+endforeach()
 
 # The page's own units stand beside main.cpp, above the program.
 add_executable(slidercrank ${CMAKE_SOURCE_DIR}/src/web/main.cpp ${SC_PAGE_SOURCES})
 target_link_libraries(slidercrank PRIVATE sc_flow sc_printout_core)
+set(web_view ${SC_VIEWS_DIR}/web_page)  # their own headers
+file(REMOVE_RECURSE ${web_view})
+file(MAKE_DIRECTORY ${web_view})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/web ${web_view}/web SYMBOLIC)
+target_include_directories(slidercrank PRIVATE ${web_view})
 target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
-set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/printer_file.js;${SC_ASYNCIFY_REMOVE_PAGE}")
+list(JOIN SC_WEB_JS_LIBRARIES ";" link_depends)
+set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_ASYNCIFY_REMOVE_PAGE}")
 
 # The page's own files, copied; slidercrank.html inlines them with the
 # program, and the figure of what a browser downloads is printed.
-set(SC_PAGE_FILES index.html page.js page.css plots.js sw.js manifest.webmanifest)
+set(SC_PAGE_FILES index.html module.js page.js page.css plots.js sw.js manifest.webmanifest)
 set(page_outputs)
 foreach(f ${SC_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}

@@ -1,36 +1,31 @@
-// The page around the program: it starts each run of the program's module,
-// keeps the printer file across runs, shows the printout with its plots and
-// a print view, feeds the on-screen keys and a link's values into the
-// program's keyboard, and says what the end of a run means.
+// The page around the program: it starts each run of the program (through
+// web/module.js), shows the printer file with its plots and a print view,
+// feeds the on-screen keys and a link's values into the program's keyboard,
+// and says what the end of a run means.
 // window.slidercrank: `status` (null while a run goes on, then its exit
-// status) and `printout()` (the printer file's bytes) are what scripts may
-// rely on.
+// status, or "aborted" when the module could not go on) and `printout()`
+// (the printer file's bytes) are what scripts may rely on.
 "use strict";
 (function() {
   var $ = function(id) { return document.getElementById(id); };
-
-  // The printer file LPT1.PRN: every run appends to it (web/printer_file.js).
-  var printerFile = {bytes: new Uint8Array(0), size: 0};
-  var printedText = "";
+  var printerFile = scModule.printerFile;
   var sc = window.slidercrank = {
     status: null,
     printout: function() { return printerFile.bytes.slice(0, printerFile.size); },
   };
 
-  var run = null;            // the module of the current run
+  var run = null;            // the current run (scModule.run)
   var runs = 0;
-  var started = false;       // the current run's program is taking keys
-  var titlePassed = false;   // ... and has had its Enter at the title
-  var link = null;           // the address's values and settings, parsed
-  var lastConfirmed = "";    // the last confirmed values, as typed
-  var compiled = null;       // Promise of the compiled WebAssembly module
+  var titlePassed = false;   // the current run has had its Enter at the title
+  var link = null;           // the address's values and settings, as checked
+  var lastConfirmed = null;  // the last confirmed values, as typed
+  var tools = null;          // scModule.tools(), once loaded
 
   function say(text) {
     $("message").textContent = text;
     $("message").hidden = !text;
-    if (!$("ended").hidden) showEnd();  // the end stays in view
+    if (!$("ended").hidden) $("ended").scrollIntoView({block: "nearest"});  // the end stays in view
   }
-  function showEnd() { $("ended").scrollIntoView({block: "nearest"}); }
   // Sets an element's text, the Russian quotes in it marked as Russian.
   function setText(element, text) {
     element.textContent = "";
@@ -55,28 +50,27 @@
   }
 
   // --- The address: #v=OA,AB,R,FI1o,FI2,AM,G,E,t,dt&pace=..&vectors=..&paths=..
-  var NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?(\d+|\$[0-9a-fA-F]+))?$/;
-  var CHOICES = {vectors: ["off", "velocities", "accelerations", "both", "velocities,centre", "accelerations,centre",
-                           "both,centre"], paths: ["off", "on"]};
+  // (or the same after ?). The page reads the link's form; the program's own
+  // rules, through the module, judge its values and settings.
+  var NAMES = ["OA", "AB", "R", "ФИ1o", "ФИ2", "AM", "G", "E", "t", "dt"];
+  var SETTINGS = ["pace", "vectors", "paths"];
 
-  function validPace(p) {
-    if (p === "refresh" || p === "realtime") return true;
-    if (!/^(\d+\.?\d*|\.\d+)$/.test(p)) return false;
-    var fps = parseFloat(p);
-    return fps > 0 && fps <= 1000;
+  function linkText() {
+    if (location.hash.length > 1) return location.hash.slice(1);
+    return location.search.length > 1 ? location.search.slice(1) : "";
   }
 
-  // {values, pace, vectors, paths} from the hash, or {error}; null for none.
-  function parseLink(hash) {
-    if (!hash || hash === "#") return null;
+  // {values, pace, vectors, paths} of the link's text, or {error}; null for none.
+  function parseLink(text) {
+    if (!text) return null;
     var out = {values: null, pace: null, vectors: null, paths: null};
-    var parts = hash.replace(/^#/, "").split("&");
+    var parts = text.split("&");
     for (var i = 0; i < parts.length; ++i) {
       var eq = parts[i].indexOf("=");
       var key = eq < 0 ? parts[i] : parts[i].slice(0, eq);
       var value;
       try {
-        value = decodeURIComponent(eq < 0 ? "" : parts[i].slice(eq + 1));
+        value = decodeURIComponent((eq < 0 ? "" : parts[i].slice(eq + 1)).replace(/\+/g, " "));
       } catch (e) {
         return {error: "the part \"" + parts[i] + "\" is not properly encoded"};
       }
@@ -87,17 +81,8 @@
                          values.length + (value.indexOf(";") >= 0 || values.length > 10 ?
                                           " (write decimals with a point: 0.5, not 0,5)" : "")};
         }
-        for (var k = 0; k < 10; ++k) {
-          if (!NUMBER.test(values[k])) {
-            return {error: "value " + (k + 1) + " of v= (\"" + values[k] + "\") is not a number such as 0.5, -2 or 1E-3"};
-          }
-        }
         out.values = values;
-      } else if (key === "pace") {
-        if (!validPace(value)) return {error: "pace= takes refresh, realtime or frames per second (above 0, at most 1000), not \"" + value + "\""};
-        out.pace = value;
-      } else if (key === "vectors" || key === "paths") {
-        if (CHOICES[key].indexOf(value) < 0) return {error: key + "= takes " + CHOICES[key].join(", ") + ", not \"" + value + "\""};
+      } else if (SETTINGS.indexOf(key) >= 0) {
         out[key] = value;
       } else {
         return {error: "\"" + key + "\" is not a part of such a link (v, pace, vectors, paths)"};
@@ -106,83 +91,116 @@
     return out;
   }
 
+  // Why the program refuses the link's values, in words; "" when it takes them.
+  function valuesRefused(check) {
+    if (!check.error) return "";
+    var which = function(i) { return "value " + (i + 1) + " (" + NAMES[i] + ")"; };
+    switch (check.error) {
+      case "empty": return which(check.value) + " is empty";
+      case "number": return which(check.value) + ", \"" + check.typed + "\", is not a number as the program reads " +
+                            "it (such as 0.5, -2 or 1E-3, with a point, at most about 1.7E38)";
+      case "OA<AB": return "OA must be less than AB";
+      case "AM<=AB": return "AM must not be greater than AB";
+    }
+    return check.error;
+  }
+
+  // The link of the address, checked: its settings by the program's
+  // parsers, its values by the dialog's reading and rules and then by a
+  // report computed without the display (at most kCheckMs of it), so that a
+  // link the program would refuse or end with a fault types nothing.
+  var kCheckMs = 2000;
   function applyLink() {
-    link = parseLink(location.hash);
-    if (link && link.error) {
-      say("This link types nothing: " + link.error + ".");
-      link = null;
+    var parsed = parseLink(linkText());
+    link = null;
+    if (!parsed) {
+      say("");
       return;
     }
-    say("");
-    if (!link) return;
-    if (link.pace) {
-      var pace = $("pace");
-      if (![].some.call(pace.options, function(o) { return o.value === link.pace; })) {
-        pace.add(new Option(link.pace + " frames/s", link.pace));
-      }
-      pace.value = link.pace;
+    var broken = function(why) {
+      say("This link is broken and types nothing: " + why + "; ask for a new link.");
+      if (link === checked) link = null;
+    };
+    if (parsed.error) {
+      broken(parsed.error);
+      return;
     }
-    if (link.vectors) $("vectors").value = link.vectors;
-    if (link.paths) $("paths").value = link.paths;
-    if (link.values) say("The values of this link are typed once you have passed the title with Enter.");
+    var checked = link = {values: null, ready: null};
+    say(parsed.values ? "The values of this link are typed once you have passed the title with Enter." : "");
+    checked.ready = scModule.tools().then(function(t) {
+      for (var i = 0; i < SETTINGS.length; ++i) {
+        var name = SETTINGS[i];
+        if (parsed[name] === null) continue;
+        var verdict = t.checkSetting(name, parsed[name]);
+        if (!verdict.ok) {
+          broken(name + "=" + parsed[name] + ": " + verdict.why);
+          return;
+        }
+      }
+      if (link !== checked) return;
+      if (parsed.pace !== null) {
+        var pace = $("pace");
+        if (![].some.call(pace.options, function(o) { return o.value === parsed.pace; })) {
+          pace.add(new Option(parsed.pace + " frames/s", parsed.pace));
+        }
+        pace.value = parsed.pace;
+        setPace();
+      }
+      if (parsed.vectors !== null) $("vectors").value = parsed.vectors;
+      if (parsed.paths !== null) $("paths").value = parsed.paths;
+      if (parsed.vectors !== null || parsed.paths !== null) setOverlay();
+      if (!parsed.values) return;
+      var check = t.checkValues(parsed.values);
+      if (check.error) {
+        broken(valuesRefused(check));
+        return;
+      }
+      var hidden = scModule.report(check.typed);
+      var timer = setTimeout(hidden.stop, kCheckMs);
+      return hidden.done.then(function(outcome) {
+        clearTimeout(timer);
+        if (outcome.status === "fault") {
+          broken("its values end the program with runtime error " + outcome.code + " (" +
+                 explain(outcome.code).replace(/^[^:]*: /, "") + ")");
+        } else if (link === checked) {
+          checked.values = check.typed;
+        }
+      });
+    }, function(e) { broken("the program could not be loaded to check it (" + e.message + ")"); });
   }
 
   // --- Keys: the on-screen keys and the link's values go into the
   // program's keyboard buffer, as the keyboard's keys do.
-  var KEY_BYTES = {Enter: [13], Escape: [27], Backspace: [8]};
-  // Calls fn(address, length) with the bytes in the module's memory.
-  function withBytes(m, bytes, fn) {
-    var at = m._malloc(Math.max(1, bytes.length));
-    m.HEAPU8.set(bytes, at);
-    try {
-      return fn(at, bytes.length);
-    } finally {
-      m._free(at);
-    }
-  }
-  function asciiBytes(text) {
-    var bytes = [];
-    for (var i = 0; i < text.length; ++i) bytes.push(text.charCodeAt(i) & 0xFF);
-    return bytes;
-  }
-  function sendBytes(bytes) {
-    var m = run;
-    if (!started || !m || !m._sc_page_keys) return;
-    withBytes(m, bytes, function(at, n) { m._sc_page_keys(at, n); });
-  }
+  var KEYS = {Enter: "\r", Escape: "\x1b", Backspace: "\b"};
   function sendKey(name) {
-    if (name === "Break") {
-      if (started && run && run._sc_page_break) run._sc_page_break();
-      return;
-    }
-    sendBytes(KEY_BYTES[name] || asciiBytes(name));
+    if (!run) return;
+    if (name === "Break") run.stop();
+    else run.keys(KEYS[name] || name);
   }
-  // Pause, Step, Resume: the hold requests of the display (1, 4, 2).
+  // Pause, Step, Resume: the viewer's hold on the animation.
   ["hold", "step", "resume"].forEach(function(id) {
-    $(id).addEventListener("click", function() {
-      if (started && run && run._sc_page_hold) run._sc_page_hold(Number($(id).dataset.hold));
-    });
+    $(id).addEventListener("click", function() { if (run) run.hold($(id).dataset.hold); });
   });
-  function setPace(value) {
-    var m = run;
-    if (!started || !m || !m._sc_page_set_pace) return;
-    withBytes(m, asciiBytes(value + "\0"), function(at) { m._sc_page_set_pace(at); });
+  function setPace() {
+    if (!run || !run.started) return;
+    var verdict = run.setPace($("pace").value);
+    if (verdict.why) say("Pace " + $("pace").value + ": " + verdict.why + ".");
   }
   function setOverlay() {
-    var m = run;
-    if (!started || !m || !m._sc_page_set_overlay) return;
-    withBytes(m, asciiBytes($("vectors").value + "\0" + $("paths").value + "\0"), function(at) {
-      m._sc_page_set_overlay(at, at + $("vectors").value.length + 1);
-    });
+    if (run && run.started) run.setOverlay($("vectors").value, $("paths").value);
   }
 
-  // The first Enter of a run ends the title; a link's values follow it.
+  // The first Enter of a run ends the title; a link's values follow it, once checked.
   function enterTyped() {
-    if (!started || titlePassed) return;
+    if (!run || !run.started || titlePassed) return;
     titlePassed = true;
-    if (!link || !link.values) return;
-    sendBytes(asciiBytes(link.values.join("\r") + "\r"));
-    say("");
+    var typing = link, into = run;
+    if (!typing) return;
+    typing.ready.then(function() {
+      if (link !== typing || run !== into || !typing.values) return;
+      into.keys(typing.values.join("\r") + "\r");
+      say("");
+    });
   }
   $("display").addEventListener("keydown", function(e) {
     if (e.isTrusted && e.key === "Enter" && !e.altKey && !e.ctrlKey && !e.metaKey) enterTyped();
@@ -235,45 +253,36 @@
     }
   });
 
-  // --- The printout, its plots and its print view.
-  var parsed = {labels: [], reports: []};
+  // --- The printout, its plots and its print view, read by the module's
+  // printout reader as the printer file grows.
+  var printed = {text: "", open: "", labels: null, reports: [], blocks: 0};
+  var openLine = document.createTextNode("");
+  $("printout").appendChild(openLine);
 
-  // The converter's parser in the program's module reads the printer file,
-  // each time what has been printed since it last read.
-  function parsePrintout() {
-    var m = run;
-    if (!m || !m._sc_printout_values) return;
-    var from = m.printoutRead, n = printerFile.size;
-    var lengthAt = m._malloc(4);
-    var at = withBytes(m, printerFile.bytes.subarray(from, n), function(bytes, size) {
-      return m._sc_printout_values(bytes, size, lengthAt) >> 3;
-    });
-    m.printoutRead = n;
-    var table = m.HEAPF64.slice(at, at + m.HEAP32[lengthAt >> 2]);
-    m._free(lengthAt);
-    var labels = m.UTF8ToString(m._sc_printout_labels()).split(" ");
-    var reports = [];
-    for (var r = 0, i = 1; r < table[0]; ++r) {
-      var count = table[i], blocks = [];
-      var complete = table[i + 1] === 1;
-      i += 2;
-      for (var b = 0; b < count; ++b, i += labels.length) blocks.push(table.subarray(i, i + labels.length));
-      reports.push({blocks: blocks, complete: complete});
-    }
-    parsed = {labels: labels, reports: reports};
-  }
-
-  // The printout's blocks and legends, each a list of lines, by report.
-  function printoutGroups() {
-    var m = run;
-    if (!m || !m._sc_printout_groups) return [];
-    return withBytes(m, printerFile.bytes.subarray(0, printerFile.size), function(at, n) {
-      return JSON.parse(m.UTF8ToString(m._sc_printout_groups(at, n)));
-    });
-  }
-
-  function blockCount() {
-    return parsed.reports.reduce(function(n, r) { return n + r.blocks.length; }, 0);
+  // What was printed since the last update: its text into the panel (the
+  // open last line apart), its whole blocks to the plots.
+  function readPrintout() {
+    var u;
+    do {
+      u = tools.printoutUpdate();
+      var panel = $("printout");
+      var atEnd = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
+      if (u.text) {
+        printed.text += u.text;
+        panel.insertBefore(document.createTextNode(u.text), openLine);
+      }
+      printed.open = u.open;
+      if (openLine.data !== u.open) openLine.data = u.open;
+      if (atEnd) panel.scrollTop = panel.scrollHeight;
+      if (!printed.labels) printed.labels = tools.printoutLabels();
+      var n = printed.labels.length;
+      u.reports.forEach(function(news) {
+        var report = printed.reports[news.report] || (printed.reports[news.report] = {blocks: [], complete: false});
+        for (var i = 0; i + n <= news.values.length; i += n) report.blocks.push(news.values.slice(i, i + n));
+        printed.blocks += news.values.length / n;
+        if (news.ended) report.complete = news.complete;
+      });
+    } while (u.more);
   }
 
   // Each report's values (as confirmed before it was printed) and the time
@@ -281,11 +290,10 @@
   var reportsSeen = [];
   function noteReports() {
     noteConfirmed();
-    while (reportsSeen.length < parsed.reports.length) reportsSeen.push({values: lastConfirmed, printed: new Date()});
+    while (reportsSeen.length < printed.reports.length) reportsSeen.push({values: lastConfirmed, printed: new Date()});
   }
-  var NAMES = ["OA", "AB", "R", "FI1o", "FI2", "AM", "G", "E", "t", "dt"];
   function reportValues(r) {
-    var values = reportsSeen[r] && reportsSeen[r].values ? reportsSeen[r].values.split(",") : [];
+    var values = reportsSeen[r] && reportsSeen[r].values || [];
     return values.map(function(v, i) { return NAMES[i] + "=" + v; }).join("  ");
   }
   function pad2(n) { return (n < 10 ? "0" : "") + n; }
@@ -301,12 +309,12 @@
     var plots = $("plots");
     plots.textContent = "";
     var shown = 0;
-    parsed.reports.forEach(function(report, r) {
+    printed.reports.forEach(function(report, r) {
       if (report.blocks.length === 0) return;
       var title = document.createElement("h2");
       title.textContent = "Report " + (r + 1) + reportState(report) + ": " + report.blocks.length + " steps against t";
       plots.appendChild(title);
-      scPlots.reportPanels(report.blocks, parsed.labels).forEach(function(p) { plots.appendChild(p); });
+      scPlots.reportPanels(report.blocks, printed.labels).forEach(function(p) { plots.appendChild(p); });
       ++shown;
     });
     plots.hidden = shown === 0;
@@ -314,28 +322,30 @@
 
   // A screen reader hears how many blocks have been printed, once the
   // count has stood still for a moment, not the printout's text.
-  var countSaid = null;
+  var countSaid = null, countTimer = null;
   function sayBlocks() {
-    var blocks = blockCount();
-    if (blocks === countSaid) return;
-    countSaid = blocks;
-    $("printed").textContent = blocks === 1 ? "1 block printed" : blocks + " blocks printed";
+    if (printed.blocks === countSaid) return;
+    countSaid = printed.blocks;
+    $("printed").textContent = countSaid === 1 ? "1 block printed" : countSaid + " blocks printed";
   }
   var updateQueued = false;
   function printoutChanged() {
     if (updateQueued) return;
     updateQueued = true;
-    setTimeout(function() {
-      updateQueued = false;
-      parsePrintout();
-      noteReports();
-      var blocks = blockCount();
-      $("block-count").textContent = blocks === 0 ? "nothing printed yet" : blocks === 1 ? "1 block" : blocks + " blocks";
-      if (blocks > 0) $("printer").open = true;
-      showPlots();
-      clearTimeout(sayBlocks.timer);
-      sayBlocks.timer = setTimeout(sayBlocks, 700);
-    }, 0);
+    scModule.tools().then(function(t) {
+      tools = t;
+      setTimeout(function() {
+        updateQueued = false;
+        readPrintout();
+        noteReports();
+        var blocks = printed.blocks;
+        $("block-count").textContent = blocks === 0 ? "nothing printed yet" : blocks === 1 ? "1 block" : blocks + " blocks";
+        if (blocks > 0) $("printer").open = true;
+        showPlots();
+        clearTimeout(countTimer);
+        countTimer = setTimeout(sayBlocks, 700);
+      }, 0);
+    });
   }
 
   // The print view: each report under a header with its values, every page
@@ -343,18 +353,18 @@
   function buildPrintView() {
     var view = $("print-view");
     view.textContent = "";
-    var now = dateText(new Date());
+    if (!tools) return;
     var style = document.createElement("style");
     style.textContent = "@page { @top-left { content: \"slidercrank: printout of LPT1.PRN\"; font: 8pt sans-serif; } " +
-                        "@top-right { content: \"" + now + "\"; font: 8pt sans-serif; } " +
+                        "@top-right { content: \"" + dateText(new Date()) + "\"; font: 8pt sans-serif; } " +
                         "@bottom-center { content: \"page \" counter(page) \" of \" counter(pages); font: 8pt sans-serif; } }";
     view.appendChild(style);
-    var groupsOf = printoutGroups();
-    groupsOf.forEach(function(groups, r) {
+    var reports = tools.printoutGroups();
+    reports.forEach(function(groups, r) {
+      var report = printed.reports[r];
       var head = document.createElement("p");
       head.className = "report-head";
-      var report = parsed.reports[r];
-      head.textContent = "Report " + (r + 1) + " of " + groupsOf.length + (report ? reportState(report) : "") +
+      head.textContent = "Report " + (r + 1) + " of " + reports.length + (report ? reportState(report) : "") +
                          (reportsSeen[r] ? ", printed " + dateText(reportsSeen[r].printed) : "") + "\n" + reportValues(r);
       view.appendChild(head);
       groups.forEach(function(lines) {
@@ -366,7 +376,7 @@
       if (report && report.blocks.length > 0) {
         var div = document.createElement("div");
         div.className = "report-plots";
-        scPlots.reportPanels(report.blocks, parsed.labels).forEach(function(p) { div.appendChild(p); });
+        scPlots.reportPanels(report.blocks, printed.labels).forEach(function(p) { div.appendChild(p); });
         view.appendChild(div);
       }
     });
@@ -390,21 +400,20 @@
     download("LPT1.PRN", sc.printout(), "application/octet-stream");
   });
   $("download-text").addEventListener("click", function() {
-    download("LPT1.txt", printedText, "text/plain;charset=utf-8");
+    download("LPT1.txt", printed.text + printed.open, "text/plain;charset=utf-8");
   });
 
   // --- The link of the last confirmed values.
   function noteConfirmed() {
-    if (!run || !run._sc_page_confirmed_values) return;
-    var values = run.UTF8ToString(run._sc_page_confirmed_values());
+    var values = run && run.confirmedValues();
     if (values) lastConfirmed = values;
   }
   function currentLink() {
     noteConfirmed();
     if (!lastConfirmed) return "";
-    var values = lastConfirmed.split(",").map(encodeURIComponent).join(",");
-    return location.href.replace(/#.*$/, "") + "#v=" + values + "&pace=" + encodeURIComponent($("pace").value) +
-           "&vectors=" + $("vectors").value + "&paths=" + $("paths").value;
+    return location.href.replace(/[?#].*$/, "") + "#v=" + lastConfirmed.map(encodeURIComponent).join(",") +
+           "&pace=" + encodeURIComponent($("pace").value) + "&vectors=" + $("vectors").value + "&paths=" +
+           $("paths").value;
   }
   $("copy-link").addEventListener("click", function() {
     var text = currentLink();
@@ -421,14 +430,14 @@
     }
   });
   // The pace and the overlay hold from the next animation on.
-  $("pace").addEventListener("change", function() { setPace($("pace").value); });
+  $("pace").addEventListener("change", setPace);
   $("vectors").addEventListener("change", setOverlay);
   $("paths").addEventListener("change", setOverlay);
 
   // --- The end of a run.
   var ENDINGS = {
     1: "The program has finished: Esc at the question \u00abБудете работать еще ?\u00bb.",
-    255: "The program was stopped with Ctrl+Break (the Stop key).",
+    255: "The program was stopped with Ctrl+Break or the Stop key.",
     106: "Runtime error 106: a value is not a number as the program reads it. Write the decimal point, " +
          "not a comma: 0.5, not 0,5. Under a Russian keyboard layout the point is on the key right of \u00abю\u00bb, " +
          "or use the keypad's decimal key.",
@@ -443,77 +452,27 @@
   function explain(status) {
     return ENDINGS[status] || "The program has ended with status " + status + ".";
   }
-
-  // What a run tells the page; a run that the page has left behind is not heard.
-  function onStart() {
-    if (this !== run) {  // left behind before it started: it ends at its first wait
-      this.close();
-      return;
-    }
-    started = true;
-    setPace($("pace").value);
-    setOverlay();
-  }
-  function onPrintout(bytes, text) {
-    if (this !== run) return;
-    printedText = text;
-    var panel = $("printout");
-    var atEnd = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
-    panel.textContent = text.replace(/\r\n/g, "\n");
-    if (atEnd) panel.scrollTop = panel.scrollHeight;
-    printoutChanged();
-  }
-  function onEnd(status) {
-    if (this !== run) return;
-    started = false;
-    sc.status = status;
-    setText($("ended-text"), explain(status));
+  // The end, with "Start again", in view.
+  function showEnd(text) {
+    setText($("ended-text"), text);
     $("ended").hidden = false;
-    showEnd();  // with "Start again", in view
-    noteConfirmed();
-    showPlots();  // a report the end cut short says so
+    $("ended").scrollIntoView({block: "nearest"});
   }
 
   // --- Runs of the program.
-  function base64Bytes(text) {
-    var s = atob(text.replace(/\s+/g, ""));
-    var bytes = new Uint8Array(s.length);
-    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
-    return bytes;
-  }
-  function compile() {
-    if (compiled) return compiled;
-    var inline = $("sc-wasm");
-    if (inline) {
-      compiled = WebAssembly.compile(base64Bytes(inline.textContent));
-    } else {
-      var fetched = function() {
-        return fetch("slidercrank.wasm").then(function(r) {
-          if (!r.ok) throw new Error("slidercrank.wasm: HTTP " + r.status);
-          return r;
-        });
-      };
-      compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetched()) : Promise.reject())
-        .catch(function() { return fetched().then(function(r) { return r.arrayBuffer(); }).then(WebAssembly.compile); });
-    }
-    return compiled;
-  }
-
-  function loadFailed(why) {
-    compiled = null;
+  function loadFailed(e) {
     if (location.protocol === "file:") {
       say("Opened from a folder, this page cannot load its program (the browser does not let it read " +
           "slidercrank.wasm from disk). Open slidercrank.html from the same folder instead, which holds " +
           "everything in one file, or serve the folder with a web server (for example " +
           "python3 -m http.server in it, then http://localhost:8000/).");
     } else {
-      say("The program could not be loaded: " + why + ". Reload the page to try again.");
+      say("The program could not be loaded: " + (e && e.message ? e.message : String(e)) + ". Reload the page to try again.");
     }
   }
 
   function startRun() {
     ++runs;
-    started = false;
     titlePassed = false;
     sc.status = null;
     $("ended").hidden = true;
@@ -523,35 +482,38 @@
       old.replaceWith(fresh);
       fresh.getContext("2d", {alpha: false}).drawImage(old, 0, 0);
     }
-    if (run && run.close) run.close();  // the run going on, if any, ends
+    if (run) run.stop();  // the run going on, if any, ends
     applyLink();
-    var module = {
-      printerFile: printerFile,
-      printoutRead: 0,  // the bytes of it that the run's parser has read
-      onStart: onStart,
-      onPrintout: onPrintout,
-      onEnd: onEnd,
-      instantiateWasm: function(imports, receive) {
-        compile().then(function(compiledModule) {
-          return WebAssembly.instantiate(compiledModule, imports).then(function(instance) {
-            receive(instance, compiledModule);
-          });
-        }).catch(function(e) { loadFailed(e && e.message ? e.message : String(e)); });
-        return {};
+    var r = run = scModule.run({
+      canvas: $("screen"),
+      fullscreenTarget: $("screen-column"),
+      onStart: function() {
+        if (r !== run) {  // left behind before it started: it ends at its first wait
+          r.stop();
+          return;
+        }
+        setPace();
+        setOverlay();
       },
-    };
-    run = module;
-    createSlidercrank(module);
+      onPrintout: function() { if (r === run) printoutChanged(); },
+      onEnd: function(status) {
+        if (r !== run) return;
+        sc.status = status;
+        noteConfirmed();
+        showEnd(explain(status));
+        printoutChanged();
+      },
+      onAbort: function(what) {
+        if (r !== run) return;
+        sc.status = "aborted";
+        showEnd("The program could not go on (" + what + ")" + (printed.blocks > 0 ? " after " + printed.blocks +
+                " printed blocks" : "") + ". The printout so far stays in the printer panel and its downloads; " +
+                "Start again runs the program anew.");
+        printoutChanged();
+      },
+      onLoadFailed: loadFailed,
+    });
   }
-
-  // A run ends by leaving its stack with Emscripten's ExitStatus, which
-  // surfaces from the wait it came out of: the end itself, not a fault.
-  window.addEventListener("unhandledrejection", function(e) {
-    if (e.reason && e.reason.name === "ExitStatus") e.preventDefault();
-  });
-  window.addEventListener("error", function(e) {
-    if (e.error && e.error.name === "ExitStatus") e.preventDefault();
-  });
 
   $("again").addEventListener("click", function() {
     startRun();
@@ -569,7 +531,7 @@
 
   // Less motion asked for: the real-time pace (one time unit a second)
   // unless a link chooses one; the control still chooses another.
-  var linked = parseLink(location.hash);
+  var linked = parseLink(linkText());
   if (window.matchMedia("(prefers-reduced-motion: reduce)").matches && !(linked && linked.pace)) {
     $("pace").value = "realtime";
     note("Your system asks for less motion, so the animation runs at the real-time pace, one time unit a " +
@@ -592,10 +554,10 @@
 
   // The program's code is fetched and compiled at once, beside the script
   // that loads it; the first run starts as soon as that script has run.
-  compile().catch(function() {});
+  scModule.load().catch(function() {});
   document.addEventListener("DOMContentLoaded", function() {
     if (typeof createSlidercrank !== "function") {
-      loadFailed("slidercrank.js is missing");
+      loadFailed(new Error("slidercrank.js is missing"));
       return;
     }
     startRun();

@@ -49,11 +49,11 @@ bool TryReadParameters(MechanismParams& p) {
     TextColor(14);
     p.*prompt.field = ReadReal();
     texts[static_cast<size_t>(&prompt - kPrompts)] = LastRealText();
-    if (prompt.field == &MechanismParams::AB && !(p.AB > p.OA)) {
+    if (prompt.field == &MechanismParams::AB && !CrankShorterThanRod(p)) {
       WriteLn(Text("rule-oa-below-ab"));
       return false;
     }
-    if (prompt.field == &MechanismParams::AM && !(p.AM <= p.AB)) {
+    if (prompt.field == &MechanismParams::AM && !PointMOnRod(p)) {
       WriteLn(Text("rule-am-not-above-ab"));
       return false;
     }
@@ -67,6 +67,13 @@ bool TryReadParameters(MechanismParams& p) {
 }
 
 }  // namespace
+
+Real MechanismParams::*DialogField(int i) { return kPrompts[i].field; }
+
+// Compared on the values as read, at full precision; equal lengths break
+// the first rule.
+bool CrankShorterThanRod(const MechanismParams& p) { return p.AB > p.OA; }
+bool PointMOnRod(const MechanismParams& p) { return p.AM <= p.AB; }
 
 const std::array<std::string, 10>& ConfirmedTexts() { return gConfirmed; }
 

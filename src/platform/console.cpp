@@ -145,6 +145,14 @@ uint8_t ReadKey() {
   return k;
 }
 
+std::string_view NumberRun(std::string_view line) {
+  size_t begin = 0;
+  while (begin < line.size() && static_cast<uint8_t>(line[begin]) <= 32) ++begin;
+  size_t end = begin;
+  while (end < line.size() && static_cast<uint8_t>(line[end]) > 32) ++end;
+  return line.substr(begin, std::min(end - begin, kMaxRun));
+}
+
 const std::string& LastRealText() { return gLastReal; }
 
 void WaitForEnter() {
@@ -164,9 +172,7 @@ Real ReadReal([[maybe_unused]] FaultSite site) {
     if (gLinePos < gLine.size()) break;
     gLineOpen = false;  // the line end is skipped as well
   }
-  size_t end = gLinePos;
-  while (end < gLine.size() && static_cast<uint8_t>(gLine[end]) > 32) ++end;
-  std::string_view run(gLine.data() + gLinePos, std::min(end - gLinePos, kMaxRun));
+  const std::string_view run = NumberRun(std::string_view(gLine).substr(gLinePos));
   gLastReal = run;
   Real value;
   if (!ParseReal(run, value)) FatalRuntimeError(106, CALLER_LOCATION(site));

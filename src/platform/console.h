@@ -30,6 +30,10 @@ uint8_t ReadKey();
 // Reads a real from the typed lines; a malformed number is fault 106 at the
 // caller. The rest of the number's line is discarded.
 [[gnu::noinline]] Real ReadReal(FaultSite site = {});
+// The run of characters that ReadReal takes as its number from a typed line:
+// after the characters up to code 32, up to the next such character, at
+// most 64 of it. Empty for a line of blanks, which ReadReal skips.
+std::string_view NumberRun(std::string_view line);
 // The text of the number the last ReadReal took, as typed.
 const std::string& LastRealText();
 

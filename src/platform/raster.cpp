@@ -106,9 +106,17 @@ inline void ZeroRun(uint8_t* p, int n) {
   }
 }
 
+// The layer under the tracked pages; none is a layer of 0.
+const uint8_t* gLayer = nullptr;
+
 void ZeroBox(uint8_t* page, Box b) {
   const int w = b.x2 - b.x1 + 1;
   uint8_t* p = page + b.y1 * kW + b.x1;
+  if (gLayer != nullptr) {  // the layer's pixels instead of 0
+    const uint8_t* l = gLayer + (p - page);
+    for (int y = b.y1; y <= b.y2; ++y, p += kW, l += kW) std::memcpy(p, l, size_t(w));
+    return;
+  }
   if (w == kW) {
     std::memset(p, 0, size_t(b.y2 - b.y1 + 1) * kW);
     return;
@@ -125,7 +133,8 @@ void ClearTracked(DrawnBoxes& t, uint8_t* page, Box bar) {
     area += (long long)(t.boxes[i].x2 - t.boxes[i].x1 + 1) * (t.boxes[i].y2 - t.boxes[i].y1 + 1);
   const bool wholePage = bar.x1 == 0 && bar.y1 == 0 && bar.x2 == kW - 1 && bar.y2 == kH - 1;
   if (wholePage && area >= kPageSize / 2) {  // one block is quicker
-    std::memset(page, 0, kPageSize);
+    if (gLayer != nullptr) std::memcpy(page, gLayer, kPageSize);
+    else std::memset(page, 0, kPageSize);
     t.count = 0;
     return;
   }
@@ -141,6 +150,21 @@ void ClearTracked(DrawnBoxes& t, uint8_t* page, Box bar) {
 }
 
 }  // namespace
+
+void RasterSetLayer(const uint8_t* layer) {
+  if (gLayer != nullptr && layer == nullptr)  // the old layer's pixels are drawn now
+    for (DrawnBoxes& t : gTracked)
+      if (t.page != nullptr) t.boxes[0] = {0, 0, kW - 1, kH - 1}, t.count = 1;
+  gLayer = layer;
+}
+
+void RasterLayerPixel(uint8_t* layer, int x, int y, uint8_t c) {
+  if (x < 0 || x >= kW || y < 0 || y >= kH) return;
+  const int i = y * kW + x;
+  layer[i] = c;
+  for (DrawnBoxes& t : gTracked)
+    if (t.page != nullptr) const_cast<uint8_t*>(t.page)[i] = c;
+}
 
 void RasterTrackPage(uint8_t* page) {
   DrawnBoxes* t = TrackedPage(page);

@@ -268,7 +268,7 @@ void ReadSettings() {
   for (const Setting& s : kSettings) {
     const char* v = std::getenv(s.name);
     if (v == nullptr) continue;
-    if (*v == '\0') MalformedSetting(s.name, v, "empty value");
+    if (*v == '\0') MalformedSetting(s.name, v, kEmptySetting);
     s.parse(s.name, v);
   }
   CheckOutputsApart();

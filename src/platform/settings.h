@@ -82,6 +82,9 @@ struct Settings {
 
 extern Settings gSettings;
 
+// Why a setting given empty is refused, before its parser sees it.
+inline constexpr const char* kEmptySetting = "empty value";
+
 // Reads the settings in two steps: every setting is parsed and checked first
 // (an output it asks for must be writable), then the outputs are created. A
 // malformed setting ends the process with status 2 and a one-line message on

@@ -1,61 +1,77 @@
-// What the web page asks of the program besides the display: the values of
-// the last confirmed set, for the link that types them again, and the pace
-// and the overlay that its controls choose.
+// What the page asks of a run of the program besides its display: the values
+// of the last confirmed set, for the link that types them again, and the
+// pace and the overlay that its controls choose. Answers are JSON.
 #include <emscripten.h>
 
+#include <cstring>
 #include <string>
 
 #include "flow/dialog.h"
 #include "platform/pace.h"
 #include "platform/hold.h"
 #include "platform/settings.h"
+#include "web/json.h"
 
 namespace {
 
-std::string gText;
+std::string gAnswer;
 
 }  // namespace
 
-// The ten values of the last confirmed set, as typed, separated by commas;
-// "" before the first. Valid until the next call.
+// The ten values of the last confirmed set, as typed: a JSON array of ten
+// strings, [] before the first.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_page_confirmed_values() {
-  gText.clear();
   const auto& texts = ConfirmedTexts();
-  if (texts[0].empty()) return "";
-  for (const std::string& t : texts) {
-    if (!gText.empty()) gText += ',';
-    gText += t;
+  gAnswer = "[";
+  if (!texts[0].empty()) {
+    for (const std::string& t : texts) {
+      if (gAnswer.size() > 1) gAnswer += ',';
+      AppendJsonString(gAnswer, t);
+    }
   }
-  return gText.c_str();
+  gAnswer += ']';
+  return gAnswer.c_str();
 }
 
 // The pace of the page's control or link, as SLIDERCRANK_PACE takes it
 // ("refresh", "realtime" or frames per second), from the next animation on:
-// 1, or 0 when the value is malformed (the pace stays).
-extern "C" EMSCRIPTEN_KEEPALIVE int sc_page_set_pace(const char* value) {
+// {"ok":true}, or {"why":...} when the program refuses it (the pace stays).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_page_set_pace(const char* value) {
   PaceSetting pace;
   const char* why = nullptr;
-  if (!ParsePace(value, pace, why)) return 0;
-  ChoosePace(pace);
-  return 1;
+  if (ParsePace(value, pace, why)) {
+    ChoosePace(pace);
+    why = nullptr;
+  }
+  gAnswer = JsonVerdict(why);
+  return gAnswer.c_str();
 }
 
 // The overlay of the page's controls or link, as SLIDERCRANK_VECTORS and
 // SLIDERCRANK_PATHS take them, from the next animation on (the overlay takes
-// its settings once a run): 1, or 0 when a value is malformed (nothing
-// changes).
-extern "C" EMSCRIPTEN_KEEPALIVE int sc_page_set_overlay(const char* vectors, const char* paths) {
+// its settings once a run): {"ok":true}, or {"why":...} when a value is
+// refused (nothing changes).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_page_set_overlay(const char* vectors, const char* paths) {
   VectorsSetting v = gSettings.vectors;
   bool p = gSettings.paths;
   const char* why = nullptr;
-  if (!ParseVectors(vectors, v, why) || !ParsePaths(paths, p, why)) return 0;
-  gSettings.vectors = v;
-  gSettings.paths = p;
-  return 1;
+  if (ParseVectors(vectors, v, why) && ParsePaths(paths, p, why)) {
+    gSettings.vectors = v;
+    gSettings.paths = p;
+    why = nullptr;
+  }
+  gAnswer = JsonVerdict(why);
+  return gAnswer.c_str();
 }
 
-// The page's Pause (1), Resume (2) and Step (4) buttons: the viewer's hold on
-// the animation, as the window's Pause and Shift+Pause ask for it.
-extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_hold(int request) {
-  if (request >= 1 && request <= 4) RequestHold(static_cast<HoldRequest>(request));
+// The page's Pause, Resume and Step buttons ("pause", "resume", "step"): the
+// viewer's hold on the animation, as the window's Pause and Shift+Pause ask
+// for it.
+extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_hold(const char* request) {
+  static constexpr struct {
+    const char* name;
+    HoldRequest request;
+  } kRequests[] = {{"pause", HoldRequest::Pause}, {"resume", HoldRequest::Resume}, {"step", HoldRequest::Step}};
+  for (const auto& r : kRequests)
+    if (std::strcmp(request, r.name) == 0) RequestHold(r.request);
 }

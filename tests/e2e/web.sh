@@ -31,7 +31,7 @@ fi
 # most 256 KiB, the page's own files at most 60 KB, everything at most 1 MiB.
 bytes() { cat "$@" | wc -c; }
 program_bytes=$(bytes "$web/index.html" "$web/slidercrank.js" "$web/slidercrank.wasm")
-own_bytes=$(bytes "$web"/{page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.png,icon-512.png,icon-maskable.png})
+own_bytes=$(bytes "$web"/{module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.png,icon-512.png,icon-maskable.png})
 [ "$program_bytes" -le 262144 ] || fail "the program's download is $program_bytes bytes, over 256 KiB"
 [ "$own_bytes" -le 60000 ] || fail "the page's own files are $own_bytes bytes, over 60 KB"
 [ "$(bytes "$web/slidercrank.html")" -le 1048576 ] || fail "slidercrank.html is over 1 MiB"
@@ -59,15 +59,17 @@ for v in "${values[@]}"; do keys+="$v"$'\r'; done
 keys+=$'\r\r\x1b'
 headless "$work/pass" "$keys"
 [ "$(cat "$work/pass/status")" = 1 ] || fail "headless pass ended with $(cat "$work/pass/status")"
-question=$(cd "$work/pass/shots" && ls -- *.png | tail -n1)
-[ -n "$question" ] || fail "no graphics snapshot in the headless pass"
+shots=("$work/pass/shots/"*.png)
+question=${shots[-1]##*/}
+[ -e "$work/pass/shots/$question" ] || fail "no graphics snapshot in the headless pass"
 convert "$work/pass/shots/$question" -depth 8 "rgb:$work/question.rgb"
 
 # The same pass with the overlay on, and at 4 frames a second: how long the
 # animation takes from the confirmation to the print question.
 headless "$work/overlay" "$keys" SLIDERCRANK_VECTORS=both SLIDERCRANK_PATHS=on
 [ "$(cat "$work/overlay/status")" = 1 ] || fail "headless pass with the overlay ended with $(cat "$work/overlay/status")"
-overlay=$(cd "$work/overlay/shots" && ls -- *.png | tail -n1)
+shots=("$work/overlay/shots/"*.png)
+overlay=${shots[-1]##*/}
 convert "$work/overlay/shots/$overlay" -depth 8 "rgb:$work/overlay.rgb"
 headless "$work/paced" "$keys" SLIDERCRANK_PACE=4
 # The trace: the title's surface, then the animation's (opened after the
@@ -87,11 +89,36 @@ headless "$work/long" "$keys"
 # A malformed first value.
 headless "$work/fault" $'\r1,5\r'
 [ "$(cat "$work/fault/status")" = 106 ] || fail "headless fault run ended with $(cat "$work/fault/status")"
-dialog=$(cd "$work/fault/shots" && ls -- *.txt | tail -n1)
+shots=("$work/fault/shots/"*.txt)
+dialog=${shots[-1]##*/}
+
+# The program's own verdicts on texts that a link may give, for the page's
+# checks to agree with: each number text typed as G (no rule tests it) in a
+# whole set, then Esc at the confirmation: 106 refuses it, the end of the
+# input (255) after the dialog has taken it. Each pace as SLIDERCRANK_PACE:
+# status 2 and its message refuse it.
+verdicts="$work/verdicts.tsv"
+: >"$verdicts"
+for v in '1E99' '1 x' '  0.5  ' '1e38' '1.7e38' '1.71e38' '.5' '5.' '-.5e-3' '1E' '0x10' '1e-45' '+2' "\$10"; do
+  keys=$'\r'
+  for i in "${!values[@]}"; do
+    if [ "$i" = 6 ]; then keys+="$v"$'\r'; else keys+="${values[$i]}"$'\r'; fi
+  done
+  headless "$work/verdict" "$keys"$'\x1b'
+  printf 'G\t%s\t%s\t\n' "$v" "$(cat "$work/verdict/status")" >>"$verdicts"
+done
+for v in refresh realtime 25 1000 1001 0.00001 0.0000116 0.000011 1e3 '+25' ' 25' '25.' '.5' fast ''; do
+  set +e
+  why=$(env SLIDERCRANK_VIDEO=headless SLIDERCRANK_PACE="$v" SLIDERCRANK_PRINTER=/dev/null timeout 10 "$program" \
+        </dev/null 2>&1 >/dev/null)
+  status=$?
+  set -e
+  printf 'pace\t%s\t%s\t%s\n' "$v" "$status" "${why#*\": }" >>"$verdicts"
+done
 
 cd "$root/tests/web"
 node web_test.mjs --web "$web" --fonts "$web/generated/font8x14.cpp" \
   --values "${values[*]}" --printout "$work/pass/lpt" --question "$work/question.rgb" \
   --long-values "${long[*]}" --long-printout "$work/long/lpt" \
   --overlay-question "$work/overlay.rgb" --paced-ms "$paced_ms" \
-  --dialog "$work/fault/shots/$dialog" --typed '1,5' ${WEB_TEST_SHOTS:+--shots "$WEB_TEST_SHOTS"}
+  --dialog "$work/fault/shots/$dialog" --typed '1,5' --verdicts "$verdicts" ${WEB_TEST_SHOTS:+--shots "$WEB_TEST_SHOTS"}

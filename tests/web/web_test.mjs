@@ -14,7 +14,7 @@ const {values: args} = parseArgs({
     web: {type: "string"}, fonts: {type: "string"}, values: {type: "string"}, printout: {type: "string"},
     question: {type: "string"}, dialog: {type: "string"}, typed: {type: "string"}, shots: {type: "string"},
     "long-values": {type: "string"}, "long-printout": {type: "string"}, "overlay-question": {type: "string"},
-    "paced-ms": {type: "string"},
+    "paced-ms": {type: "string"}, verdicts: {type: "string"},
   },
 });
 
@@ -131,7 +131,7 @@ async function openPage(browser, url, options = {viewport: {width: 1600, height:
     }).observe({type: "layout-shift", buffered: true});
     const poll = () => {
       const c = document.getElementById("screen");
-      if (c && window.scPage) {
+      if (c) {
         const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
         const lit = (i) => (d[i] | d[i + 1] | d[i + 2]) !== 0;
         if (window.firstPixelsMs === undefined) {
@@ -207,8 +207,9 @@ async function wholePass() {
   const expected = fs.readFileSync(args.printout);
   await waitFor("the printout is complete", 30,
                 async () => (await page.evaluate(() => window.slidercrank.printout().length)) >= expected.length);
-  const shown = await page.evaluate(() => document.getElementById("printout").textContent);
-  check(shown === decode(expected).replace(/\r\n/g, "\n"), "the page shows the printout as text, decoded");
+  const text = decode(expected).replace(/\r\n/g, "\n");
+  await waitFor("the page shows the printout as text, decoded", 10,
+                () => page.evaluate((t) => document.getElementById("printout").textContent === t, text));
   await page.keyboard.press("Escape");
   await waitFor("the program ends", 10, () => page.evaluate(() => window.slidercrank.status !== null));
   check(await page.evaluate(() => window.slidercrank.status) === 1, "status is 1 after Esc at the final question");
@@ -473,8 +474,8 @@ async function linkPass() {
   // Each report under a header with its values and when it was printed;
   // every page dated and numbered.
   const heads = allLines.filter((l) => /^Report \d of 3, printed \d{4}-\d\d-\d\d \d\d:\d\d$/.test(l));
-  check(heads.length === 3 && allLines.includes(values.map((v, i) => `${"OA AB R FI1o FI2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")) &&
-        allLines.includes(longValues.map((v, i) => `${"OA AB R FI1o FI2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")),
+  check(heads.length === 3 && allLines.includes(values.map((v, i) => `${"OA AB R ФИ1o ФИ2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")) &&
+        allLines.includes(longValues.map((v, i) => `${"OA AB R ФИ1o ФИ2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")),
         `print view: a header with its values over each report (${heads.length} of 3)`);
   const printedPages = pages.filter((p) => p.some((l) => l !== ""));  // the text ends with a page break
   const numbered = printedPages.filter((p, i) => p.includes(`page ${i + 1} of ${printedPages.length}`));
@@ -489,10 +490,20 @@ async function linkPass() {
 
 // Links that are not such links type nothing and say why; a comma in a
 // typed value ends the run with the hint about the point.
-async function malformedLink() {
+// Whether the canvas shows the dialog waiting at its first value with
+// nothing typed: the prompt, the cursor's cell (blinking) and blanks after it.
+async function dialogWaitsEmpty(page) {
   const rows = fs.readFileSync(args.dialog, "utf8").split("\n").slice(0, ROWS);
   let input = ROWS - 1;
   while (input > 0 && rows[input] === "") --input;
+  const rgba = await canvasPixels(page);
+  let same = rowShows(rgba, input, rows[input], false);
+  for (let r = 0; r < input; ++r) same &&= rowShows(rgba, r, rows[r], true);
+  for (let col = cp866(rows[input]).length + 1; col < COLS; ++col) same &&= cellShows(rgba, col, input, 0x20);
+  return same;
+}
+
+async function malformedLink() {
   for (const [hash, why] of [["#v=1,2,3", /ten values.*it has 3/], ["#v=1,2,0.2,0.5,-0.2,1.5,0.1,1,0.5,abc", /value 10 .*"abc"/],
                              ["#v=1,2,0.2,0.5,-0.2,1.5,0.1,1,0.5,0.1&pace=fast", /pace=/]]) {
     const {page} = await openPage(browser, url + hash, {viewport: {width: 1024, height: 700}});
@@ -502,12 +513,7 @@ async function malformedLink() {
     if (hash === "#v=1,2,3") {
       await page.keyboard.press("Enter");
       await sleep(3000);
-      const rgba = await canvasPixels(page);
-      // The prompt, the cursor's cell (blinking) and blanks after it.
-      let same = rowShows(rgba, input, rows[input], false);
-      for (let r = 0; r < input; ++r) same &&= rowShows(rgba, r, rows[r], true);
-      for (let col = cp866(rows[input]).length + 1; col < COLS; ++col) same &&= cellShows(rgba, col, input, 0x20);
-      check(same, "malformed link: the dialog waits at its first value with nothing typed");
+      check(await dialogWaitsEmpty(page), "malformed link: the dialog waits at its first value with nothing typed");
       await page.keyboard.type("1,5");
       await page.keyboard.press("Enter");
       await ended(page);
@@ -516,6 +522,76 @@ async function malformedLink() {
     }
     await page.close();
   }
+}
+
+// Links that the program would refuse or end with a fault type nothing and
+// say why in words; ?v= is a link as #v= is, and blanks around its values
+// are the program's to skip.
+async function checkedLinks() {
+  const set = (i, v) => values.map((x, k) => (k === i ? v : x)).join(",");
+  await Promise.all([[`#v=${set(0, "2")}`, /broken.*OA must be less than AB; ask for a new link/],
+                     [`?v=${set(5, "3")}`, /broken.*AM must not be greater than AB/],
+                     [`#v=${set(7, "1E30")}`, /broken.*runtime error 205 \(a number grew too large/],
+                     [`#v=${set(0, "")}`, /broken.*value 1 \(OA\) is empty/],
+                     [`#v=${values.join(",")}&pace=0.00001`, /broken.*pace=0\.00001: expected/]].map(async ([hash, why]) => {
+    const {page} = await openPage(browser, url + hash, {viewport: {width: 1024, height: 700}});
+    await titleShown(page);
+    await waitFor(`link ${hash}: refused`, 10, async () => why.test((await page.textContent("#message")) || ""));
+    await page.keyboard.press("Enter");
+    await sleep(3000);  // the dialog's pause: then its first prompt, and nothing typed after it
+    const empty = await dialogWaitsEmpty(page);
+    const message = await page.textContent("#message");
+    check(empty && why.test(message),
+          `link ${hash.slice(0, 24)}...: refused in words, nothing typed ("${message.slice(0, 90)}...")`);
+    await page.close();
+  }));
+  // ?v= with blanks around the values types the set and prints what it prints.
+  const spaced = values.map((v, i) => (i % 2 ? ` ${v}` : `${v}%20%20`)).join(",");
+  const {page} = await openPage(browser, `${url}?v=${spaced}`, {viewport: {width: 1024, height: 700}});
+  await titleShown(page);
+  await page.keyboard.press("Enter");
+  await sleep(3500);
+  await page.keyboard.press("Enter");
+  await sleep(300);
+  await page.keyboard.press("Enter");
+  await printed(page, expected.length, "?v= with blanks: the printout is complete");
+  check((await printoutBytes(page)).equals(expected), "?v= with blanks: types the values, the printout is the desktop's");
+
+  // The page's checks and the program agree on every text of the table.
+  const verdicts = fs.readFileSync(args.verdicts, "utf8").trim().split("\n").map((l) => l.split("\t"));
+  const mine = await page.evaluate(async ([rows, set]) => {
+    const tools = await scModule.tools();
+    return rows.map(([kind, v]) => {
+      if (kind === "pace") return tools.checkSetting("pace", v).why || "";
+      return tools.checkValues(set.map((x, k) => (k === 6 ? v : x))).error || "";
+    });
+  }, [verdicts, values]);
+  const disagree = verdicts.filter(([kind, v, status, why], i) =>
+    kind === "pace" ? (status === "2") !== (mine[i] !== "") || (status === "2" && why !== mine[i])
+                    : (status === "106") !== (mine[i] === "number"));
+  check(disagree.length === 0, `link checks agree with the program on ${verdicts.length} texts` +
+        (disagree.length ? `; not on ${JSON.stringify(disagree)}` : ""));
+
+  // A report without the display: the printer's bytes, a fault with its
+  // code and place, and a run that never ends stopped at once.
+  const outcomes = await page.evaluate(async ([ok, fault, endless]) => {
+    const run = (texts) => scModule.report(texts).done;
+    const a = await run(ok), b = await run(fault);
+    const long = scModule.report(endless);
+    await new Promise((r) => setTimeout(r, 500));
+    const asked = performance.now();
+    long.stop();
+    const c = await long.done;
+    return [{status: a.status, printout: Array.from(a.printout)}, {status: b.status, code: b.code, where: b.where,
+            report: b.report}, {status: c.status, ms: performance.now() - asked}];
+  }, [values, values.map((x, k) => (k === 7 ? "1E30" : x)), [...values.slice(0, 7), "0", "1e38", "0.1"]]);
+  check(outcomes[0].status === "complete" && Buffer.from(outcomes[0].printout).equals(expected),
+        "hidden report: complete, the very bytes the printer gets");
+  check(outcomes[1].status === "fault" && outcomes[1].code === 205 && /^[0-9A-F]{4}:[0-9A-F]{4}$/.test(outcomes[1].where) &&
+        outcomes[1].report === `Runtime error 205 at ${outcomes[1].where}.`, `hidden report: a fault with its code and place (${outcomes[1].report})`);
+  check(outcomes[2].status === "stopped" && outcomes[2].ms < 1000,
+        `hidden report: a run that never ends is stopped (${outcomes[2].ms.toFixed(0)} ms after stop())`);
+  await page.close();
 }
 
 // The one-file page opened from disk runs a pass; index.html from disk says
@@ -816,8 +892,9 @@ async function lessMotion() {
 // The runs go on side by side: most of their time is the program's own pauses.
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
-  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, fromDisk, offline, faults, paced,
-                     phoneLoad, keyboard, phoneLandscape, phoneFullScreen, zoom200, laptopKeysEnd, classroom, lessMotion].map(guarded));
+  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, fromDisk, offline, faults,
+                     paced, phoneLoad, keyboard, phoneLandscape, phoneFullScreen, zoom200, laptopKeysEnd, classroom,
+                     lessMotion].map(guarded));
 } finally {
   await browser.close();
   server.kill();

@@ -1,10 +1,10 @@
-// The web page's display: the canvas `screen` (640x350 pixels, shown at 4:3)
-// painted from the picture, the page's keyboard feeding the key queue, the
-// speaker as a Web Audio square wave, and the printer file shown beside the
-// screen. Every wait yields to the browser (Asyncify), so the page stays
-// live while the program runs its loop as on the desktop.
+// The web page's display: the page's canvas (640x350 pixels, shown at 4:3)
+// painted from the picture, its keyboard feeding the key queue, the speaker
+// as a Web Audio square wave, and the page told when the printer file grows.
+// Every wait yields to the browser (Asyncify), so the page stays live while
+// the program runs its loop as on the desktop. A run without a canvas (the
+// page's hidden report) shows nothing and takes no keys, but still yields.
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <array>
 #include <cmath>
@@ -15,164 +15,38 @@
 #include "platform/backends/backend.h"
 #include "platform/backends/key_queue.h"
 #include "platform/backends/browser_keys.h"
-#include "platform/cp866.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
 
-// The page side. The state of a run lives in `Module.scPage` (and, for
-// scripts, in globalThis.scPage while it is the latest run); the page that
-// made the module hears of the run through Module.onStart, onPrintout(bytes,
-// text) and onEnd(status), and may end it with Module.close(). The printer
-// file is the page's Module.printerFile (web/printer_file.js).
-// clang-format off
-EM_JS(void, sc_page_start, (const uint32_t* cp866), {
-  var page = Module['scPage'] = globalThis.scPage = {
-    canvas: document.getElementById('screen'),
-    frames: 0,           // animation frames seen
-    wake: null,          // ends the current wait early (a key came)
-    closed: false,       // the page has ended the run
-    ended: false,
-    audio: null, oscillator: null, hz: 0,
-    printed: 0,          // printer file bytes shown
-    decode: null,
-  };
-  page.context = page.canvas.getContext('2d', {alpha: false});
-  var table = [];
-  for (var i = 0; i < 256; ++i) table.push(String.fromCodePoint(HEAPU32[(cp866 >> 2) + i]));
-  page.decode = function(bytes) {
-    var s = "";
-    for (var i = 0; i < bytes.length; ++i) s += table[bytes[i]];
-    return s;
-  };
-  page.readPrintout = function() {
-    var file = Module['printerFile'];
-    return file.bytes.slice(0, file.size);
-  };
-  var tick = function() {
-    page.frames++;
-    if (!page.ended) requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
-  // Sound is allowed once the user has pressed a key or clicked.
-  page.unlockAudio = function() {
-    try {
-      if (!page.audio) {
-        var Context = globalThis.AudioContext || globalThis.webkitAudioContext;
-        if (!Context) return;
-        page.audio = new Context();
-      }
-      if (page.audio.state === 'suspended') page.audio.resume();
-    } catch (e) {}
-  };
-  page.canvas.addEventListener('mousedown', function() { page.canvas.focus({preventScroll: true}); page.unlockAudio(); });
-  page.canvas.focus({preventScroll: true});
-  Module['close'] = function() {
-    page.closed = true;
-    if (page.wake) page.wake();
-  };
-  if (Module['onStart']) Module['onStart']();
-});
-
-EM_JS(int, sc_page_closed, (), { return Module['scPage'].closed ? 1 : 0; });
-
-EM_JS(int, sc_page_frames, (), { return Module['scPage'].frames; });
-
+// The page side, in web/browser_display.js: the canvas, the page's timers
+// and animation frames, Web Audio and full screen. It tells the page of the
+// run (Module.onStart, onPrintout, onEnd) and takes the page's closing.
+extern "C" {
+// Starts the page side of a run: 1 when the page gave it a screen (a canvas,
+// which then also gets the keyboard), 0 for a run without one.
+int sc_page_start();
+// The page has ended the run (or stopped it): 1.
+int sc_page_closed();
+// The animation frames seen so far.
+int sc_page_frames();
 // Puts the canvas's pixels of the rectangle (x, y, w, h) from a 640x350 RGBA
 // picture.
-EM_JS(void, sc_page_paint, (const uint8_t* rgba, int x, int y, int w, int h), {
-  var page = Module['scPage'];
-  if (!page.image || page.image.data.buffer !== HEAPU8.buffer)  // the first paint, or the memory has grown
-    page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 350 * 4), 640, 350);
-  page.context.putImageData(page.image, 0, 0, x, y, w, h);
-});
-
-// Waits `ms` milliseconds, less when a key comes.
-EM_ASYNC_JS(void, sc_page_wait, (int ms), {
-  await new Promise(function(resolve) {
-    var timer = setTimeout(function() { Module['scPage'].wake = null; resolve(); }, ms);
-    Module['scPage'].wake = function() { clearTimeout(timer); Module['scPage'].wake = null; resolve(); };
-  });
-});
-
+void sc_page_paint(const uint8_t* rgba, int x, int y, int w, int h);
+// Waits `ms` milliseconds on the page's timer, less when a key comes
+// (sc_page_wake).
+void sc_page_wait(int ms);
 // Waits for the next animation frame and goes on inside it, before it is
 // drawn: 1. A hidden page has no frames: 0 after a while.
-EM_ASYNC_JS(int, sc_page_next_frame, (), {
-  return await new Promise(function(resolve) {
-    var done = false;
-    requestAnimationFrame(function() { if (!done) { done = true; resolve(1); } });
-    setTimeout(function() { if (!done) { done = true; resolve(0); } }, 100);
-  });
-});
-
-EM_JS(void, sc_page_wake, (), { if (Module['scPage'].wake) Module['scPage'].wake(); });
-
-EM_JS(void, sc_page_unlock_audio, (), { Module['scPage'].unlockAudio(); });
-
-EM_JS(void, sc_page_tone, (unsigned hz), {
-  var page = Module['scPage'];
-  page.hz = hz;
-  try {
-    if (!page.audio || page.audio.state !== 'running') return;  // silent until the user's first key or click
-    if (!page.oscillator) {
-      var gain = page.audio.createGain();
-      gain.gain.value = 0.08;
-      gain.connect(page.audio.destination);
-      page.oscillator = page.audio.createOscillator();
-      page.oscillator.type = 'square';
-      page.oscillator.connect(gain);
-      page.oscillator.frequency.value = hz;
-      page.oscillator.start();
-      page.gain = gain;
-    } else {
-      page.oscillator.frequency.value = hz;
-    }
-  } catch (e) {}
-});
-
-EM_JS(void, sc_page_no_tone, (), {
-  var page = Module['scPage'];
-  page.hz = 0;
-  try {
-    if (page.oscillator) {
-      page.oscillator.stop();
-      page.oscillator.disconnect();
-      page.gain.disconnect();
-    }
-  } catch (e) {}
-  page.oscillator = null;
-});
-
-EM_JS(void, sc_page_toggle_fullscreen, (), {
-  try {
-    if (document.fullscreenElement) {
-      document.exitFullscreen();
-    } else {
-      var target = document.getElementById('display') || Module['scPage'].canvas;
-      target.requestFullscreen().then(function() { Module['scPage'].canvas.focus({preventScroll: true}); }, function() {});
-    }
-  } catch (e) {}
-});
-
-// Shows the printer file as text when it has grown.
-EM_JS(void, sc_page_show_printout, (), {
-  var page = Module['scPage'];
-  if (Module['printerFile'].size === page.printed) return;
-  var bytes = page.readPrintout();
-  page.printed = bytes.length;
-  if (Module['onPrintout']) Module['onPrintout'](bytes, page.decode(bytes));
-});
-
-EM_JS(void, sc_page_end, (int status), {
-  var page = Module['scPage'];
-  page.ended = true;
-  try {
-    if (page.audio) page.audio.close();
-  } catch (e) {}
-  page.audio = null;
-  if (Module['onEnd']) Module['onEnd'](status);
-});
-
-// clang-format on
+int sc_page_next_frame();
+void sc_page_wake();
+// Sound is allowed once the user has pressed a key or clicked.
+void sc_page_unlock_audio();
+void sc_page_tone(unsigned hz);
+void sc_page_no_tone();
+void sc_page_toggle_fullscreen();
+// Tells the page when the printer file has grown.
+void sc_page_printed();
+void sc_page_end(int status);
+}
 
 namespace {
 
@@ -188,11 +62,8 @@ constexpr std::array<uint32_t, 16> kRgba = MakeRgbaPalette();
 class BrowserBackend final : public DisplayBackend {
  public:
   BrowserBackend() : rgba_(static_cast<size_t>(kScreenWidth) * kScreenHeight), start_(emscripten_get_now()) {
-    std::vector<uint32_t> table(256);
-    for (int b = 0; b < 256; ++b) table[b] = Cp866ToUnicode(static_cast<uint8_t>(b));
-    sc_page_start(table.data());  // the page has no printer setting: the printer file is kDefaultPrinterFile
-    emscripten_set_keydown_callback("#screen", this, true, &BrowserBackend::OnKeyDown);
     gBrowser = this;
+    screen_ = sc_page_start() != 0;
   }
 
   ~BrowserBackend() override { gBrowser = nullptr; }
@@ -207,12 +78,42 @@ class BrowserBackend final : public DisplayBackend {
     sc_page_wake();
   }
 
+  // Runs inside the page's key event (web/browser_display.js): what it
+  // decides here (the default action, full screen, sound) needs the user's
+  // gesture. True when the key is the program's.
+  static bool KeyDown(const BrowserKey& key, bool repeat) {
+    if (gBrowser == nullptr || gBrowser->ended_) return false;
+    BrowserBackend* self = gBrowser;
+    sc_page_unlock_audio();
+    MappedKey m = MapBrowserKey(key);
+    switch (m.action) {
+      case KeyAction::None:
+        return false;
+      case KeyAction::Bytes:
+        self->keys_.Add(m.bytes);
+        break;
+      case KeyAction::Break:
+        self->keys_.breakTyped = true;
+        break;
+      case KeyAction::ToggleFullScreen:
+        if (!repeat) sc_page_toggle_fullscreen();
+        break;
+      case KeyAction::Hold:
+        if (!repeat) RequestHold(HoldRequest::Toggle);
+        break;
+      case KeyAction::Step: RequestHold(HoldRequest::Step); break;
+    }
+    sc_page_wake();
+    return true;
+  }
+
   bool Watched() const override { return true; }
 
   // With `atRefresh` the picture is painted inside the animation frame after
   // the one that showed the picture before, so each stays up for a refresh
   // at least.
   void Show(const uint8_t* picture, PictureArea changed, bool atRefresh) override {
+    if (!screen_) return;
     bool inFrame = false;
     if (atRefresh) {
       while (sc_page_frames() < readyFrame_) {
@@ -238,7 +139,7 @@ class BrowserBackend final : public DisplayBackend {
   // Waits on the page's timer, woken early by a key; the printer panel is
   // brought up to date at every wait.
   void Wait(double untilMs) override {
-    sc_page_show_printout();
+    sc_page_printed();
     const double left = untilMs - NowMs();
     sc_page_wait(left <= 0 ? 0 : left > kLongestWaitMs ? kLongestWaitMs : static_cast<int>(std::ceil(left)));
   }
@@ -254,51 +155,22 @@ class BrowserBackend final : public DisplayBackend {
 
   // The canvas keeps the last screen; the page says that the program has
   // ended. The process's exit then leaves the program's stack (the runtime
-  // throws it away: Emscripten's ExitStatus), so that no end waits; the
-  // page may still call the module.
+  // throws it away: Emscripten's ExitStatus), so that no end waits.
   void Shutdown(int status) override {
     ended_ = true;
-    sc_page_show_printout();
+    sc_page_printed();
     sc_page_end(status);
   }
 
  private:
   static constexpr int kLongestWaitMs = 250;
 
-  // Runs inside the page's key event: what it decides here (the default
-  // action, full screen, sound) needs the user's gesture.
-  static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
-    auto* self = static_cast<BrowserBackend*>(user);
-    if (self->ended_) return EM_FALSE;
-    sc_page_unlock_audio();
-    MappedKey m = MapBrowserKey({e->key, e->code, e->shiftKey != 0, e->ctrlKey != 0, e->altKey != 0,
-                                 e->metaKey != 0});
-    switch (m.action) {
-      case KeyAction::None:
-        return EM_FALSE;
-      case KeyAction::Bytes:
-        self->keys_.Add(m.bytes);
-        break;
-      case KeyAction::Break:
-        self->keys_.breakTyped = true;
-        break;
-      case KeyAction::ToggleFullScreen:
-        if (e->repeat == 0) sc_page_toggle_fullscreen();
-        break;
-      case KeyAction::Hold:
-        if (e->repeat == 0) RequestHold(HoldRequest::Toggle);
-        break;
-      case KeyAction::Step: RequestHold(HoldRequest::Step); break;
-    }
-    sc_page_wake();
-    return EM_TRUE;
-  }
-
   std::vector<uint32_t> rgba_;
   double start_;
   int readyFrame_ = 0;  // the animation frame from which a new page may be shown
 
   KeyQueue keys_;
+  bool screen_ = false;  // the page gave the run a canvas
   bool ended_ = false;
 
   static inline BrowserBackend* gBrowser = nullptr;
@@ -306,13 +178,21 @@ class BrowserBackend final : public DisplayBackend {
 
 }  // namespace
 
-// The page's keys: `n` key bytes as the keyboard's would be (Enter 13,
-// Backspace 8, Esc 27, a two-byte key as 0 and its scan code).
-extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_keys(const char* bytes, int n) {
-  BrowserBackend::PageKeys(std::string_view(bytes, static_cast<size_t>(n)), false);
-}
+// The page's keys: a text of key bytes as the keyboard's would be (Enter 13,
+// Backspace 8, Esc 27).
+extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_keys(const char* text) { BrowserBackend::PageKeys(text, false); }
 
-// The page's stop key: Ctrl-Break.
+// The page's Ctrl-Break.
 extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_break() { BrowserBackend::PageKeys({}, true); }
+
+// A key-down event of the canvas, as the browser reports it: 1 when it is
+// the program's (the page then takes no default action). `flags`: 1 Shift,
+// 2 Ctrl, 4 Alt, 8 Meta, 16 a repeat.
+extern "C" EMSCRIPTEN_KEEPALIVE int sc_page_key_down(const char* key, const char* code, int flags) {
+  return BrowserBackend::KeyDown({key, code, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0},
+                                 (flags & 16) != 0)
+             ? 1
+             : 0;
+}
 
 DisplayBackend* MakeBrowserBackend() { return new BrowserBackend(); }

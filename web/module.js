@@ -1,0 +1,265 @@
+// The page's one way into the program's module (slidercrank.js and
+// slidercrank.wasm): runs of the program, the program's own rules for what a
+// link or a form gives it, the printout reader, and reports computed without
+// the display. Nothing else on the page calls the module.
+//
+// Call convention and data format: every export takes texts (UTF-8, one per
+// parameter) and answers with a JSON text, parsed here. The report, which
+// waits, is called with ccall's async form; the rest with call() below,
+// which marshals as ccall does but never takes a call made while the
+// program waits (Asyncify has unwound it) for one that has started waiting. No bytes cross: the printer file LPT1.PRN is the page's
+// own Uint8Array, which a run appends to and the reader reads through the
+// module's system calls (web/printer_file.js).
+//
+// window.scModule:
+//   load() -> Promise: compiles slidercrank.wasm once (the inline copy of
+//     slidercrank.html, else fetched beside the page); rejects with an Error
+//     saying why.
+//   printerFile: {bytes: Uint8Array, size} -- the printer file, kept across
+//     runs (every run appends to it, as to the desktop's LPT1.PRN).
+//
+//   run(options) -> Run: a run of the program on the page's canvas.
+//     options: canvas (its screen; keys typed on it go to the program),
+//       fullscreenTarget (the element Alt+Enter makes full screen),
+//       onStart() (the program takes keys from now on), onPrintout() (the
+//       printer file has grown), onEnd(status) (its exit status: 1, 255, a
+//       fault's code), onAbort(what) (the module could not go on, e.g. "OOM":
+//       the run is over without a status), print(line) (its standard output,
+//       e.g. "Runtime error 106 at 0D5E:1A2B.").
+//     run.started, run.ended
+//     run.keys(text): types ASCII keys ("\r" Enter, "\x1b" Esc, "\b" Backspace)
+//     run.ctrlBreak(): types Ctrl-Break (it acts at the program's next key
+//       read, line read or text write)
+//     run.stop(): ends the run at once, as closing the window does (status 255)
+//     run.setPace(value) -> {ok: true} | {why}: "refresh", "realtime" or
+//       frames per second, from the next animation on; `why` is the
+//       program's own words for a value it refuses
+//     run.setOverlay(vectors, paths) -> {ok: true} | {why}
+//     run.confirmedValues() -> the ten texts of the last confirmed set, or null
+//     run.hold(request): "pause", "resume" or "step", the viewer's hold on
+//       the animation (the window's Pause and Shift+Pause)
+//
+//   tools() -> Promise of Tools, the page's one module that never runs the
+//     program:
+//     tools.parseReal(text) -> {value, text} | {error: "number"}: the
+//       program's number syntax on one run of characters (no blanks)
+//     tools.checkValues(texts) -> the ten values (OA, AB, R, FI1o, FI2, AM, G,
+//       E, t, dt), each a row as typed into the dialog, read as the dialog
+//       reads them, in its order, with its two rules where it tests them:
+//         {typed: [what the dialog takes of each row], values: [numbers]}
+//         {error: "empty", value: i}            (i from 0: the row has no number)
+//         {error: "number", value: i, typed: t} (t is no number: fault 106)
+//         {error: "OA<AB"} | {error: "AM<=AB"}  (a broken rule)
+//     tools.checkSetting(name, value) -> {ok: true} | {why}: name "pace",
+//       "vectors" or "paths", as the control or the link gives it
+//     tools.printoutUpdate() -> what was printed since the last call:
+//       {text, open, reports: [{report, values, ended, complete}], more}
+//       (see src/web/printout_page.cpp)
+//     tools.printoutLabels() -> ["t", "fi1", ...]: a block's values in order
+//     tools.printoutGroups() -> [[[line, ...], ...], ...]: each report's
+//       blocks and legend as lines of text, for the print view
+//
+//   report(texts, options) -> HiddenRun: the report of the ten values (as
+//     for checkValues) computed without the display: the program's own report
+//     run into a printer file of its own, the same bytes the printer gets. It
+//     yields to the browser as a run does.
+//     options: onProgress(bytes) (its printout has grown to `bytes`)
+//     hidden.stop(): ends it (within 100 ms)
+//     hidden.done -> Promise of one of
+//       {status: "complete", printout}      the report and its legend
+//       {status: "fault", code, where, report, printout}: it ended with a
+//         fault, e.g. code 205, where "0D5E:1A2B", report "Runtime error 205
+//         at 0D5E:1A2B.", printout (the blocks before it)
+//       {status: "stopped", printout}       ended by stop()
+//       {status: "refused", error}          checkValues's answer: nothing ran
+//       {status: "aborted", why}            the module could not go on
+//     `printout` is a Uint8Array of code page 866 bytes; tools can read it
+//     once made the printer file, but a hidden run's own printout is for
+//     checking (its blocks, its end), never the page's printer.
+"use strict";
+(function() {
+  var compiled = null;  // Promise of the compiled WebAssembly module
+  var printerFile = {bytes: new Uint8Array(0), size: 0};
+
+  function base64Bytes(text) {
+    var s = atob(text.replace(/\s+/g, ""));
+    var bytes = new Uint8Array(s.length);
+    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
+    return bytes;
+  }
+
+  function load() {
+    if (compiled) return compiled;
+    var inline = document.getElementById("sc-wasm");
+    if (inline) {
+      compiled = WebAssembly.compile(base64Bytes(inline.textContent));
+    } else {
+      var fetched = function() {
+        return fetch("slidercrank.wasm").then(function(r) {
+          if (!r.ok) throw new Error("slidercrank.wasm: HTTP " + r.status);
+          return r;
+        });
+      };
+      compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetched()) : Promise.reject())
+        .catch(function() { return fetched().then(function(r) { return r.arrayBuffer(); }).then(WebAssembly.compile); });
+    }
+    compiled.catch(function() { compiled = null; });  // a later load tries again
+    return compiled;
+  }
+
+  // A new instance of the module; `options` become its Module object.
+  function instance(options) {
+    if (typeof createSlidercrank !== "function") return Promise.reject(new Error("slidercrank.js is missing"));
+    options.instantiateWasm = function(imports, receive) {
+      load().then(function(module) {
+        return WebAssembly.instantiate(module, imports).then(function(inst) { receive(inst, module); });
+      }).catch(function(e) { if (options.onLoadFailed) options.onLoadFailed(e); });
+      return {};
+    };
+    return createSlidercrank(options);
+  }
+
+  // The export `name` of the module m with the texts `args`, on the module's
+  // stack; its JSON answer, parsed (undefined for an export without one).
+  function call(m, name, args) {
+    var stack = m.stackSave();
+    try {
+      var answer = m["_" + name].apply(null, args.map(function(text) {
+        var size = m.lengthBytesUTF8(text) + 1, at = m.stackAlloc(size);
+        m.stringToUTF8(text, at, size);
+        return at;
+      }));
+      return answer ? JSON.parse(m.UTF8ToString(answer)) : undefined;
+    } finally {
+      m.stackRestore(stack);
+    }
+  }
+
+  // A run ends by leaving its stack with Emscripten's ExitStatus, which
+  // surfaces from the wait it came out of: the end itself, not a fault.
+  var isExit = function(e) { return e && e.name === "ExitStatus"; };
+  window.addEventListener("unhandledrejection", function(e) { if (isExit(e.reason)) e.preventDefault(); });
+  window.addEventListener("error", function(e) { if (isExit(e.error)) e.preventDefault(); });
+
+  function run(options) {
+    var m = {
+      printerFile: printerFile,
+      canvas: options.canvas,
+      fullscreenTarget: options.fullscreenTarget,
+      print: options.print || function(line) { console.log(line); },
+      printErr: function(line) { console.warn(line); },
+      onLoadFailed: options.onLoadFailed,
+    };
+    var r = {
+      started: false,
+      ended: false,
+      keys: function(text) { if (r.started && !r.ended) call(m, "sc_page_keys", [text]); },
+      ctrlBreak: function() { if (r.started && !r.ended) call(m, "sc_page_break", []); },
+      stop: function() { if (m.close) m.close(); },
+      setPace: function(value) { return r.started && !r.ended ? call(m, "sc_page_set_pace", [value]) : {ok: false}; },
+      setOverlay: function(vectors, paths) {
+        return r.started && !r.ended ? call(m, "sc_page_set_overlay", [vectors, paths]) : {ok: false};
+      },
+      hold: function(request) { if (r.started && !r.ended) call(m, "sc_page_hold", [request]); },
+      confirmedValues: function() {
+        if (!r.started) return null;
+        var values = call(m, "sc_page_confirmed_values", []);
+        return values.length === 10 ? values : null;
+      },
+    };
+    m.onStart = function() {
+      r.started = true;
+      if (options.onStart) options.onStart();
+    };
+    m.onPrintout = function() { if (options.onPrintout) options.onPrintout(); };
+    m.onEnd = function(status) {
+      if (options.onEnd) options.onEnd(status);  // the run can still be asked, e.g. for its confirmed values
+      r.ended = true;
+    };
+    m.onAbort = function(what) {
+      r.ended = true;
+      if (options.onAbort) options.onAbort(String(what));
+    };
+    instance(m);
+    return r;
+  }
+
+  var toolsModule = null;
+  function tools() {
+    if (!toolsModule) {
+      toolsModule = new Promise(function(resolve, reject) {
+        instance({noInitialRun: true, printerFile: printerFile, onLoadFailed: reject}).then(function(m) {
+          resolve({
+            parseReal: function(text) { return call(m, "sc_parse_real", [text]); },
+            checkValues: function(texts) { return call(m, "sc_check_values", texts.slice(0, 10)); },
+            checkSetting: function(name, value) { return call(m, "sc_check_setting", [name, value]); },
+            printoutUpdate: function() { return call(m, "sc_printout_update", []); },
+            printoutLabels: function() { return call(m, "sc_printout_labels", []); },
+            printoutGroups: function() { return call(m, "sc_printout_groups", []); },
+          });
+        }, reject);
+      });
+      toolsModule.catch(function() { toolsModule = null; });
+    }
+    return toolsModule;
+  }
+
+  function report(texts, options) {
+    options = options || {};
+    var file = {bytes: new Uint8Array(0), size: 0};
+    var lines = [];
+    var m = null, stopped = false;
+    var printout = function() { return file.bytes.slice(0, file.size); };
+    var done = new Promise(function(resolve) {
+      var settle = function(outcome) {
+        outcome.printout = printout();
+        resolve(outcome);
+      };
+      instance({
+        noInitialRun: true,
+        printerFile: file,
+        print: function(line) { lines.push(line); },
+        printErr: function() {},
+        onPrintout: function() { if (options.onProgress) options.onProgress(file.size); },
+        onEnd: function(status) {
+          if (stopped || status === 255) {
+            settle({status: "stopped"});
+            return;
+          }
+          var report = lines.filter(function(l) { return /^Runtime error/.test(l); }).pop() || "";
+          var where = /at ([0-9A-F]{4}:[0-9A-F]{4})\./.exec(report);
+          settle({status: "fault", code: status, where: where ? where[1] : "", report: report.trim()});
+        },
+        onAbort: function(what) { settle({status: "aborted", why: String(what)}); },
+        onLoadFailed: function(e) { settle({status: "aborted", why: e && e.message ? e.message : String(e)}); },
+      }).then(function(module) {
+        m = module;
+        if (stopped) {
+          settle({status: "stopped"});
+          return;
+        }
+        var check = call(m, "sc_check_values", texts.slice(0, 10)), answer;
+        if (check.error) {
+          settle({status: "refused", error: check});
+          return;
+        }
+        try {
+          answer = m.ccall("sc_report", "string", [], [], {async: true});
+        } catch (e) {
+          if (!isExit(e)) settle({status: "aborted", why: String(e)});
+          return;  // a fault before the first yield: onEnd has the outcome
+        }
+        Promise.resolve(answer).then(function() { settle({status: "complete"}); });
+      });
+    });
+    return {
+      done: done,
+      stop: function() {
+        stopped = true;
+        if (m && m.close) m.close();
+      },
+    };
+  }
+
+  window.scModule = {load: load, printerFile: printerFile, run: run, tools: tools, report: report};
+})();
