@@ -64,7 +64,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REM
 # are the imports at which Asyncify unwinds. The memory grows as a long run
 # needs it.
 set(SC_WEB_EXPORTS main sc_page_keys sc_page_break sc_page_key_down sc_page_confirmed_values sc_page_set_pace
-  sc_page_set_overlay sc_page_hold sc_check_values sc_parse_real sc_check_setting sc_report sc_printout_update sc_printout_labels
+  sc_page_set_overlay sc_page_hold sc_page_read_values sc_check_values sc_parse_real sc_check_setting sc_report sc_printout_update sc_printout_labels
   sc_printout_groups)
 list(TRANSFORM SC_WEB_EXPORTS PREPEND _)
 list(JOIN SC_WEB_EXPORTS "," SC_WEB_EXPORTS)
@@ -91,17 +91,23 @@ target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 list(JOIN SC_WEB_JS_LIBRARIES ";" link_depends)
 set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_ASYNCIFY_REMOVE_PAGE}")
 
-# The page's own files, copied; slidercrank.html inlines them with the
-# program, and the figure of what a browser downloads is printed.
+# The page's own files, copied (its scripts and style without their comment
+# lines and indentation); slidercrank.html inlines them with the program,
+# and the figure of what a browser downloads is printed.
+find_program(SC_NODE NAMES node nodejs REQUIRED)
 set(SC_PAGE_FILES index.html module.js page.js page.css plots.js sw.js manifest.webmanifest)
 set(page_outputs)
 foreach(f ${SC_PAGE_FILES})
+  if(f MATCHES "\\.(js|css)$")
+    set(served ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --page)
+  else()
+    set(served ${CMAKE_COMMAND} -E copy)
+  endif()
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} VERBATIM)
+    COMMAND ${served} ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/bundle.mjs VERBATIM)
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
 endforeach()
-find_program(SC_NODE NAMES node nodejs REQUIRED)
 # The program's icons for the page (any shape at 192 and 512 pixels, and a
 # maskable one), drawn by the native build (make web makes them).
 set(SC_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/icons/web

@@ -1,8 +1,11 @@
 // Writes build-web/slidercrank.html, the page in one file (its script,
 // style, icon, the program's script and the WebAssembly inline), which works
-// opened from a folder or sent as an attachment; or, with --sizes, prints
-// what a browser downloads for the page, raw and gzip-compressed.
-// Usage: node bundle.mjs BUILD_DIR | node bundle.mjs --sizes BUILD_DIR
+// opened from a folder or sent as an attachment; with --sizes, prints what a
+// browser downloads for the page, raw and gzip-compressed; with --page,
+// writes a script or style of the page as it is served: without its comment
+// lines and indentation (its comments are for its readers, not for the
+// browsers that download it).
+// Usage: node bundle.mjs BUILD_DIR | node bundle.mjs --sizes BUILD_DIR | node bundle.mjs --page SOURCE OUT
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -60,5 +63,14 @@ function bundle(dir) {
   fs.writeFileSync(path.join(dir, "slidercrank.html"), html);
 }
 
+// A line of a script that is only a comment holds no code (the page's
+// scripts have no text that spans lines); a style's comments are /* */.
+function servedText(file, text) {
+  if (file.endsWith(".css")) text = text.replace(/\/\*[\s\S]*?\*\//g, "");
+  const js = file.endsWith(".js");
+  return text.split("\n").map((l) => l.trim()).filter((l) => l !== "" && !(js && l.startsWith("//"))).join("\n") + "\n";
+}
+
 if (process.argv[2] === "--sizes") sizes(process.argv[3]);
+else if (process.argv[2] === "--page") fs.writeFileSync(process.argv[4], servedText(process.argv[3], fs.readFileSync(process.argv[3], "utf8")));
 else bundle(process.argv[2]);

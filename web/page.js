@@ -253,6 +253,22 @@
     }
   });
 
+  // --- The screen's text mirror: each line said goes into the log a screen
+  // reader reads politely, one line at a time (the last few kept); the
+  // current line into the line under the screen.
+  function mirrorSay(line, lang) {
+    var log = $("mirror"), p = document.createElement("p");
+    p.lang = lang;
+    p.textContent = line;
+    log.appendChild(p);
+    while (log.childNodes.length > 12) log.removeChild(log.firstChild);
+  }
+  function mirrorCurrent(line, lang) {
+    $("magnifier").lang = lang;
+    $("magnifier").textContent = line;
+  }
+  $("read-values").addEventListener("click", function() { if (run) run.readValues(); });
+
   // --- The printout, its plots and its print view, read by the module's
   // printout reader as the printer file grows.
   var printed = {text: "", open: "", labels: null, reports: [], blocks: 0};
@@ -496,6 +512,8 @@
         setOverlay();
       },
       onPrintout: function() { if (r === run) printoutChanged(); },
+      onSay: function(line, lang) { if (r === run) mirrorSay(line, lang); },
+      onCurrentLine: function(line, lang) { if (r === run) mirrorCurrent(line, lang); },
       onEnd: function(status) {
         if (r !== run) return;
         sc.status = status;

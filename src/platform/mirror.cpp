@@ -101,8 +101,9 @@ std::string Lines(Texts which) {
   return lines;
 }
 
-// Says each line of `lines`.
-void Say(const std::string& lines) {
+// Says each line of `lines`. (The helpers that call the display are named
+// Mirror..., as web/asyncify_remove_program.txt knows them.)
+void MirrorSay(const std::string& lines) {
   for (size_t at = 0; at < lines.size();) {
     size_t end = lines.find('\n', at);
     if (end == std::string::npos) end = lines.size();
@@ -118,7 +119,7 @@ std::string OneLine(std::string lines) {
   return lines;
 }
 
-void ShowCurrent(const std::string& cp866) {
+void MirrorShowCurrent(const std::string& cp866) {
   std::string line = Cp866ToUtf8(cp866);
   if (line == gMirror.current) return;
   gMirror.current = line;
@@ -213,9 +214,9 @@ void MirrorWaiting() {
   const std::string drawn = Lines(Texts::kFresh), drawnLarge = Lines(Texts::kFreshLarge);
   if (PageTexts* page = PageOnScreen())
     for (int i = 0; i < page->count; ++i) page->text[i].fresh = false;
-  Say(rows);
-  Say(headings);
-  Say(drawn);
+  MirrorSay(rows);
+  MirrorSay(headings);
+  MirrorSay(drawn);
 
   // The current line: a line read's row in text mode; else what was said
   // now (of texts drawn, the large ones when there are any); else, while
@@ -223,13 +224,13 @@ void MirrorWaiting() {
   if (gScreen.lineInput && !gScreen.graphics) {
     std::string row;
     AddLine(row, RowText(gScreen.cursorRow));
-    ShowCurrent(row);
+    MirrorShowCurrent(row);
   } else if (!headings.empty() || !drawn.empty()) {
-    ShowCurrent(OneLine(!headings.empty() ? headings : !drawnLarge.empty() ? drawnLarge : drawn));
+    MirrorShowCurrent(OneLine(!headings.empty() ? headings : !drawnLarge.empty() ? drawnLarge : drawn));
   } else if (!rows.empty()) {
-    ShowCurrent(LastLine(rows));
+    MirrorShowCurrent(LastLine(rows));
   } else if (gMirror.pageShown) {
-    ShowCurrent(OneLine(Lines(Texts::kBottom)));
+    MirrorShowCurrent(OneLine(Lines(Texts::kBottom)));
   }
   gMirror.pageShown = false;
 }
@@ -237,7 +238,7 @@ void MirrorWaiting() {
 void MirrorReadValues() {
   if (!gMirror.on) return;
   if (PageOnScreen() != nullptr) {
-    Say(OneLine(Lines(Texts::kBottom)));
+    MirrorSay(OneLine(Lines(Texts::kBottom)));
   } else if (!gMirror.current.empty()) {
     Display().SayLine(gMirror.current, LanguageCode());
   }

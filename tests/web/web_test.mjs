@@ -791,6 +791,75 @@ async function keyboard() {
   await page.close();
 }
 
+// The lines of the screen's text mirror as a screen reader finds them: the
+// accessibility tree's log "What the screen says", each line's text, and
+// how the log is spoken.
+async function mirrorLines(cdp) {
+  const {nodes} = await cdp.send("Accessibility.getFullAXTree");
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const log = nodes.find((n) => n.role?.value === "log" && n.name?.value === "What the screen says");
+  if (!log) return {lines: [], live: null};
+  const textOf = (n) => !n ? "" : n.role?.value === "StaticText" ? n.name?.value ?? "" : (n.childIds ?? []).map((c) => textOf(byId.get(c))).join("");
+  return {lines: (log.childIds ?? []).map((c) => textOf(byId.get(c))),
+          live: (log.properties ?? []).find((p) => p.name === "live")?.value?.value ?? null};
+}
+
+// A dialog pass heard through the mirror: the title screen, each prompt,
+// a typed value, a rule message, the confirmation, the animation's title,
+// the print question and, asked for, the value strip; the line under the
+// screen follows the typing.
+async function mirror() {
+  const {page} = await openPage(browser, url, {viewport: {width: 1366, height: 768}});
+  const cdp = await page.context().newCDPSession(page);
+  const heard = [];
+  let live = null;
+  const listen = async () => {
+    const got = await mirrorLines(cdp);
+    live = got.live;
+    // The log keeps its last lines: each new one once, in order.
+    let from = 0;
+    while (from < got.lines.length && heard.slice(-got.lines.length + from).join("\n") !== got.lines.slice(0, got.lines.length - from).join("\n")) ++from;
+    for (const l of got.lines.slice(got.lines.length - from)) heard.push(l);
+    return got.lines;
+  };
+  const hears = (what, line) => waitFor(`mirror: ${what}`, 10, async () => (await listen()).includes(line));
+  const shows = (what, line) => waitFor(`magnifier: ${what}`, 5, async () => (await page.textContent("#magnifier")) === line);
+  await titleShown(page);
+  await hears("the title screen", "1993");
+  await page.keyboard.press("Enter");
+  await hears("the first prompt", "Длину стержня OA, OA=");
+  await page.keyboard.type("1");
+  await shows("the prompt with what is typed", "Длину стержня OA, OA=1");
+  await page.keyboard.press("Enter");
+  await hears("the value typed, with its prompt", "Длину стержня OA, OA=1");
+  await page.keyboard.type("0.5");
+  await page.keyboard.press("Enter");
+  await hears("a rule message", "ОШИБКА, ОА должно бать < АВ");
+  await hears("the dialog again", "Длину стержня OA, OA=");
+  for (const v of values) {
+    await page.keyboard.type(v);
+    await page.keyboard.press("Enter");
+    await sleep(50);
+  }
+  await hears("the confirmation", "ВСЕ ВЕРНО ? , ДА-<ENTER>,НЕТ-<ESC>");
+  await shows("the confirmation", "ВСЕ ВЕРНО ? , ДА-<ENTER>,НЕТ-<ESC>");
+  await page.keyboard.press("Enter");
+  await hears("the animation's title", "Кривошипно-шатунный механизм");
+  await hears("the print question", "ДА-<ENTER> , НЕТ-<ESC>");
+  await shows("the print question", "Будете печатать результаты Вычислений на принтере ? ДА-<ENTER> , НЕТ-<ESC>");
+  await page.click("#read-values");
+  await waitFor("mirror: the value strip on request", 5, async () => (await listen()).some((l) => /^Vb= -?\d+\.\d\d Wb=/.test(l)));
+  await listen();
+  const order = ["1993", "Длину стержня OA, OA=", "Длину стержня OA, OA=1", "Длину стержня AB, AB=0.5", "ОШИБКА, ОА должно бать < АВ",
+                 `Шаг изменения времени дельтаt, dt=${values[9]}`, "ВСЕ ВЕРНО ? , ДА-<ENTER>,НЕТ-<ESC>", "Кривошипно-шатунный механизм",
+                 "Будете печатать результаты", "Вычислений на принтере ?", "ДА-<ENTER> , НЕТ-<ESC>"];
+  const at = order.map((l) => heard.indexOf(l));
+  check(at.every((i, k) => i >= 0 && (k === 0 || i > at[k - 1])), `mirror: the dialog pass heard line by line, in order (${at.join(" ")})`);
+  const langs = await page.$$eval("#mirror p", (ps) => [...new Set(ps.map((p) => p.lang))].join(" "));
+  check(live === "polite" && langs === "ru", `mirror: spoken politely (${live}), in the screens' language (${langs})`);
+  await page.close();
+}
+
 // A phone held sideways: the keys beside the screen, the prompt and the
 // keys in view together, also at the print question; full screen on a
 // phone: the screen with its keys, which type; at 200% zoom the whole
@@ -893,7 +962,7 @@ async function lessMotion() {
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
   await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, fromDisk, offline, faults,
-                     paced, phoneLoad, keyboard, phoneLandscape, phoneFullScreen, zoom200, laptopKeysEnd, classroom,
+                     paced, mirror, phoneLoad, keyboard, phoneLandscape, phoneFullScreen, zoom200, laptopKeysEnd, classroom,
                      lessMotion].map(guarded));
 } finally {
   await browser.close();

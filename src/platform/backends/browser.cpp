@@ -9,12 +9,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backends/backend.h"
 #include "platform/backends/key_queue.h"
 #include "platform/backends/browser_keys.h"
+#include "platform/mirror.h"
 #include "platform/screen.h"
 
 // The page side, in web/browser_display.js: the canvas, the page's timers
@@ -45,6 +47,10 @@ void sc_page_no_tone();
 void sc_page_toggle_fullscreen();
 // Tells the page when the printer file has grown.
 void sc_page_printed();
+// The screen's text mirror: a line said, and the current line (UTF-8, with
+// the language of the screens' texts).
+void sc_page_say(const char* utf8, const char* lang);
+void sc_page_current_line(const char* utf8, const char* lang);
 void sc_page_end(int status);
 }
 
@@ -153,6 +159,16 @@ class BrowserBackend final : public DisplayBackend {
   void Tone(unsigned hz) override { sc_page_tone(hz); }
   void NoTone() override { sc_page_no_tone(); }
 
+  // A run with a screen mirrors its text for the page's screen reader view
+  // and the line under the screen.
+  bool MirrorsText() const override { return screen_; }
+  void SayLine(std::string_view utf8, std::string_view lang) override {
+    sc_page_say(std::string(utf8).c_str(), std::string(lang).c_str());
+  }
+  void ShowCurrentLine(std::string_view utf8, std::string_view lang) override {
+    sc_page_current_line(std::string(utf8).c_str(), std::string(lang).c_str());
+  }
+
   // The canvas keeps the last screen; the page says that the program has
   // ended. The process's exit then leaves the program's stack (the runtime
   // throws it away: Emscripten's ExitStatus), so that no end waits.
@@ -184,6 +200,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_keys(const char* text) { BrowserBac
 
 // The page's Ctrl-Break.
 extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_break() { BrowserBackend::PageKeys({}, true); }
+
+// The page asks for the screen's values (its "Read the values"): they are
+// said at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_read_values() { MirrorReadValues(); }
 
 // A key-down event of the canvas, as the browser reports it: 1 when it is
 // the program's (the page then takes no default action). `flags`: 1 Shift,
