@@ -91,14 +91,14 @@ target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 list(JOIN SC_WEB_JS_LIBRARIES ";" link_depends)
 set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_ASYNCIFY_REMOVE_PAGE}")
 
-# The page's own files, copied (its scripts and style without their comment
-# lines and indentation); slidercrank.html inlines them with the program,
-# and the figure of what a browser downloads is printed.
+# The page's own files, copied (without their indentation, the scripts and
+# the style without their comment lines); slidercrank.html inlines them with
+# the program, and the figure of what a browser downloads is printed.
 find_program(SC_NODE NAMES node nodejs REQUIRED)
 set(SC_PAGE_FILES index.html module.js page.js page.css plots.js sw.js manifest.webmanifest)
 set(page_outputs)
 foreach(f ${SC_PAGE_FILES})
-  if(f MATCHES "\\.(js|css)$")
+  if(f MATCHES "\\.(html|js|css)$")
     set(served ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --page)
   else()
     set(served ${CMAKE_COMMAND} -E copy)

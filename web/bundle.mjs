@@ -2,9 +2,9 @@
 // style, icon, the program's script and the WebAssembly inline), which works
 // opened from a folder or sent as an attachment; with --sizes, prints what a
 // browser downloads for the page, raw and gzip-compressed; with --page,
-// writes a script or style of the page as it is served: without its comment
-// lines and indentation (its comments are for its readers, not for the
-// browsers that download it).
+// writes a file of the page as it is served: its markup without its
+// indentation, its scripts and style without their comment lines too (its
+// comments are for its readers, not for the browsers that download it).
 // Usage: node bundle.mjs BUILD_DIR | node bundle.mjs --sizes BUILD_DIR | node bundle.mjs --page SOURCE OUT
 import fs from "node:fs";
 import path from "node:path";
@@ -64,7 +64,8 @@ function bundle(dir) {
 }
 
 // A line of a script that is only a comment holds no code (the page's
-// scripts have no text that spans lines); a style's comments are /* */.
+// scripts have no text that spans lines); a style's comments are /* */; the
+// markup has no text whose blanks count.
 function servedText(file, text) {
   if (file.endsWith(".css")) text = text.replace(/\/\*[\s\S]*?\*\//g, "");
   const js = file.endsWith(".js");
