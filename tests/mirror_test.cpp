@@ -10,6 +10,7 @@
 #include "display/animation.h"
 #include "display/title.h"
 #include "flow/dialog.h"
+#include "platform_support.h"
 #include "platform/backends/backend.h"
 #include "platform/console.h"
 #include "platform/graph.h"
@@ -18,34 +19,22 @@
 #include "platform/screen.h"
 #include "platform/settings.h"
 #include "platform/text_out.h"
+#include "sample_mechanism.h"
 
 namespace {
 
-// A watched display on a virtual clock with keys from a string ('#' asks
-// for the values where it stands); it records what the mirror gives it.
-class MirrorBackend final : public DisplayBackend {
+// A watched display with keys from a string ('#' asks for the values where
+// it stands); it records what the mirror gives it.
+class MirrorBackend final : public ScriptedDisplay {
  public:
-  explicit MirrorBackend(std::string keys) : keys_(std::move(keys)) {}
+  using ScriptedDisplay::ScriptedDisplay;
   bool Watched() const override { return true; }
-  void Show(const uint8_t*, PictureArea, bool) override {}
-  double NowMs() override { return clock_; }
-  void Wait(double untilMs) override {
-    if (untilMs != kForever) clock_ = std::max(clock_, untilMs);
-  }
   std::optional<int> TakeKey() override {
-    if (pos_ == keys_.size()) return kKeyBreak;
-    const char c = keys_[pos_++];
-    if (c == '#') {
-      MirrorReadValues();
-      return std::nullopt;
-    }
-    return c == '\n' ? 13 : static_cast<uint8_t>(c);
+    if (NextKey() != '#') return ScriptedDisplay::TakeKey();
+    ScriptedDisplay::TakeKey();
+    MirrorReadValues();
+    return std::nullopt;
   }
-  bool TakeBreak() override { return false; }
-  void DropKeys() override {}
-  void Tone(unsigned) override {}
-  void NoTone() override {}
-  void Shutdown(int) override {}
 
   bool MirrorsText() const override { return true; }
   void SayLine(std::string_view utf8, std::string_view lang) override {
@@ -57,11 +46,6 @@ class MirrorBackend final : public DisplayBackend {
   }
 
   std::vector<std::string> said, langs, current;
-
- private:
-  std::string keys_;
-  size_t pos_ = 0;
-  double clock_ = 0;
 };
 
 MirrorBackend* Start(const std::string& keys, Language language = Language::Russian) {
@@ -140,17 +124,7 @@ TEST(Mirror, SaysTheTitleTheSceneTitleAndThePrintQuestion) {
   // The animation; at its print question the values are asked for, then
   // Esc answers.
   b = Start("#\x1b");
-  MechanismParams p;
-  p.OA = Real(1);
-  p.AB = Real(2);
-  p.R = Real::FromDouble(0.2);
-  p.fi1o = Real::FromDouble(0.5);
-  p.fi2o = Real::FromDouble(-0.2);
-  p.AM = Real::FromDouble(1.5);
-  p.G = Real::FromDouble(0.1);
-  p.E = Real(1);
-  p.tEnd = Real::FromDouble(0.5);
-  p.dt = Real::FromDouble(0.1);
+  const MechanismParams p = SampleMechanism(0.5, 0.1);
   EXPECT_FALSE(RunAnimation(p));
   ASSERT_EQ(b->said.size(), 5u);
   EXPECT_EQ(b->said[0], "Кривошипно-шатунный механизм");  // once, with the first page
