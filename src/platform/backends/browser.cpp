@@ -16,7 +16,6 @@
 #include "platform/backends/backend.h"
 #include "platform/backends/key_queue.h"
 #include "platform/backends/browser_keys.h"
-#include "platform/mirror.h"
 #include "platform/screen.h"
 
 // The page side, in web/browser_display.js: the canvas, the page's timers
@@ -200,10 +199,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_keys(const char* text) { BrowserBac
 
 // The page's Ctrl-Break.
 extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_break() { BrowserBackend::PageKeys({}, true); }
-
-// The page asks for the screen's values (its "Read the values"): they are
-// said at once.
-extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_read_values() { MirrorReadValues(); }
 
 // A key-down event of the canvas, as the browser reports it: 1 when it is
 // the program's (the page then takes no default action). `flags`: 1 Shift,
