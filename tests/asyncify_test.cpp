@@ -134,6 +134,7 @@ const std::map<std::string, std::function<void()>> kCases = {
     {"Line(*)", [] { Line(0, 0, 639, 349); }},
     {"Bar(*)", [] { Bar(10, 10, 200, 100); }},
     {"Circle*", [] { Circle(320, 175, 100); }},
+    {"OutTextXY*", [] { OutTextXY(100, 5, "text"); }},
     {"Rectangle*", [] { Rectangle(5, 5, 600, 300); }},
     {"Ellipse*", [] { Ellipse(320, 175, 0, 360, 120, 60); }},
     {"FloodFill*",
