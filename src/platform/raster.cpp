@@ -87,20 +87,19 @@ void MarkDrawn(const uint8_t* page, long long x1, long long y1, long long x2, lo
   t->boxes[t->count++] = b;
 }
 
-// Sets the rows bytes of n at p, p + kW, ... to 0, kStore <= n < 2 kStore,
-// in stores of 16 bytes (fewer where kStore < 16) chosen once for all rows:
-// the first and the last kStore bytes of each run, overlapping where n is
-// not 2 kStore. No loop along the row, so no compiler makes it a memset
-// call, which costs more than a few stores (much more in WebAssembly).
+// Sets the rows bytes of n > 0 at p, p + kW, ... to 0, in stores of a width
+// chosen once for all rows: the first and the last bytes of each run, the
+// stores overlapping where n is not a multiple of their width.
 template <int kStore>
 inline void ZeroRows(uint8_t* p, int n, int rows) {
   static constexpr uint8_t kZeros[16] = {};
-  constexpr int kWidth = kStore < 16 ? kStore : 16;
-  for (; rows > 0; --rows, p += kW)
-    for (int i = 0; i < kStore; i += kWidth) {
-      std::memcpy(p + i, kZeros, kWidth);
-      std::memcpy(p + n - kStore + i, kZeros, kWidth);
+  for (; rows > 0; --rows, p += kW) {
+    if constexpr (kStore == 16) {
+      for (int i = 0; i + 16 < n; i += 16) std::memcpy(p + i, kZeros, 16);
     }
+    std::memcpy(p, kZeros, kStore);
+    std::memcpy(p + n - kStore, kZeros, kStore);
+  }
 }
 
 // The layer under the tracked pages; none is a layer of 0.
@@ -116,12 +115,6 @@ void ZeroBox(uint8_t* page, Box b) {
   }
   if (w == kW) {
     std::memset(p, 0, size_t(rows) * kW);
-  } else if (w >= 128) {
-    for (int y = 0; y < rows; ++y, p += kW) std::memset(p, 0, size_t(w));
-  } else if (w >= 64) {
-    ZeroRows<64>(p, w, rows);
-  } else if (w >= 32) {
-    ZeroRows<32>(p, w, rows);
   } else if (w >= 16) {
     ZeroRows<16>(p, w, rows);
   } else if (w >= 8) {
