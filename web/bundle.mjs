@@ -9,7 +9,8 @@ import zlib from "node:zlib";
 
 // The program's files (what it needs to run) and the page's own around it.
 const kProgram = ["index.html", "slidercrank.js", "slidercrank.wasm"];
-const kPage = ["module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon.png"];
+const kPage = ["words.js", "language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest",
+               "icon.png"];
 
 const gzipSize = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
 
@@ -53,7 +54,8 @@ function bundle(dir, icon) {
   html = replaceOnce(html, '<script src="module.js"></script>',
                      `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n` +
                      `<script>\n${scriptText(read("module.js"))}</script>`);
-  html = replaceOnce(html, '<script src="plots.js"></script>', `<script>\n${scriptText(read("plots.js"))}</script>`);
+  for (const script of ["words.js", "language.js", "plots.js"])
+    html = replaceOnce(html, `<script src="${script}"></script>`, `<script>\n${scriptText(read(script))}</script>`);
   html = replaceOnce(html, '<script src="page.js"></script>', `<script>\n${scriptText(read("page.js"))}</script>`);
   html = replaceOnce(html, '<script src="slidercrank.js"></script>', `<script>\n${scriptText(read("slidercrank.js"))}</script>`);
   fs.writeFileSync(path.join(dir, "slidercrank.html"), html);
