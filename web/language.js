@@ -6,6 +6,7 @@
 // module gives (tools.texts()), into the quotes of the screens:
 //   data-words="KEY"        the element's text
 //   data-words-html="KEY"   its HTML (the guide's paragraphs)
+//   data-params='{...}'     the params of either (JSON)
 //   data-words-attr="title:KEY aria-label:KEY"  attributes
 //   <q data-text="KEY ...">  the screen's texts of those keys, joined by
 //                            blanks, in the page's language; inside an
@@ -110,10 +111,9 @@ var scLanguage = (function() {
       var description = document.querySelector("meta[name=description]");
       if (description) description.content = api.word("page-description");
     }
-    root.querySelectorAll("[data-words]").forEach(function(e) {
-      e.textContent = api.word(e.dataset.words, e.dataset.n === undefined ? undefined : {n: e.dataset.n});
-    });
-    root.querySelectorAll("[data-words-html]").forEach(function(e) { e.innerHTML = api.html(e.dataset.wordsHtml); });
+    var params = function(e) { return e.dataset.params ? JSON.parse(e.dataset.params) : undefined; };
+    root.querySelectorAll("[data-words]").forEach(function(e) { e.textContent = api.word(e.dataset.words, params(e)); });
+    root.querySelectorAll("[data-words-html]").forEach(function(e) { e.innerHTML = api.html(e.dataset.wordsHtml, params(e)); });
     root.querySelectorAll("[data-words-attr]").forEach(function(e) {
       e.dataset.wordsAttr.split(" ").forEach(function(pair) {
         var colon = pair.indexOf(":");
@@ -136,5 +136,15 @@ var scLanguage = (function() {
     texts = table;
     fillQuotes(document);
   };
+  // The page's words from the first paint on, whenever the page's own
+  // script comes: the Language control's choices, each in its language.
+  var control = document.getElementById("language");
+  scLanguages.forEach(function(code, i) {
+    var option = new Option(scWords["language-name"][i], code);
+    option.lang = code;
+    control.add(option);
+  });
+  control.value = api.code;
+  api.apply();
   return api;
 })();

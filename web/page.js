@@ -8,7 +8,6 @@
 "use strict";
 (function() {
   var $ = function(id) { return document.getElementById(id); };
-  var narrow = window.matchMedia("(max-width: 599px)").matches;
   var printerFile = scModule.printerFile;
   var sc = window.slidercrank = {
     status: null,
@@ -35,6 +34,16 @@
       return t;
     });
   };
+  // A note that stays beside the controls (the pace chosen for less motion,
+  // a page that cannot work offline): a word, with its params.
+  function note(key, params) {
+    var p = document.createElement("p");
+    p.dataset.wordsHtml = key;
+    p.innerHTML = scLanguage.html(key, params);
+    if (params) p.dataset.params = JSON.stringify(params);
+    $("notes").appendChild(p);
+    $("notes").hidden = false;
+  }
 
   // A message under the screen: a word of web/words.js with its params (see
   // scLanguage.html), said again in a new language; none for no key.
@@ -43,6 +52,7 @@
     message = key ? {key: key, params: params} : null;
     $("message").innerHTML = key ? scLanguage.html(key, params) : "";
     $("message").hidden = !key;
+    if (!$("ended").hidden) $("ended").scrollIntoView({block: "nearest"});  // the end stays in view
   }
   // The program's own words (its parsers' reasons) are English.
   var program = function(text) { return {text: text, lang: "en"}; };
@@ -143,7 +153,7 @@
         if (![].some.call(pace.options, function(o) { return o.value === parsed.pace; })) {
           var option = new Option("", parsed.pace);
           option.dataset.words = "frames-per-second";
-          option.dataset.n = parsed.pace;
+          option.dataset.params = JSON.stringify({n: parsed.pace});
           option.textContent = scLanguage.word("frames-per-second", {n: parsed.pace});
           pace.add(option);
         }
@@ -211,8 +221,11 @@
   });
 
   var keypad = $("keypad");
+  // The keys' place is kept on a touch screen until the page has said
+  // whether they show ("off" once it has hidden them).
   function showKeypad(show) {
     keypad.hidden = !show;
+    keypad.classList.toggle("off", !show);
     $("keys-toggle").setAttribute("aria-expanded", String(show));
   }
   keypad.addEventListener("pointerdown", function(e) {
@@ -227,22 +240,48 @@
     setTimeout(function() { b.classList.remove("pressed"); }, 120);
   });
   $("keys-toggle").addEventListener("click", function() { showKeypad(keypad.hidden); });
-  // After a button beside the screen, the keyboard types into the program again.
+  // After a button beside the screen is clicked or tapped, the keyboard
+  // types into the program again; a button pressed from the keyboard keeps
+  // the focus, so that Tab goes on from it.
   ["controls", "ended"].forEach(function(id) {
     $(id).addEventListener("click", function(e) {
-      if (e.target.closest("button")) $("screen").focus({preventScroll: true});
+      if (e.target.closest("button") && e.detail > 0) $("screen").focus({preventScroll: true});
     });
+  });
+  // The skip link goes to the first control without changing the address
+  // (a new address is a new link of values).
+  $("skip").addEventListener("click", function(e) {
+    e.preventDefault();
+    $("keys-toggle").focus();
   });
   if (window.matchMedia("(pointer: coarse)").matches) showKeypad(true);
   window.addEventListener("touchstart", function() { showKeypad(true); }, {once: true, passive: true});
 
+  // Full screen is the screen column's: the screen with its line, the keys
+  // and the controls.
   $("fullscreen").addEventListener("click", function() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
-    } else if ($("display").requestFullscreen) {
-      $("display").requestFullscreen().then(function() { $("screen").focus({preventScroll: true}); }, function() {});
+    } else if ($("screen-column").requestFullscreen) {
+      $("screen-column").requestFullscreen().then(function() { $("screen").focus({preventScroll: true}); }, function() {});
     }
   });
+
+  // --- The screen's text mirror: each line said goes into the log a screen
+  // reader reads politely, one line at a time (the last few kept); the
+  // current line into the line under the screen.
+  function mirrorSay(line, lang) {
+    var log = $("mirror"), p = document.createElement("p");
+    p.lang = lang;
+    p.textContent = line;
+    log.appendChild(p);
+    while (log.childNodes.length > 12) log.removeChild(log.firstChild);
+  }
+  function mirrorCurrent(line, lang) {
+    $("magnifier").lang = lang;
+    $("magnifier").textContent = line;
+  }
+  $("read-values").addEventListener("click", function() { if (run) run.readValues(); });
 
   // --- The printout, its plots and its print view, read by the module's
   // printout reader as the printer file grows.
@@ -294,15 +333,34 @@
     } while (u.more);
   }
 
+  // Each report's values (as confirmed before it was printed) and the time
+  // it was printed, for the print view's headers.
+  var reportsSeen = [];
+  function noteReports() {
+    noteConfirmed();
+    while (reportsSeen.length < printed.reports.length) reportsSeen.push({values: lastConfirmed, printed: new Date()});
+  }
+  function reportValues(r) {
+    var values = reportsSeen[r] && reportsSeen[r].values || [];
+    return values.map(function(v, i) { return valueName(i) + "=" + v; }).join("  ");
+  }
+  function pad2(n) { return (n < 10 ? "0" : "") + n; }
+  function dateText(d) {
+    return d.getFullYear() + "-" + pad2(d.getMonth() + 1) + "-" + pad2(d.getDate()) + " " + pad2(d.getHours()) + ":" +
+           pad2(d.getMinutes());
+  }
+  function reportState(report) {
+    return report.complete ? "" : scLanguage.word(sc.status === null ? "state-so-far" : "state-cut-short");
+  }
+
   function showPlots() {
     var plots = $("plots");
     plots.textContent = "";
     var shown = 0;
     printed.reports.forEach(function(report, r) {
       if (report.blocks.length === 0) return;
-      var title = document.createElement("h3");
-      title.textContent = scLanguage.word(report.complete ? "report-plots" : "report-plots-so-far",
-                                          {n: r + 1, steps: report.blocks.length});
+      var title = document.createElement("h2");
+      title.textContent = scLanguage.word("report-plots", {n: r + 1, state: reportState(report), steps: report.blocks.length});
       plots.appendChild(title);
       scPlots.reportPanels(report.blocks, printed.labels).forEach(function(p) { plots.appendChild(p); });
       ++shown;
@@ -310,6 +368,14 @@
     plots.hidden = shown === 0;
   }
 
+  // A screen reader hears how many blocks have been printed, once the
+  // count has stood still for a moment, not the printout's text.
+  var countSaid = null, countTimer = null;
+  function sayBlocks() {
+    if (printed.blocks === countSaid) return;
+    countSaid = printed.blocks;
+    $("printed").textContent = scLanguage.word("blocks-printed", {n: countSaid});
+  }
   var updateQueued = false;
   function printoutChanged() {
     if (updateQueued) return;
@@ -318,31 +384,52 @@
       setTimeout(function() {
         updateQueued = false;
         readPrintout();
+        noteReports();
         showBlockCount();
         if (printed.blocks > 0) $("printer").open = true;
         showPlots();
-        noteConfirmed();
+        clearTimeout(countTimer);
+        countTimer = setTimeout(sayBlocks, 700);
       }, 0);
     });
   }
 
   function showBlockCount() {
-    $("block-count").textContent = scLanguage.word(printed.blocks === 0 ? "nothing-printed" : "blocks-printed",
-                                                   {n: printed.blocks});
+    var count = $("block-count");
+    count.removeAttribute("data-words");  // the words of the count, not of nothing printed
+    count.textContent = scLanguage.word(printed.blocks === 0 ? "nothing-printed" : "blocks", {n: printed.blocks});
   }
 
+  // The print view: each report under a header with its values, every page
+  // with the date and its number.
   function buildPrintView() {
     var view = $("print-view");
     view.textContent = "";
     if (!tools) return;
-    tools.printoutGroups().forEach(function(groups, r) {
+    var style = document.createElement("style");
+    var css = function(text) { return "\"" + text.replace(/["\\]/g, "\\$&") + "\""; };
+    style.textContent = "@page { @top-left { content: " + css(scLanguage.word("print-head")) + "; font: 8pt sans-serif; } " +
+                        "@top-right { content: \"" + dateText(new Date()) + "\"; font: 8pt sans-serif; } " +
+                        "@bottom-center { content: " + css(scLanguage.word("print-page")).replace("{page}", "\" counter(page) \"")
+                                                         .replace("{pages}", "\" counter(pages) \"") +
+                        "; font: 8pt sans-serif; } }";
+    view.appendChild(style);
+    var reports = tools.printoutGroups();
+    reports.forEach(function(groups, r) {
+      var report = printed.reports[r];
+      var head = document.createElement("p");
+      head.className = "report-head";
+      head.textContent = scLanguage.word("print-report-head", {
+        n: r + 1, of: reports.length, state: report ? reportState(report) : "",
+        printed: reportsSeen[r] ? scLanguage.word("print-printed", {date: dateText(reportsSeen[r].printed)}) : "",
+      }) + "\n" + reportValues(r);
+      view.appendChild(head);
       groups.forEach(function(lines) {
         var pre = document.createElement("pre");
         pre.className = "block";
         pre.appendChild(printedLines(lines.join("\n")));
         view.appendChild(pre);
       });
-      var report = printed.reports[r];
       if (report && report.blocks.length > 0) {
         var div = document.createElement("div");
         div.className = "report-plots";
@@ -409,12 +496,14 @@
   function ending(status) {
     return ("end-" + status) in scWords ? ["end-" + status, {}] : ["end-other", {status: status}];
   }
+  // The end, with "Start again", in view.
   var end = null;
   function showEnd(words) {
     end = words;
     $("ended-text").innerHTML = scLanguage.html(words[0], words[1]);
     scLanguage.apply($("ended-text"));  // its quotes of the screens
     $("ended").hidden = false;
+    $("ended").scrollIntoView({block: "nearest"});
   }
 
   // --- Runs of the program.
@@ -443,7 +532,7 @@
     var r = run = scModule.run({
       language: scLanguage.code,
       canvas: $("screen"),
-      fullscreenTarget: $("display"),
+      fullscreenTarget: $("screen-column"),
       onStart: function() {
         if (r !== run) {  // left behind before it started: it ends at its first wait
           r.stop();
@@ -453,6 +542,8 @@
         setOverlay();
       },
       onPrintout: function() { if (r === run) printoutChanged(); },
+      onSay: function(line, lang) { if (r === run) mirrorSay(line, lang); },
+      onCurrentLine: function(line, lang) { if (r === run) mirrorCurrent(line, lang); },
       onEnd: function(status) {
         if (r !== run) return;
         sc.status = status;
@@ -487,11 +578,6 @@
   // --- The language: the page's words, the guide's quotes of the screens, and
   // the run's texts from its next screen on.
   var languages = $("language");
-  scLanguages.forEach(function(code, i) {
-    var option = new Option(scWords["language-name"][i], code);
-    option.lang = code;
-    languages.add(option);
-  });
   function chooseLanguage(code) {
     scLanguage.set(code);
     languages.value = scLanguage.code;
@@ -512,22 +598,31 @@
   }
   scLanguage.onChange(function() {
     if (message) say(message.key, message.params);
-    if (end) showEnd(end);
+    if (end && !$("ended").hidden) showEnd(end);
     showBlockCount();
     showPlots();
   });
-  languages.value = scLanguage.code;
-  scLanguage.apply();
   showBlockCount();
 
-  // Narrow screens start with the printer and the guide folded; wide ones
-  // with the guide open.
-  if (narrow) $("printer").open = false;
-  $("guide").open = !narrow;
 
-  // Offline after the first visit, where a service worker may run.
-  if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol) && !$("sc-wasm")) {
-    navigator.serviceWorker.register("sw.js").catch(function() {});
+  // Less motion asked for: the real-time pace (one time unit a second)
+  // unless a link chooses one; the control still chooses another.
+  var linked = parseLink(linkText());
+  if (window.matchMedia("(prefers-reduced-motion: reduce)").matches && !(linked && linked.pace)) {
+    $("pace").value = "realtime";
+    note("note-less-motion");
+  }
+
+  // Offline after the first visit, where a service worker may run: served
+  // over HTTPS or from this computer (localhost). Served over plain HTTP from
+  // another computer, the page says what works offline instead.
+  function noOffline() {
+    note("note-no-offline", {host: location.host,
+                             page: location.origin + location.pathname.replace(/[^/]*$/, "") + "slidercrank.html"});
+  }
+  if (/^https?:$/.test(location.protocol) && !$("sc-wasm")) {
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(noOffline);
+    else noOffline();
   }
 
   // The program's code is fetched and compiled at once, beside the script

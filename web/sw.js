@@ -4,7 +4,7 @@
 "use strict";
 var CACHE = "slidercrank";
 var FILES = ["./", "index.html", "words.js", "language.js", "module.js", "page.js", "page.css", "plots.js", "slidercrank.js", "slidercrank.wasm",
-             "manifest.webmanifest", "icon.png"];
+             "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable.png"];
 
 self.addEventListener("install", function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) { return cache.addAll(FILES); }).then(function() {

@@ -24,7 +24,11 @@ var scWords = {
   "page-title": ["slidercrank: кривошипно-шатунный механизм", "slidercrank: slider-crank mechanism"],
   "page-description": ["Кривошипно-шатунный механизм: введите десять значений, посмотрите движение, получите все величины напечатанными и на графиках",
                        "Slider-crank mechanism: type ten values, watch the motion, get every quantity printed and plotted"],
-  "no-script": ["Для этой страницы нужен JavaScript.", "This page needs JavaScript."],
+  "page-heading": ["slidercrank: кривошипно-шатунный механизм", "slidercrank: a slider-crank mechanism"],
+  "skip-to-controls": ["К кнопкам управления", "Skip to the controls"],
+  "mirror": ["Что говорит экран", "What the screen says"],
+  "read-values": ["Прочитать значения", "Read the values"],
+  "read-values-title": ["Читает вслух значения под механизмом", "Reads the values under the mechanism aloud"],
   "language": ["Язык", "Language"],
   "screen-column": ["Экран программы", "The program's screen"],
   "screen": ["Экран программы; вводите здесь", "Program screen; type here"],
@@ -64,15 +68,24 @@ var scWords = {
 
   // --- The printer panel.
   "printer": ["Принтер (LPT1)", "Printer (LPT1)"],
+  "printout": ["Распечатка, как она напечатана", "The printout as printed"],
   "nothing-printed": ["пока ничего не напечатано", "nothing printed yet"],
-  "blocks-printed": [{one: "{n} блок", few: "{n} блока", many: "{n} блоков", other: "{n} блока"},
-                     {one: "{n} block", other: "{n} blocks"}],
+  "blocks": [{one: "{n} блок", few: "{n} блока", many: "{n} блоков", other: "{n} блока"},
+             {one: "{n} block", other: "{n} blocks"}],
+  "blocks-printed": [{one: "напечатан {n} блок", few: "напечатано {n} блока", many: "напечатано {n} блоков",
+                      other: "напечатано {n} блока"},
+                     {one: "{n} block printed", other: "{n} blocks printed"}],
   "download-raw": ["Скачать как напечатано (LPT1.PRN)", "Download as printed (LPT1.PRN)"],
   "download-text": ["Скачать как текст (UTF-8)", "Download as text (UTF-8)"],
   "print": ["Печать / сохранить в PDF", "Print / Save as PDF"],
   "plots": ["Графики напечатанных значений", "Plots of the printed values"],
-  "report-plots": ["Отчёт {n}: шагов {steps}, графики по t", "Report {n}: {steps} steps against t"],
-  "report-plots-so-far": ["Отчёт {n} (пока): шагов {steps}, графики по t", "Report {n} (so far): {steps} steps against t"],
+  "report-plots": ["Отчёт {n}{state}: шагов {steps}, графики по t", "Report {n}{state}: {steps} steps against t"],
+  "state-so-far": [" (пока)", " (so far)"],
+  "state-cut-short": [" (оборван)", " (cut short)"],
+  "print-head": ["slidercrank: распечатка LPT1.PRN", "slidercrank: printout of LPT1.PRN"],
+  "print-page": ["страница {page} из {pages}", "page {page} of {pages}"],
+  "print-report-head": ["Отчёт {n} из {of}{state}{printed}", "Report {n} of {of}{state}{printed}"],
+  "print-printed": [", напечатан {date}", ", printed {date}"],
   "plot-b-m": ["Скорость и ускорение B и M", "Velocity and acceleration of B and M"],
   "plot-m-parts": ["Касательное и нормальное ускорение M", "Tangential and normal acceleration of M"],
   "plot-c-velocity": ["Относительная и абсолютная скорость C", "Relative and absolute velocity of C"],
@@ -80,7 +93,11 @@ var scWords = {
                           "Relative, Coriolis and absolute acceleration of C"],
   "plot-against-t": ["{title} по t", "{title} against t"],
 
-  // --- Messages.
+  // --- Notes beside the controls, and messages.
+  "note-less-motion": ["Ваша система просит меньше движения, поэтому анимация идёт в реальном времени, одна единица времени в секунду; выберите другой темп, чтобы это изменить.",
+                       "Your system asks for less motion, so the animation runs at the real-time pace, one time unit a second; choose another Pace to change it."],
+  "note-no-offline": ["Эта страница, отданная по простому HTTP с {host}, не сохраняется для работы без сети (браузеры сохраняют только страницы по HTTPS или с localhost): без сети перезагрузка не удастся. Для работы без сети сохраните slidercrank.html оттуда же, {page}: он работает, открытый из папки.",
+                      "Served over plain HTTP from {host}, this page is not kept for offline use (browsers keep only pages served over HTTPS or from localhost): without the network a reload fails. To work offline, save slidercrank.html from the same place, {page}, which works opened from a folder."],
   "link-broken": ["Эта ссылка испорчена и ничего не вводит: {why}; попросите новую ссылку.",
                   "This link is broken and types nothing: {why}; ask for a new link."],
   "link-typed-after-title": ["Значения этой ссылки будут введены, когда вы пройдёте заставку клавишей Enter.",
@@ -229,6 +246,13 @@ var scWords = {
   "guide-again": [
     "<q data-text=\"work-again\"></q>: <kbd>Enter</kbd> (или любая клавиша) — да, <kbd>Esc</kbd> завершает программу с кодом 1. <kbd>Ctrl</kbd>+<kbd>Break</kbd> (кнопка «Стоп») завершает её в любой момент с кодом 255.",
     "<q data-text=\"work-again\"></q>: <kbd>Enter</kbd> (or any key) yes, <kbd>Esc</kbd> ends the program with status 1. <kbd>Ctrl</kbd>+<kbd>Break</kbd> (the Stop key) ends it at any time with status 255."],
+  "guide-access-h": ["Клавиатура, программы чтения с экрана и маленькие экраны", "Keyboard, screen readers and small screens"],
+  "guide-keyboard": [
+    "<kbd>Tab</kbd> и <kbd>Shift</kbd>+<kbd>Tab</kbd> переходят между экраном и кнопками, и пока программа работает; на этой странице программа никогда не получает <kbd>Tab</kbd>. Чтобы снова вводить в программу, вернитесь на экран: <kbd>Shift</kbd>+<kbd>Tab</kbd> от кнопок (мимо экранных клавиш, когда они показаны) или щелчок либо касание экрана. Рамка показывает, где фокус; ссылка «К кнопкам управления», первое, до чего доходит <kbd>Tab</kbd>, ведёт мимо экрана.",
+    "<kbd>Tab</kbd> and <kbd>Shift</kbd>+<kbd>Tab</kbd> move between the screen and the controls, also while the program runs; the program never takes <kbd>Tab</kbd> in this page. To type into the program again, go back to the screen: <kbd>Shift</kbd>+<kbd>Tab</kbd> from the controls (past the on-screen keys when they are shown), or click or tap the screen. A ring shows where the focus is; the link “Skip to the controls”, the first thing <kbd>Tab</kbd> reaches, goes past the screen."],
+  "guide-reader": [
+    "Программа чтения с экрана слышит, что говорит экран, по одной строке: каждый запрос и введённое в него значение, сообщения правил и вопросы, заставку и вопрос о печати, на языке экранов. «Прочитать значения» читает значения под механизмом. Строка под экраном показывает текущую строку экрана крупно.",
+    "A screen reader hears what the screen says, one line at a time: each prompt and the value typed into it, the rule messages and the questions, the title and the print question, in the language of the screens. “Read the values” reads the values under the mechanism. The line under the screen shows the screen's current line at a readable size."],
   "guide-links-h": ["Ссылки и клавиши", "Links and keys"],
   "guide-links": [
     "Ссылка <code>#v=OA,AB,R,FI1o,FI2,AM,G,E,t,dt</code> вводит десять значений; <code>&amp;lang=ru|en</code> выбирает язык, <code>&amp;pace=refresh|realtime|FPS</code> — темп, <code>&amp;vectors=off|velocities|accelerations|both</code> и <code>&amp;paths=off|on</code> — рисунки поверх механизма. «Копировать ссылку» строит её из последних подтверждённых значений. Alt+Enter: во весь экран. Pause (или кнопка «Пауза») останавливает анимацию на её кадре, Shift+Pause («Шаг») показывает ещё один кадр, Pause ещё раз («Дальше») продолжает; время анимации тем временем стоит, а клавиши, нажатые тогда, всё равно отвечают на вопрос о печати.",
