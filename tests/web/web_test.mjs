@@ -416,6 +416,18 @@ async function russianPass() {
         `Russian: the guide quotes the final question from the program's texts, the English edition beside it (${quote})`);
   let langs = await langsOfTexts(page);
   check(langs.wrong.length === 0 && langs.ru > 50, `Russian: every Russian text is marked lang="ru" (${langs.ru}; not: ${langs.wrong})`);
+  // The page's words have a column for each language of the program's, and
+  // every word and quote the page names is there.
+  const table = await page.evaluate(async () => {
+    const texts = (await scModule.tools()).texts();
+    return {program: texts.languages, page: scLanguages,
+            short: Object.keys(scWords).filter((k) => scWords[k].length !== scLanguages.length),
+            missing: (document.body.innerText.match(/\[[a-z0-9-]+\]/g) || []).concat(
+              [...document.querySelectorAll("q[data-text]")].filter((q) => !q.textContent).map((q) => q.dataset.text))};
+  });
+  check(JSON.stringify(table.program) === JSON.stringify(table.page) && table.short.length === 0 && table.missing.length === 0,
+        `the page's words have the program's languages (${table.page}; entries short of a column: ${table.short}; ` +
+        `words or quotes missing: ${table.missing})`);
   await page.keyboard.press("Enter");
   for (const v of values) {
     await page.keyboard.type(v);
@@ -555,8 +567,8 @@ async function linkPass() {
   // Each report under a header with its values and when it was printed;
   // every page dated and numbered.
   const heads = allLines.filter((l) => /^Report \d of 3, printed \d{4}-\d\d-\d\d \d\d:\d\d$/.test(l));
-  check(heads.length === 3 && allLines.includes(values.map((v, i) => `${"OA AB R ФИ1o ФИ2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")) &&
-        allLines.includes(longValues.map((v, i) => `${"OA AB R ФИ1o ФИ2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")),
+  check(heads.length === 3 && allLines.includes(values.map((v, i) => `${"OA AB R FI1o FI2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")) &&
+        allLines.includes(longValues.map((v, i) => `${"OA AB R FI1o FI2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")),
         `print view: a header with its values over each report (${heads.length} of 3)`);
   const printedPages = pages.filter((p) => p.some((l) => l !== ""));  // the text ends with a page break
   const numbered = printedPages.filter((p, i) => p.includes(`page ${i + 1} of ${printedPages.length}`));
@@ -874,24 +886,25 @@ async function keyboard() {
 }
 
 // The lines of the screen's text mirror as a screen reader finds them: the
-// accessibility tree's log "What the screen says", each line's text, and
+// accessibility tree's log "Что говорит экран" (What the screen says), each line's text, and
 // how the log is spoken.
 async function mirrorLines(cdp) {
   const {nodes} = await cdp.send("Accessibility.getFullAXTree");
   const byId = new Map(nodes.map((n) => [n.nodeId, n]));
-  const log = nodes.find((n) => n.role?.value === "log" && n.name?.value === "What the screen says");
+  const log = nodes.find((n) => n.role?.value === "log" && n.name?.value === "Что говорит экран");
   if (!log) return {lines: [], live: null};
   const textOf = (n) => !n ? "" : n.role?.value === "StaticText" ? n.name?.value ?? "" : (n.childIds ?? []).map((c) => textOf(byId.get(c))).join("");
   return {lines: (log.childIds ?? []).map((c) => textOf(byId.get(c))),
           live: (log.properties ?? []).find((p) => p.name === "live")?.value?.value ?? null};
 }
 
-// A dialog pass heard through the mirror: the title screen, each prompt,
+// A dialog pass heard through the mirror, in a browser whose first language
+// is Russian: the title screen, each prompt,
 // a typed value, a rule message, the confirmation, the animation's title,
 // the print question and, asked for, the value strip; the line under the
 // screen follows the typing.
 async function mirror() {
-  const {page} = await openPage(browser, url, {viewport: {width: 1366, height: 768}});
+  const {page} = await openPage(browser, url, {viewport: {width: 1366, height: 768}, locale: "ru-RU"});
   const cdp = await page.context().newCDPSession(page);
   const heard = [];
   let live = null;
