@@ -591,7 +591,7 @@
     (printed.labels || []).forEach(function(label) {
       var term = document.createElement("dt"), meaning = document.createElement("dd");
       term.textContent = label;
-      meaning.dataset.words = "label-" + label;
+      meaning.dataset.words = "printed-" + label;
       list.append(term, meaning);
     });
     scLanguage.apply(list);
