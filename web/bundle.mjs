@@ -12,7 +12,7 @@ import zlib from "node:zlib";
 
 // The program's files (what it needs to run) and the page's own around it.
 const kProgram = ["index.html", "slidercrank.js", "slidercrank.wasm"];
-const kPage = ["module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon-192.png",
+const kPage = ["words.js", "language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon-192.png",
                "icon-512.png", "icon-maskable.png"];
 
 const gzipSize = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
@@ -55,7 +55,7 @@ function bundle(dir) {
   // ones run; the WebAssembly first: the page's script compiles it as it starts.
   const wasm = fs.readFileSync(path.join(dir, "slidercrank.wasm")).toString("base64");
   let scripts = `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n`;
-  for (const name of ["module.js", "plots.js", "page.js", "slidercrank.js"]) {
+  for (const name of ["words.js", "language.js", "module.js", "plots.js", "page.js", "slidercrank.js"]) {
     html = replaceOnce(html, `<script defer src="${name}"></script>\n`, "");
     scripts += `<script>\n${scriptText(read(name))}</script>\n`;
   }
