@@ -63,7 +63,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REM
 # are the imports at which Asyncify unwinds. The memory grows as a long run
 # needs it.
 set(SC_WEB_EXPORTS main sc_page_keys sc_page_break sc_page_key_down sc_page_confirmed_values sc_page_set_pace
-  sc_page_set_overlay sc_page_hold sc_check_values sc_parse_real sc_check_setting sc_report sc_printout_update sc_printout_labels
+  sc_page_set_overlay sc_page_hold sc_check_values sc_parse_real sc_check_setting sc_report sc_report_blocks sc_printout_update sc_printout_labels
   sc_printout_groups)
 list(TRANSFORM SC_WEB_EXPORTS PREPEND _)
 list(JOIN SC_WEB_EXPORTS "," SC_WEB_EXPORTS)
@@ -92,7 +92,7 @@ set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_
 
 # The page's own files, copied; slidercrank.html inlines them with the
 # program, and the figure of what a browser downloads is printed.
-set(SC_PAGE_FILES index.html module.js page.js page.css plots.js sw.js manifest.webmanifest)
+set(SC_PAGE_FILES index.html module.js page.js page.css plots.js sw.js manifest.webmanifest exercise.css)
 set(page_outputs)
 foreach(f ${SC_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
@@ -101,6 +101,14 @@ foreach(f ${SC_PAGE_FILES})
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
 endforeach()
 find_program(SC_NODE NAMES node nodejs REQUIRED)
+# The exercise's scripts, minified, with the page's version (its receipts
+# name it), and the QR code library.
+set(exercise_scripts ${CMAKE_BINARY_DIR}/exercise.js ${CMAKE_BINARY_DIR}/exercise_link.js ${CMAKE_BINARY_DIR}/qr.js)
+add_custom_command(OUTPUT ${exercise_scripts}
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/exercise_build.mjs page ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/exercise_build.mjs ${CMAKE_SOURCE_DIR}/web/exercise.js
+          ${CMAKE_SOURCE_DIR}/web/exercise_link.js ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json VERBATIM)
+list(APPEND page_outputs ${exercise_scripts})
 set(SC_WEB_ICON ${CMAKE_SOURCE_DIR}/build/icons/hicolor/256x256/apps/slidercrank.png
     CACHE FILEPATH "The program's icon for the page, from the native build (make web makes it)")
 if(NOT EXISTS ${SC_WEB_ICON})
@@ -113,7 +121,16 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank ${SC_WEB_ICON}
   COMMENT "Writing slidercrank.html"
   VERBATIM)
-add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html)
+# The SCORM 1.2 package of the page in one file, with an example exercise
+# built in (the teacher's form makes one of any exercise).
+set(SC_SCORM_EXERCISE ${CMAKE_SOURCE_DIR}/web/example_exercise.json
+    CACHE FILEPATH "The exercise built into slidercrank-scorm.zip")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/slidercrank-scorm.zip
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/exercise_build.mjs scorm ${CMAKE_BINARY_DIR} ${SC_SCORM_EXERCISE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/exercise_build.mjs ${CMAKE_SOURCE_DIR}/web/exercise_link.js ${SC_SCORM_EXERCISE}
+          ${CMAKE_BINARY_DIR}/slidercrank.html
+  COMMENT "Writing slidercrank-scorm.zip" VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/slidercrank-scorm.zip)
 # Every build ends with the figure of what a browser downloads.
 add_custom_target(web_sizes ALL COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --sizes ${CMAKE_BINARY_DIR}
   DEPENDS web_page VERBATIM)

@@ -9,7 +9,8 @@ import zlib from "node:zlib";
 
 // The program's files (what it needs to run) and the page's own around it.
 const kProgram = ["index.html", "slidercrank.js", "slidercrank.wasm"];
-const kPage = ["module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon.png"];
+const kPage = ["module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon.png",
+               "exercise.js", "exercise_link.js", "exercise.css", "qr.js"];
 
 const gzipSize = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
 
@@ -47,14 +48,16 @@ function bundle(dir, icon) {
   const iconUrl = "data:image/png;base64," + fs.readFileSync(icon).toString("base64");
   html = replaceOnce(html, '<link rel="icon" href="icon.png">', `<link rel="icon" href="${iconUrl}">`);
   html = replaceOnce(html, '<link rel="manifest" href="manifest.webmanifest">\n', "");
-  html = replaceOnce(html, '<link rel="stylesheet" href="page.css">', `<style>\n${read("page.css")}</style>`);
+  for (const name of ["page.css", "exercise.css"])
+    html = replaceOnce(html, `<link rel="stylesheet" href="${name}">`, `<style>\n${read(name)}</style>`);
   const wasm = fs.readFileSync(path.join(dir, "slidercrank.wasm")).toString("base64");
   // The WebAssembly first: the page's script compiles it as it starts.
   html = replaceOnce(html, '<script src="module.js"></script>',
                      `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n` +
                      `<script>\n${scriptText(read("module.js"))}</script>`);
   html = replaceOnce(html, '<script src="plots.js"></script>', `<script>\n${scriptText(read("plots.js"))}</script>`);
-  html = replaceOnce(html, '<script src="page.js"></script>', `<script>\n${scriptText(read("page.js"))}</script>`);
+  for (const name of ["qr.js", "exercise_link.js", "exercise.js", "page.js"])
+    html = replaceOnce(html, `<script src="${name}"></script>`, `<script>\n${scriptText(read(name))}</script>`);
   html = replaceOnce(html, '<script src="slidercrank.js"></script>', `<script>\n${scriptText(read("slidercrank.js"))}</script>`);
   fs.writeFileSync(path.join(dir, "slidercrank.html"), html);
 }

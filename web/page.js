@@ -35,13 +35,13 @@
 
   function linkText() {
     if (location.hash.length > 1) return location.hash.slice(1);
-    return location.search.length > 1 ? location.search.slice(1) : "";
+    return location.search.length > 1 ? location.search.slice(1) : builtInExercise || "";
   }
 
   // {values, pace, vectors, paths} of the link's text, or {error}; null for none.
   function parseLink(text) {
     if (!text) return null;
-    var out = {values: null, pace: null, vectors: null, paths: null};
+    var out = {values: null, pace: null, vectors: null, paths: null, exercise: null};
     var parts = text.split("&");
     for (var i = 0; i < parts.length; ++i) {
       var eq = parts[i].indexOf("=");
@@ -60,6 +60,8 @@
                                           " (write decimals with a point: 0.5, not 0,5)" : "")};
         }
         out.values = values;
+      } else if (key === "ex") {  // an exercise (web/exercise.js) with its own values
+        out.exercise = value;
       } else if (SETTINGS.indexOf(key) >= 0) {
         out[key] = value;
       } else {
@@ -127,6 +129,9 @@
       if (parsed.vectors !== null) $("vectors").value = parsed.vectors;
       if (parsed.paths !== null) $("paths").value = parsed.paths;
       if (parsed.vectors !== null || parsed.paths !== null) setOverlay();
+      if (parsed.exercise !== null) {
+        return scExercise.open(parsed.exercise).then(function(values) { if (link === checked) checked.values = values; });
+      }
       if (!parsed.values) return;
       var check = t.checkValues(parsed.values);
       if (check.error) {
@@ -287,7 +292,7 @@
   function buildPrintView() {
     var view = $("print-view");
     view.textContent = "";
-    if (!tools) return;
+    if (!tools || scExercise.printView(view)) return;
     tools.printoutGroups().forEach(function(groups, r) {
       groups.forEach(function(lines) {
         var pre = document.createElement("pre");
@@ -442,13 +447,17 @@
   });
   // A new link: typed in this run while its title is up, else in a new run
   // that takes the place of the one going on; the printouts stay.
-  window.addEventListener("hashchange", function() {
+  function relink() {
     if (!titlePassed && sc.status === null) {
       applyLink();
     } else {
       startRun();
     }
-  });
+  }
+  window.addEventListener("hashchange", relink);
+  var builtInExercise = scExercise.attach({say: say, relink: relink, names: function() { return NAMES; },
+                                           confirmed: function() { noteConfirmed(); return lastConfirmed; },
+                                           refused: valuesRefused, download: download});
 
   // Narrow screens start with the printer and the guide folded; wide ones
   // with the guide open.
@@ -470,5 +479,6 @@
     }
     startRun();
   });
-  $("screen").focus({preventScroll: true});
+  // In a frame (a learning platform's page) the keyboard stays where it is.
+  if (window.parent === window) $("screen").focus({preventScroll: true});
 })();
