@@ -277,7 +277,10 @@
     exText = text;
     ex = x;
     st = null;
-    if (!x || !x.sets.length) {
+    var texts = function(a, n) { return Array.isArray(a) && a.length === n && a.every(function(v) { return typeof v === "string"; }); };
+    if (!x || !Array.isArray(x.sets) || !x.sets.length || !x.sets.every(function(set) { return texts(set, 10); }) ||
+        !Array.isArray(x.q) || !x.q.every(function(q) { return q && KINDS.indexOf(q.k) >= 0 && typeof q.n === "string"; }) ||
+        !x.tol || !(x.tol.v > 0)) {
       showBroken(word("ex-broken", {why: word("ex-not-exercise")}));
       return (opened = Promise.resolve(null));
     }
@@ -363,7 +366,6 @@
       kids.push(results());
     }
     kids.push(el("p", {"class": "ex-note", text: word("ex-forgeable")}));
-    frameNote(kids);
     p.replaceChildren.apply(p, kids);
   }
 
@@ -474,7 +476,6 @@
   function printReceipt() {
     printingReceipt = true;
     window.print();
-    printingReceipt = false;
   }
   function printView(view) {
     var head = $("ex-page-head");
@@ -556,12 +557,13 @@
     lms.api = null;
   });
   window.addEventListener("afterprint", function() {
+    printingReceipt = false;
     var head = $("ex-page-head");
     if (head) head.remove();
   });
 
   // What a frame around the page takes away, said instead of failing.
-  function frameNote(kids) {
+  function frameNote() {
     if (!framed) return;
     var lost = [];
     if (!document.fullscreenEnabled) lost.push(word("frame-fullscreen"));
@@ -569,7 +571,7 @@
     if (policy && policy.allowsFeature && !policy.allowsFeature("clipboard-write")) lost.push(word("frame-clipboard"));
     if (window.origin === "null") lost.push(word("frame-sandbox"));
     if (!lost.length) return;
-    kids.push(el("p", {"class": "ex-note", id: "ex-frame"}, [word("frame-lost", {what: lost.join("; ")}) + " ",
+    $("side").prepend(el("p", {"class": "ex-note", id: "frame-note"}, [word("frame-lost", {what: lost.join("; ")}) + " ",
       el("a", {href: location.href, target: "_blank", rel: "noopener", text: location.href.replace(/[?#].*$/, "")})]));
   }
 
@@ -826,14 +828,15 @@
     var flags = [];
     try {
       if (!d.q.every(function(q) { return KINDS.indexOf(q.k) >= 0; })) throw new Error("kinds");
-      if (receiptLines(d, d.lang === 1 ? 1 : 0).join("\n") !== found.text.split("\n").map(function(l) { return l.trim(); }).join("\n")) {
+      var lines = function(all) { return all.map(function(l) { return l.trim(); }).join("\n"); };
+      if (lines(receiptLines(d, d.lang === 1 ? 1 : 0)) !== lines(found.text.split("\n"))) {
         flags.push(word("r-text-changed"));
       }
     } catch (e) {
       return Promise.resolve({flags: [word("r-bad-code")]});
     }
-    var mine = made || (form && formExercise());
-    if (mine && !mine.why) {
+    var mine = made;  // the exercise of the link made in this form, if any
+    if (mine) {
       if (JSON.stringify([mine.q, mine.tol]) !== JSON.stringify([d.q, d.tol])) flags.push(word("r-other-exercise"));
       else if (JSON.stringify(mine.sets[Math.max(0, d.variant - 1)]) !== JSON.stringify(d.set)) flags.push(word("r-other-values", {n: d.variant || 1}));
     }
@@ -863,6 +866,7 @@
       });
       var summary = document.querySelector("#exercise-form > summary");
       if (summary) summary.textContent = word("ex-make");
+      frameNote();
       $("exercise-form").addEventListener("toggle", function() { if ($("exercise-form").open && !form) drawForm(); });
       var meta = document.querySelector('meta[name="sc-exercise"]');
       return meta ? meta.content : null;

@@ -2,7 +2,7 @@
 // (window.scExerciseLink) and the web build (require()): the teacher's form
 // and `make web` make one package the same way.
 //   encode(exercise) -> "ex=..." (the exercise as JSON in base64url)
-//   decode(text) -> the exercise, or null for a text that is none
+//   decode(text) -> the object that encode() was given, or null
 //   scormPackage(pageHtml, exercise) -> the zip's bytes: imsmanifest.xml and
 //     index.html, the page in one file with the exercise built in
 "use strict";
@@ -21,7 +21,7 @@
       var bytes = new Uint8Array(s.length);
       for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
       var x = JSON.parse(new TextDecoder("utf-8", {fatal: true}).decode(bytes));
-      return x && typeof x === "object" && Array.isArray(x.sets) && Array.isArray(x.q) ? x : null;
+      return x && typeof x === "object" ? x : null;
     } catch (e) {
       return null;
     }

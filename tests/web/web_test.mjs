@@ -7,6 +7,7 @@ import os from "node:os";
 import path from "node:path";
 import {parseArgs} from "node:util";
 import {chromium} from "playwright-core";
+import {exerciseTests} from "./exercise_test.mjs";
 
 const {values: args} = parseArgs({
   options: {
@@ -655,7 +656,11 @@ async function faults() {
 // The runs go on side by side: most of their time is the program's own pauses.
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
-  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, fromDisk, offline, faults, paced].map(guarded));
+  const exercises = () => exerciseTests({browser, url, openPage, check, waitFor, rowShows, canvasPixels, sleep, titleShown, dialogWaitsEmpty, startServer, decode,
+    atPrintQuestion: async (page) => equalsQuestion(await canvasPixels(page)) === 0, values, web: args.web,
+    printout: args.printout, longPrintout: args["long-printout"], shots: args.shots});
+  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, fromDisk, offline, faults, paced,
+                     exercises].map(guarded));
 } finally {
   await browser.close();
   server.kill();
