@@ -11,9 +11,10 @@ PROGRAM_FUZZ_SECONDS ?= 30
 .PHONY: run check deps deps-run deps-package deps-web deps-check configure configure-tests build \
         tests asan fuzz web bench package clean
 
-# Builds only the program and runs it; ARGS are passed on (make run ARGS=--help).
+# Builds the program and the printout converter, and runs the program; ARGS
+# are passed on (make run ARGS=--help).
 run: configure
-	cmake --build --preset release -j $(JOBS) --target slidercrank
+	cmake --build --preset release -j $(JOBS) --target slidercrank slidercrank-printout
 	@scripts/run ./build/slidercrank $(ARGS)
 
 check: tests asan fuzz web tests/web/node_modules/.package-lock.json

@@ -44,7 +44,8 @@ include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 # Shutdown returns and the exit leaves the stack), so a fault deep in the
 # kinematics needs no instrumentation either. A name that matches nothing is
 # a warning of the link: the first list holds what the frame timing harness
-# has too, the second the rest of the program.
+# has too, the second the rest of the program. tests/asyncify_test.cpp runs
+# each of the program's names in them over a display that records its waits.
 #
 # The module is a factory (createSlidercrank): each run of the program is an
 # instance of its own, sharing the printer file that the page keeps

@@ -507,8 +507,9 @@ TEST_F(Overlay, TableOfRuns) {
   }
 }
 // With the paths on, frame k shows M's and C's positions of frames 0..k as
-// dots in their colours, and M's centre of curvature as a cross; every other
-// pixel is the frame without the overlay, but for the key, which stays put.
+// dots in their colours under the frame's own drawing, and M's centre of
+// curvature as a cross; every other pixel is the frame without the overlay,
+// but for the key, which stays put (over any dots).
 TEST(OverlayRun, PathsAreTheDotsOfThePositionsSoFar) {
   const MechanismParams p = SampleMechanism(2, 0.1);
   const std::vector<MarchStep> steps = Steps(p);
@@ -539,13 +540,17 @@ TEST(OverlayRun, PathsAreTheDotsOfThePositionsSoFar) {
       for (int x = 0; x < kScreenWidth; ++x) {
         const int was = off[k].At(x, y), is = on[k].At(x, y);
         const bool inM = dotsM.count({x, y}) != 0, inC = dotsC.count({x, y}) != 0;
-        // Later dots cover earlier ones: C's over M's, the cross over both.
+        // The dots lie under the frame's drawing (over it in the frame that
+        // adds them): C's over M's, the cross and the key over both.
         if (cross.count({x, y}) != 0 && is == kPartsColour) {
           ++crossFound;
+        } else if ((inC || inM) && was != 0) {
+          // Under the drawing, or over it in the frame that added the dot.
+          ASSERT_TRUE(is == was || is == (inC ? 13 : 12)) << x << "," << y;
         } else if (inC) {
-          ASSERT_EQ(is, 13) << x << "," << y;
+          if (is != 13) rest.insert({x, y});
         } else if (inM) {
-          ASSERT_EQ(is, 12) << x << "," << y;
+          if (is != 12) rest.insert({x, y});
         } else if (is != was) {
           rest.insert({x, y});
         }

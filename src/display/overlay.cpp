@@ -23,6 +23,8 @@ namespace {
 
 using namespace overlay;
 
+constexpr int kPathColourM = 12, kPathColourC = 13;  // the points' own colours
+
 bool Velocities() { return run.vectors.kind == VectorsKind::Velocities || run.vectors.kind == VectorsKind::Both; }
 bool Accelerations() {
   return run.vectors.kind == VectorsKind::Accelerations || run.vectors.kind == VectorsKind::Both;
@@ -147,7 +149,7 @@ void DrawKeyRow(const KeyRow& row, int left, int y) {
       DrawDotted(left + 10, mid, left + kSampleWidth - 2, mid, kCentreColour);
       break;
     case Sample::Paths:
-      for (int i = 0; i < 4; ++i) PutPixel(left + 2 + 3 * i, mid, 12), PutPixel(left + 14 + 3 * i, mid, 13);
+      for (int i = 0; i < 4; ++i) PutPixel(left + 2 + 3 * i, mid, kPathColourM), PutPixel(left + 14 + 3 * i, mid, kPathColourC);
       break;
     case Sample::Cross:
       SetColor(kPartsColour);
@@ -369,17 +371,13 @@ LookAhead LookOverRun(const MechanismParams& p, Real dt, const Box keys[kCorners
 
 // --- the paths --------------------------------------------------------------
 
-void AddToPath(std::vector<int32_t>& path, std::vector<bool>& seen, int x, int y) {
+// A point of a path: a dot on the kept layer, once; C's dots over M's.
+void AddToPath(int x, int y, int colour) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
-  const int32_t i = y * kScreenWidth + x;
-  if (seen.empty()) seen.assign(kScreenWidth * kScreenHeight, false);
-  if (seen[i]) return;
-  seen[i] = true;
-  path.push_back(i);
-}
-
-void DrawPath(const std::vector<int32_t>& path, int colour) {
-  for (int32_t i : path) PutPixel(i % kScreenWidth, i / kScreenWidth, colour);
+  uint8_t& at = run.paths_[static_cast<size_t>(y) * kScreenWidth + x];
+  if (at == colour || at == kPathColourC) return;
+  at = static_cast<uint8_t>(colour);
+  PutKeptPixel(x, y, colour);
 }
 
 // --- the frame ----------------------------------------------------------------
@@ -520,6 +518,10 @@ void BeginOverlayRun(const MechanismParams& p, Real dt) {
     }
   if (!keyRows.empty()) run.key = keys[keyCorner];
   if (insetWidth != 0) run.inset = insets[insetCorner];
+  if (run.paths) {
+    run.paths_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+    OpenKeptLayer();
+  }
 }
 
 void SetOverlayStep(const MechanismParams& p, Real t, const KinematicState& s) {
@@ -536,10 +538,8 @@ void DrawOverlay(const ScenePixels& px) {
   const Motion m = MotionOf(run.params, run.t, k);
 
   if (run.paths) {
-    AddToPath(run.pathM, run.seenM, px.xM, px.yM);
-    AddToPath(run.pathC, run.seenC, px.xC, px.yC);
-    DrawPath(run.pathM, 12);
-    DrawPath(run.pathC, 13);
+    AddToPath(px.xM, px.yM, kPathColourM);
+    AddToPath(px.xC, px.yC, kPathColourC);
     if (m.hasCentre) {
       const int cx = Px(px.xM + kPixelsPerUnit * m.centre.x), cy = Px(px.yM - kPixelsPerUnit * m.centre.y);
       SetColor(kPartsColour);
@@ -622,6 +622,7 @@ void DrawOverlay(const ScenePixels& px) {
 }
 
 void EndOverlayRun() {
+  if (run.paths) CloseKeptLayer();
   run = overlay::Run{};
   keyRows.clear();
 }

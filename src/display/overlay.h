@@ -66,9 +66,9 @@ struct Run {
   double accelerationScale = 0;                // pixels per unit of acceleration; 0 when none
   std::string velocityText, accelerationText;  // what kScaleArrow pixels stand for
   Box key, inset;                              // where the key and the inset are drawn
-  // The paths so far: pixel numbers y * width + x, each pixel once.
-  std::vector<int32_t> pathM, pathC;
-  std::vector<bool> seenM, seenC;
+  // The paths so far, on the surface's kept layer: the colour of each pixel
+  // (y * width + x) there, 0 for none.
+  std::vector<uint8_t> paths_;
   // The step whose frame is drawn next: set by SetOverlayStep, used and
   // cleared by DrawOverlay.
   const KinematicState* step = nullptr;

@@ -54,6 +54,7 @@ void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
     return;
   }
   gGraph = GraphState{};
+  CloseKeptLayer();
   std::memset(gGraphPages, 0, sizeof gGraphPages);
   for (uint8_t* page : gGraphPages) RasterTrackPage(page);
   gGraph.open = true;
@@ -65,7 +66,30 @@ void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
   SurfaceOpened();
 }
 
+namespace {
+uint8_t gKeptLayer[kScreenWidth * kScreenHeight];
+bool gKept = false;
+}  // namespace
+
+void OpenKeptLayer() {
+  std::memset(gKeptLayer, 0, sizeof gKeptLayer);
+  RasterSetLayer(gKeptLayer);
+  gKept = true;
+}
+
+void PutKeptPixel(int x, int y, int colour) {
+  NeedSurface();
+  if (gKept) RasterLayerPixel(gKeptLayer, x, y, static_cast<uint8_t>(colour & 15));
+  ScreenChanged();  // the page on screen has it too
+}
+
+void CloseKeptLayer() {
+  if (gKept) RasterSetLayer(nullptr);
+  gKept = false;
+}
+
 void CloseGraph() {
+  CloseKeptLayer();
   if (!gGraph.open) return;
   gGraph.open = false;
   TraceEvent("graph close");

@@ -97,5 +97,12 @@ void FillEllipse(int x, int y, int rx, int ry);
 void FloodFill(int x, int y, int border);
 void PutPixel(int x, int y, int colour);
 
+// A layer kept under both pages for drawings that only grow, such as paths:
+// its pixels show on every page where nothing is drawn over them, and cost a
+// frame nothing. Opened empty; ended with the surface at the latest.
+void OpenKeptLayer();
+void PutKeptPixel(int x, int y, int colour);
+void CloseKeptLayer();
+
 int TextWidth(std::string_view text);   // in pixels, at the current size
 int TextHeight(std::string_view text);

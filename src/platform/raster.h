@@ -25,6 +25,15 @@ struct FillStyle {
 // covers, the others being 0 already. Drawing in colour 0 records nothing.
 void RasterTrackPage(uint8_t* page);
 
+// A layer under the tracked pages, for drawings that only grow (the paths of
+// a run): while it is set, the pixels outside a tracked page's boxes are the
+// layer's, and a Bar of 0 lays the layer's pixels instead of 0, so that a
+// frame costs the same however much the layer holds. Set it while the layer
+// is all 0; RasterLayerPixel adds a pixel to it and to the tracked pages.
+// Unset (nullptr), the pages are as drawn on all over.
+void RasterSetLayer(const uint8_t* layer);
+void RasterLayerPixel(uint8_t* layer, int x, int y, uint8_t c);
+
 void RasterPixel(uint8_t* page, int x, int y, uint8_t c);
 void RasterLine(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t c);
 // Fills x1..x2 of row y (x1 <= x2) in the fill style.

@@ -10,6 +10,7 @@ set -euo pipefail
 program=$(realpath "$1")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 readme="$root/README.md"
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 
 # The Example column of the table of the ten values.
@@ -32,7 +33,7 @@ run "$work/refresh" SLIDERCRANK_PACE=refresh SLIDERCRANK_TRACE=trace SLIDERCRANK
   SLIDERCRANK_PRINTER=lpt SLIDERCRANK_CSV=data.csv < <(printf '%s' "$keys")
 [ "$status" -eq 1 ] || fail "the example's pass ended with status $status: $err"
 read -r ms frames < <(animation "$work/refresh/trace")
-[ "$frames" -eq "$(ls "$work/refresh/frames" | wc -l)" ] || fail "the trace's pages are not the frames written"
+[ "$frames" -eq "$(find "$work/refresh/frames" -mindepth 1 -maxdepth 1 | wc -l)" ] || fail "the trace's pages are not the frames written"
 run "$work/realtime" SLIDERCRANK_PACE=realtime SLIDERCRANK_TRACE=trace SLIDERCRANK_PRINTER=/dev/null \
   < <(printf '%s' "$keys")
 [ "$status" -eq 1 ] || fail "the realtime pass ended with status $status: $err"
@@ -75,7 +76,7 @@ outside=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) c[$i] = i; next }
 
 # The README's frame is the one it names, pixel for pixel.
 named=$(sed -nE 's#^cp frames/(frame-[0-9]+\.png) docs/example-frame\.png$#\1#p' "$readme")
-[ -n "$named" ] && [ -f "$work/refresh/frames/$named" ] || fail "the README names no frame of the example ('$named')"
+{ [ -n "$named" ] && [ -f "$work/refresh/frames/$named" ]; } || fail "the README names no frame of the example ('$named')"
 if command -v convert >/dev/null; then
   [ "$(convert "$root/docs/example-frame.png" rgb:- | md5sum)" = "$(convert "$work/refresh/frames/$named" rgb:- | md5sum)" ] ||
     fail "docs/example-frame.png is not $named of the example"

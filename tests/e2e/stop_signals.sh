@@ -8,6 +8,7 @@
 # Usage: bash stop_signals.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 
 # expect_stopped DIR PID: the program ended within 5 s, as Ctrl-Break ends it.
@@ -53,16 +54,17 @@ done
 # look over the run comes before the first frame: over a run that never
 # shows one (E = 0, to t = 10^38), and over a long one; each ends within a
 # second (the time taken is printed).
-quiet_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 100000000 0.1)
-busy_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 1 1000000 0.1)
-overlay_quiet_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 1e38 0.1)
-overlay_long_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0.5 1000000 0.01)
-overlay=(SLIDERCRANK_VECTORS=both,centre SLIDERCRANK_PATHS=on)
+declare -A march_keys=(
+  [quiet]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 100000000 0.1)
+  [busy]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 1 1000000 0.1)
+  [overlay_quiet]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 1e38 0.1)
+  [overlay_long]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0.5 1000000 0.01)
+)
+overlay=("SLIDERCRANK_VECTORS=both,centre" SLIDERCRANK_PATHS=on)
 for run in quiet busy overlay_quiet overlay_long; do
   dir=$work/march-$run
   mkdir -p "$dir/gif"
-  keys=${run}_keys
-  printf '%s' "${!keys}" >"$dir/keys"
+  printf '%s' "${march_keys[$run]}" >"$dir/keys"
   extra=()
   [[ $run == overlay* ]] && extra=("${overlay[@]}")
   start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_GIF=gif "${extra[@]}"
@@ -131,6 +133,6 @@ wait "$reader"
 cat "$dir/first" "$dir/rest" >"$dir/got"
 got=$(stat -c %s "$dir/got")
 whole=$(stat -c %s "$work/whole/lpt")
-[ "$got" -gt 2000 ] && [ "$got" -lt "$whole" ] || fail "the reader got $got of $whole bytes"
+{ [ "$got" -gt 2000 ] && [ "$got" -lt "$whole" ]; } || fail "the reader got $got of $whole bytes"
 cmp -s -n "$got" "$dir/got" "$work/whole/lpt" || fail "the bytes printed are not the start of the printout"
 echo "ok"

@@ -59,15 +59,17 @@ for v in "${values[@]}"; do keys+="$v"$'\r'; done
 keys+=$'\r\r\x1b'
 headless "$work/pass" "$keys"
 [ "$(cat "$work/pass/status")" = 1 ] || fail "headless pass ended with $(cat "$work/pass/status")"
-question=$(cd "$work/pass/shots" && ls -- *.png | tail -n1)
-[ -n "$question" ] || fail "no graphics snapshot in the headless pass"
+shots=("$work/pass/shots/"*.png)
+question=${shots[-1]##*/}
+[ -e "$work/pass/shots/$question" ] || fail "no graphics snapshot in the headless pass"
 convert "$work/pass/shots/$question" -depth 8 "rgb:$work/question.rgb"
 
 # The same pass with the overlay on, and at 4 frames a second: how long the
 # animation takes from the confirmation to the print question.
 headless "$work/overlay" "$keys" SLIDERCRANK_VECTORS=both SLIDERCRANK_PATHS=on
 [ "$(cat "$work/overlay/status")" = 1 ] || fail "headless pass with the overlay ended with $(cat "$work/overlay/status")"
-overlay=$(cd "$work/overlay/shots" && ls -- *.png | tail -n1)
+shots=("$work/overlay/shots/"*.png)
+overlay=${shots[-1]##*/}
 convert "$work/overlay/shots/$overlay" -depth 8 "rgb:$work/overlay.rgb"
 headless "$work/paced" "$keys" SLIDERCRANK_PACE=4
 # The trace: the title's surface, then the animation's (opened after the
@@ -87,7 +89,8 @@ headless "$work/long" "$keys"
 # A malformed first value.
 headless "$work/fault" $'\r1,5\r'
 [ "$(cat "$work/fault/status")" = 106 ] || fail "headless fault run ended with $(cat "$work/fault/status")"
-dialog=$(cd "$work/fault/shots" && ls -- *.txt | tail -n1)
+shots=("$work/fault/shots/"*.txt)
+dialog=${shots[-1]##*/}
 
 # The program's own verdicts on texts that a link may give, for the page's
 # checks to agree with: each number text typed as G (no rule tests it) in a
@@ -96,7 +99,7 @@ dialog=$(cd "$work/fault/shots" && ls -- *.txt | tail -n1)
 # status 2 and its message refuse it.
 verdicts="$work/verdicts.tsv"
 : >"$verdicts"
-for v in '1E99' '1 x' '  0.5  ' '1e38' '1.7e38' '1.71e38' '.5' '5.' '-.5e-3' '1E' '0x10' '1e-45' '+2' '$10'; do
+for v in '1E99' '1 x' '  0.5  ' '1e38' '1.7e38' '1.71e38' '.5' '5.' '-.5e-3' '1E' '0x10' '1e-45' '+2' "\$10"; do
   keys=$'\r'
   for i in "${!values[@]}"; do
     if [ "$i" = 6 ]; then keys+="$v"$'\r'; else keys+="${values[$i]}"$'\r'; fi
