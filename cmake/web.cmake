@@ -91,25 +91,32 @@ target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 list(JOIN SC_WEB_JS_LIBRARIES ";" link_depends)
 set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_ASYNCIFY_REMOVE_PAGE}")
 
-# The page's own files, copied; slidercrank.html inlines them with the
-# program, and the figure of what a browser downloads is printed.
-set(SC_PAGE_FILES index.html module.js page.js page.css plots.js sw.js manifest.webmanifest exercise.css)
+# The page's own files: the scripts minified (they keep within their budget;
+# the version is filled in where a script names it), the rest copied, and the
+# QR code library from npm; slidercrank.html inlines them with the program,
+# and the figure of what a browser downloads is printed.
+find_program(SC_NODE NAMES node nodejs REQUIRED)
+set(SC_PAGE_SCRIPTS module.js page.js plots.js sw.js exercise.js exercise_link.js)
+set(SC_PAGE_FILES index.html page.css manifest.webmanifest exercise.css)
 set(page_outputs)
+foreach(f ${SC_PAGE_SCRIPTS})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
+    COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs script ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
+            ${PROJECT_VERSION}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json
+    VERBATIM)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
+endforeach()
 foreach(f ${SC_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} VERBATIM)
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
 endforeach()
-find_program(SC_NODE NAMES node nodejs REQUIRED)
-# The exercise's scripts, minified, with the page's version (its receipts
-# name it), and the QR code library.
-set(exercise_scripts ${CMAKE_BINARY_DIR}/exercise.js ${CMAKE_BINARY_DIR}/exercise_link.js ${CMAKE_BINARY_DIR}/qr.js)
-add_custom_command(OUTPUT ${exercise_scripts}
-  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/exercise_build.mjs page ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/exercise_build.mjs ${CMAKE_SOURCE_DIR}/web/exercise.js
-          ${CMAKE_SOURCE_DIR}/web/exercise_link.js ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json VERBATIM)
-list(APPEND page_outputs ${exercise_scripts})
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qr.js
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs qr ${CMAKE_BINARY_DIR}/qr.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json VERBATIM)
+list(APPEND page_outputs ${CMAKE_BINARY_DIR}/qr.js)
 set(SC_WEB_ICON ${CMAKE_SOURCE_DIR}/build/icons/hicolor/256x256/apps/slidercrank.png
     CACHE FILEPATH "The program's icon for the page, from the native build (make web makes it)")
 if(NOT EXISTS ${SC_WEB_ICON})
@@ -127,8 +134,8 @@ add_custom_command(
 set(SC_SCORM_EXERCISE ${CMAKE_SOURCE_DIR}/web/example_exercise.json
     CACHE FILEPATH "The exercise built into slidercrank-scorm.zip")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/slidercrank-scorm.zip
-  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/exercise_build.mjs scorm ${CMAKE_BINARY_DIR} ${SC_SCORM_EXERCISE}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/exercise_build.mjs ${CMAKE_SOURCE_DIR}/web/exercise_link.js ${SC_SCORM_EXERCISE}
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs scorm ${CMAKE_BINARY_DIR} ${SC_SCORM_EXERCISE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/web/exercise_link.js ${SC_SCORM_EXERCISE}
           ${CMAKE_BINARY_DIR}/slidercrank.html
   COMMENT "Writing slidercrank-scorm.zip" VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/slidercrank-scorm.zip)
