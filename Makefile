@@ -9,7 +9,7 @@ PRINTOUT_FUZZ_SECONDS ?= 10
 PROGRAM_FUZZ_SECONDS ?= 30
 
 .PHONY: run check deps deps-run deps-package deps-web deps-check configure configure-tests build \
-        tests asan fuzz web bench package clean
+        tests asan fuzz web serve bench package clean
 
 # Builds the program and the printout converter, and runs the program; ARGS
 # are passed on (make run ARGS=--help).
@@ -69,6 +69,10 @@ web: deps-web configure tests/web/node_modules/.package-lock.json
 	cmake --build --preset release -j $(JOBS) --target sc_icon
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
+
+# Serves build-web/ to the local network for a class (PORT=8000 by default).
+serve: web
+	@scripts/serve build-web
 
 # The Node packages of the web page's test, from the lock file.
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json

@@ -15,9 +15,9 @@ set(SC_OUTPUT_PATHS_SOURCES src/platform/output_paths.cpp src/platform/output_na
 # display, and the outputs that need no image library.
 set(SC_PLATFORM_SOURCES
   src/platform/console.cpp src/platform/end_report.cpp src/platform/exit.cpp src/platform/graph.cpp
-  src/platform/pace.cpp src/platform/picture.cpp src/platform/present.cpp src/platform/printer.cpp
-  src/platform/raster.cpp src/platform/screen.cpp src/platform/settings.cpp src/platform/help_rows.cpp
-  src/platform/text_out.cpp src/platform/signals.cpp src/platform/write_fully.cpp
+  src/platform/mirror.cpp src/platform/pace.cpp src/platform/picture.cpp src/platform/present.cpp
+  src/platform/printer.cpp src/platform/raster.cpp src/platform/screen.cpp src/platform/settings.cpp
+  src/platform/help_rows.cpp src/platform/text_out.cpp src/platform/signals.cpp src/platform/write_fully.cpp
   src/platform/backends/backend.cpp src/platform/backends/headless.cpp
   src/platform/outputs/csv.cpp src/platform/outputs/trace.cpp)
 # Snapshots, frames and GIF files: PNG and GIF on the desktop, nothing in a

@@ -26,11 +26,13 @@
 #include "platform/cp866.h"
 #include "platform/csv.h"
 #include "platform/graph.h"
+#include "platform/mirror.h"
 #include "platform/outputs/trace.h"
 #include "platform/present.h"
 #include "platform/real.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
+#include "platform/text_out.h"
 #include "report/format_fixed.h"
 #include "report/shortest_text.h"
 #include "sample_mechanism.h"
@@ -45,6 +47,7 @@ struct RecordingDisplay final : DisplayBackend {
   int waits = 0;
   double now = 0;
   bool Watched() const override { return true; }
+  bool MirrorsText() const override { return true; }  // as the page's, so that the mirror does its work
   void Show(const uint8_t*, PictureArea, bool atRefresh) override { waits += atRefresh ? 1 : 0; }
   bool ShowsAtRefresh() const override { return true; }
   double NowMs() override { return now; }
@@ -80,6 +83,13 @@ void StartRecording(const std::string& folder) {
 volatile double gSink;
 
 const MechanismParams kMechanism = SampleMechanism(1, 0.1);
+
+void MirrorAtWork() {
+  PutText("OA=1\r\n");
+  OutTextXY(20, 40, "Vb= 0.12");
+  MirrorWaiting();
+  MirrorReadValues();
+}
 
 // The program's functions of the lists, each run as the program runs it.
 const std::map<std::string, std::function<void()>> kCases = {
@@ -133,6 +143,9 @@ const std::map<std::string, std::function<void()>> kCases = {
        FloodFill(150, 150, 15);
      }},
     {"PutPixel*", [] { PutPixel(1, 1, 14); }},
+    // The text mirror: text written and drawn, then said, shown and asked for.
+    {"Mirror*", MirrorAtWork},
+    {"(anonymous namespace)::Mirror*", MirrorAtWork},
     // The page's answers, as the page's units write them (built in here).
     {"AppendJson*",
      [] {
@@ -159,7 +172,7 @@ const std::set<std::string> kNoProgramCode = {
     // What the page calls from its events, with no run's stack below it.
     "(anonymous namespace)::BrowserBackend::DropKeys*", "(anonymous namespace)::BrowserBackend::PageKeys*",
     "sc_page_key_down*", "sc_printout_*", "sc_page_confirmed_values*", "sc_page_set_pace*",
-    "sc_page_set_overlay*", "sc_page_keys*", "sc_page_break*", "sc_page_hold*", "sc_check_*", "sc_parse_real*",
+    "sc_page_set_overlay*", "sc_page_keys*", "sc_page_break*", "sc_page_hold*", "sc_page_read_values*", "sc_check_*", "sc_parse_real*",
     // The printout's reader, for the page's plots: its library links no
     // display at all (the link check of sc_printout_core).
     "PrintoutReader::*", "(anonymous namespace)::Collector::*", "(anonymous namespace)::Grouper::*",

@@ -23,7 +23,11 @@
 //       fullscreenTarget (the element Alt+Enter makes full screen),
 //       onStart() (the program takes keys from now on), onPrintout() (the
 //       printer file has grown), onEnd(status) (its exit status: 1, 255, a
-//       fault's code), onAbort(what) (the module could not go on, e.g. "OOM":
+//       fault's code), onSay(line, lang) (a line of the screen's text mirror,
+//       as it appears: a prompt with what was typed, a message, a question,
+//       the title; lang "ru" or "en"), onCurrentLine(line, lang) (the
+//       screen's current line: the prompt as it is typed, the question, the
+//       value strip during the animation), onAbort(what) (the module could not go on, e.g. "OOM":
 //       the run is over without a status), print(line) (its standard output,
 //       e.g. "Runtime error 106 at 0D5E:1A2B.").
 //     run.started, run.ended
@@ -38,6 +42,8 @@
 //     run.confirmedValues() -> the ten texts of the last confirmed set, or null
 //     run.hold(request): "pause", "resume" or "step", the viewer's hold on
 //       the animation (the window's Pause and Shift+Pause)
+//     run.readValues(): the screen's values (the value strip) said at once
+//       through onSay
 //
 //   tools() -> Promise of Tools, the page's one module that never runs the
 //     program:
@@ -164,6 +170,7 @@
         return r.started && !r.ended ? call(m, "sc_page_set_overlay", [vectors, paths]) : {ok: false};
       },
       hold: function(request) { if (r.started && !r.ended) call(m, "sc_page_hold", [request]); },
+      readValues: function() { if (r.started && !r.ended) call(m, "sc_page_read_values", []); },
       confirmedValues: function() {
         if (!r.started) return null;
         var values = call(m, "sc_page_confirmed_values", []);
@@ -175,6 +182,8 @@
       if (options.onStart) options.onStart();
     };
     m.onPrintout = function() { if (options.onPrintout) options.onPrintout(); };
+    m.onSay = options.onSay;
+    m.onCurrentLine = options.onCurrentLine;
     m.onEnd = function(status) {
       if (options.onEnd) options.onEnd(status);  // the run can still be asked, e.g. for its confirmed values
       r.ended = true;

@@ -8,7 +8,6 @@
 "use strict";
 (function() {
   var $ = function(id) { return document.getElementById(id); };
-  var narrow = window.matchMedia("(max-width: 599px)").matches;
   var printerFile = scModule.printerFile;
   var sc = window.slidercrank = {
     status: null,
@@ -25,6 +24,29 @@
   function say(text) {
     $("message").textContent = text;
     $("message").hidden = !text;
+    if (!$("ended").hidden) $("ended").scrollIntoView({block: "nearest"});  // the end stays in view
+  }
+  // Sets an element's text, the Russian quotes in it marked as Russian.
+  function setText(element, text) {
+    element.textContent = "";
+    text.split(/(\u00ab[^\u00bb]*\u00bb)/).forEach(function(part, i) {
+      if (i % 2 === 0) {
+        element.appendChild(document.createTextNode(part));
+      } else {
+        var ru = document.createElement("span");
+        ru.lang = "ru";
+        ru.textContent = part;
+        element.appendChild(ru);
+      }
+    });
+  }
+  // A note that stays beside the controls (the pace chosen for less motion,
+  // a page that cannot work offline).
+  function note(text) {
+    var p = document.createElement("p");
+    setText(p, text);
+    $("notes").appendChild(p);
+    $("notes").hidden = false;
   }
 
   // --- The address: #v=OA,AB,R,FI1o,FI2,AM,G,E,t,dt&pace=..&vectors=..&paths=..
@@ -190,8 +212,11 @@
   });
 
   var keypad = $("keypad");
+  // The keys' place is kept on a touch screen until the page has said
+  // whether they show ("off" once it has hidden them).
   function showKeypad(show) {
     keypad.hidden = !show;
+    keypad.classList.toggle("off", !show);
     $("keys-toggle").setAttribute("aria-expanded", String(show));
   }
   keypad.addEventListener("pointerdown", function(e) {
@@ -206,22 +231,48 @@
     setTimeout(function() { b.classList.remove("pressed"); }, 120);
   });
   $("keys-toggle").addEventListener("click", function() { showKeypad(keypad.hidden); });
-  // After a button beside the screen, the keyboard types into the program again.
+  // After a button beside the screen is clicked or tapped, the keyboard
+  // types into the program again; a button pressed from the keyboard keeps
+  // the focus, so that Tab goes on from it.
   ["controls", "ended"].forEach(function(id) {
     $(id).addEventListener("click", function(e) {
-      if (e.target.closest("button")) $("screen").focus({preventScroll: true});
+      if (e.target.closest("button") && e.detail > 0) $("screen").focus({preventScroll: true});
     });
+  });
+  // The skip link goes to the first control without changing the address
+  // (a new address is a new link of values).
+  $("skip").addEventListener("click", function(e) {
+    e.preventDefault();
+    $("keys-toggle").focus();
   });
   if (window.matchMedia("(pointer: coarse)").matches) showKeypad(true);
   window.addEventListener("touchstart", function() { showKeypad(true); }, {once: true, passive: true});
 
+  // Full screen is the screen column's: the screen with its line, the keys
+  // and the controls.
   $("fullscreen").addEventListener("click", function() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
-    } else if ($("display").requestFullscreen) {
-      $("display").requestFullscreen().then(function() { $("screen").focus({preventScroll: true}); }, function() {});
+    } else if ($("screen-column").requestFullscreen) {
+      $("screen-column").requestFullscreen().then(function() { $("screen").focus({preventScroll: true}); }, function() {});
     }
   });
+
+  // --- The screen's text mirror: each line said goes into the log a screen
+  // reader reads politely, one line at a time (the last few kept); the
+  // current line into the line under the screen.
+  function mirrorSay(line, lang) {
+    var log = $("mirror"), p = document.createElement("p");
+    p.lang = lang;
+    p.textContent = line;
+    log.appendChild(p);
+    while (log.childNodes.length > 12) log.removeChild(log.firstChild);
+  }
+  function mirrorCurrent(line, lang) {
+    $("magnifier").lang = lang;
+    $("magnifier").textContent = line;
+  }
+  $("read-values").addEventListener("click", function() { if (run) run.readValues(); });
 
   // --- The printout, its plots and its print view, read by the module's
   // printout reader as the printer file grows.
@@ -255,15 +306,34 @@
     } while (u.more);
   }
 
+  // Each report's values (as confirmed before it was printed) and the time
+  // it was printed, for the print view's headers.
+  var reportsSeen = [];
+  function noteReports() {
+    noteConfirmed();
+    while (reportsSeen.length < printed.reports.length) reportsSeen.push({values: lastConfirmed, printed: new Date()});
+  }
+  function reportValues(r) {
+    var values = reportsSeen[r] && reportsSeen[r].values || [];
+    return values.map(function(v, i) { return NAMES[i] + "=" + v; }).join("  ");
+  }
+  function pad2(n) { return (n < 10 ? "0" : "") + n; }
+  function dateText(d) {
+    return d.getFullYear() + "-" + pad2(d.getMonth() + 1) + "-" + pad2(d.getDate()) + " " + pad2(d.getHours()) + ":" +
+           pad2(d.getMinutes());
+  }
+  function reportState(report) {
+    return report.complete ? "" : sc.status === null ? " (so far)" : " (cut short)";
+  }
+
   function showPlots() {
     var plots = $("plots");
     plots.textContent = "";
     var shown = 0;
     printed.reports.forEach(function(report, r) {
       if (report.blocks.length === 0) return;
-      var title = document.createElement("h3");
-      title.textContent = "Report " + (r + 1) + (report.complete ? "" : " (so far)") + ": " +
-                          report.blocks.length + " steps against t";
+      var title = document.createElement("h2");
+      title.textContent = "Report " + (r + 1) + reportState(report) + ": " + report.blocks.length + " steps against t";
       plots.appendChild(title);
       scPlots.reportPanels(report.blocks, printed.labels).forEach(function(p) { plots.appendChild(p); });
       ++shown;
@@ -271,6 +341,14 @@
     plots.hidden = shown === 0;
   }
 
+  // A screen reader hears how many blocks have been printed, once the
+  // count has stood still for a moment, not the printout's text.
+  var countSaid = null, countTimer = null;
+  function sayBlocks() {
+    if (printed.blocks === countSaid) return;
+    countSaid = printed.blocks;
+    $("printed").textContent = countSaid === 1 ? "1 block printed" : countSaid + " blocks printed";
+  }
   var updateQueued = false;
   function printoutChanged() {
     if (updateQueued) return;
@@ -280,27 +358,42 @@
       setTimeout(function() {
         updateQueued = false;
         readPrintout();
+        noteReports();
         var blocks = printed.blocks;
         $("block-count").textContent = blocks === 0 ? "nothing printed yet" : blocks === 1 ? "1 block" : blocks + " blocks";
         if (blocks > 0) $("printer").open = true;
         showPlots();
-        noteConfirmed();
+        clearTimeout(countTimer);
+        countTimer = setTimeout(sayBlocks, 700);
       }, 0);
     });
   }
 
+  // The print view: each report under a header with its values, every page
+  // with the date and its number.
   function buildPrintView() {
     var view = $("print-view");
     view.textContent = "";
     if (!tools || scExercise.printView(view)) return;
-    tools.printoutGroups().forEach(function(groups, r) {
+    var style = document.createElement("style");
+    style.textContent = "@page { @top-left { content: \"slidercrank: printout of LPT1.PRN\"; font: 8pt sans-serif; } " +
+                        "@top-right { content: \"" + dateText(new Date()) + "\"; font: 8pt sans-serif; } " +
+                        "@bottom-center { content: \"page \" counter(page) \" of \" counter(pages); font: 8pt sans-serif; } }";
+    view.appendChild(style);
+    var reports = tools.printoutGroups();
+    reports.forEach(function(groups, r) {
+      var report = printed.reports[r];
+      var head = document.createElement("p");
+      head.className = "report-head";
+      head.textContent = "Report " + (r + 1) + " of " + reports.length + (report ? reportState(report) : "") +
+                         (reportsSeen[r] ? ", printed " + dateText(reportsSeen[r].printed) : "") + "\n" + reportValues(r);
+      view.appendChild(head);
       groups.forEach(function(lines) {
         var pre = document.createElement("pre");
         pre.className = "block";
         pre.textContent = lines.join("\n");
         view.appendChild(pre);
       });
-      var report = printed.reports[r];
       if (report && report.blocks.length > 0) {
         var div = document.createElement("div");
         div.className = "report-plots";
@@ -380,9 +473,11 @@
   function explain(status) {
     return ENDINGS[status] || "The program has ended with status " + status + ".";
   }
+  // The end, with "Start again", in view.
   function showEnd(text) {
-    $("ended-text").textContent = text;
+    setText($("ended-text"), text);
     $("ended").hidden = false;
+    $("ended").scrollIntoView({block: "nearest"});
   }
 
   // --- Runs of the program.
@@ -412,7 +507,7 @@
     applyLink();
     var r = run = scModule.run({
       canvas: $("screen"),
-      fullscreenTarget: $("display"),
+      fullscreenTarget: $("screen-column"),
       onStart: function() {
         if (r !== run) {  // left behind before it started: it ends at its first wait
           r.stop();
@@ -422,6 +517,8 @@
         setOverlay();
       },
       onPrintout: function() { if (r === run) printoutChanged(); },
+      onSay: function(line, lang) { if (r === run) mirrorSay(line, lang); },
+      onCurrentLine: function(line, lang) { if (r === run) mirrorCurrent(line, lang); },
       onEnd: function(status) {
         if (r !== run) return;
         sc.status = status;
@@ -459,14 +556,27 @@
                                            confirmed: function() { noteConfirmed(); return lastConfirmed; },
                                            refused: valuesRefused, download: download});
 
-  // Narrow screens start with the printer and the guide folded; wide ones
-  // with the guide open.
-  if (narrow) $("printer").open = false;
-  $("guide").open = !narrow;
+  // Less motion asked for: the real-time pace (one time unit a second)
+  // unless a link chooses one; the control still chooses another.
+  var linked = parseLink(linkText());
+  if (window.matchMedia("(prefers-reduced-motion: reduce)").matches && !(linked && linked.pace)) {
+    $("pace").value = "realtime";
+    note("Your system asks for less motion, so the animation runs at the real-time pace, one time unit a " +
+         "second; choose another Pace to change it.");
+  }
 
-  // Offline after the first visit, where a service worker may run.
-  if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol) && !$("sc-wasm")) {
-    navigator.serviceWorker.register("sw.js").catch(function() {});
+  // Offline after the first visit, where a service worker may run: served
+  // over HTTPS or from this computer (localhost). Served over plain HTTP from
+  // another computer, the page says what works offline instead.
+  function noOffline() {
+    note("Served over plain HTTP from " + location.host + ", this page is not kept for offline use (browsers keep " +
+         "only pages served over HTTPS or from localhost): without the network a reload fails. To work offline, " +
+         "save slidercrank.html from the same place, " + location.origin + location.pathname.replace(/[^/]*$/, "") +
+         "slidercrank.html, which works opened from a folder.");
+  }
+  if (/^https?:$/.test(location.protocol) && !$("sc-wasm")) {
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(noOffline);
+    else noOffline();
   }
 
   // The program's code is fetched and compiled at once, beside the script

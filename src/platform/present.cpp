@@ -8,6 +8,7 @@
 
 #include "platform/backends/backend.h"
 #include "platform/exit.h"
+#include "platform/mirror.h"
 #include "platform/outputs/gif.h"
 #include "platform/outputs/snapshot.h"
 #include "platform/pace.h"
@@ -102,6 +103,7 @@ void Refresh() {
 bool WaitUntil(double until) {
   for (;;) {
     if (Stopping()) return true;
+    MirrorWaiting();
     Refresh();
     const double now = Now();
     if (now >= until) return false;
@@ -154,6 +156,7 @@ bool HoldAtPage() {
 void EndPresent(int status) {
   DisplayBackend& b = B();
   b.NoTone();
+  MirrorWaiting();  // the report that ends the program
   if (b.Watched()) {
     Show(false, /*cursorAllowed=*/false);
     if (gState.report && !Stopping() && b.HoldEndedScreen(status)) {
@@ -171,6 +174,7 @@ void EndPresent(int status) {
 
 void StartPresent() {
   gState = PresentState{};
+  MirrorStart();
   static bool endsAtExit = false;
   if (!endsAtExit) {
     endsAtExit = true;
@@ -223,6 +227,7 @@ void ReportShown() {
 int WaitKeyByte() {
   for (;;) {
     if (Stopping()) return kKeyBreak;
+    MirrorWaiting();  // also for a key typed ahead: a line read's row as it is typed
     if (const std::optional<int> k = B().TakeKey()) return *k;
     Refresh();
     WaitTill(NextBlink(Now()));

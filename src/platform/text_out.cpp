@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "font8x14.h"
+#include "platform/mirror.h"
 #include "platform/present.h"
 #include "platform/screen.h"
 
@@ -22,11 +23,13 @@ void SetCell(int col, int row, uint8_t ch) {
   const auto colour = static_cast<uint8_t>(gScreen.textColour);
   gScreen.cells[row][col] = {ch, colour};
   if (gScreen.graphics) DrawCell(col, row, ch, colour);
+  MirrorCellWritten(col, row);
 }
 
 void ScrollUp() {
   for (int r = 1; r < kTextRows; ++r) gScreen.cells[r - 1] = gScreen.cells[r];
   for (auto& cell : gScreen.cells[kTextRows - 1]) cell = {' ', static_cast<uint8_t>(gScreen.textColour)};
+  MirrorScrolled();
   if (gScreen.graphics && gScreen.visualPage != nullptr) {
     constexpr int kRowBytes = kCellHeight * kScreenWidth;
     std::memmove(gScreen.visualPage, gScreen.visualPage + kRowBytes, (kTextRows - 1) * kRowBytes);
@@ -46,6 +49,7 @@ void Blank(uint8_t colour) {
   for (auto& row : gScreen.cells)
     for (auto& cell : row) cell = {' ', colour};
   gScreen.cursorCol = gScreen.cursorRow = 0;
+  MirrorCleared();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ fi
 # most 256 KiB, the page's own files at most 100 KB, everything at most 1 MiB.
 bytes() { cat "$@" | wc -c; }
 program_bytes=$(bytes "$web/index.html" "$web/slidercrank.js" "$web/slidercrank.wasm")
-own_bytes=$(bytes "$web"/{module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon.png,exercise.js,exercise_link.js,exercise.css,qr.js})
+own_bytes=$(bytes "$web"/{module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.png,icon-512.png,icon-maskable.png,exercise.js,exercise_link.js,exercise.css,qr.js})
 [ "$program_bytes" -le 262144 ] || fail "the program's download is $program_bytes bytes, over 256 KiB"
 [ "$own_bytes" -le 100000 ] || fail "the page's own files are $own_bytes bytes, over 100 KB"
 [ "$(bytes "$web/slidercrank.html")" -le 1048576 ] || fail "slidercrank.html is over 1 MiB"

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/hold.h"
 
@@ -62,6 +63,14 @@ struct DisplayBackend {
 
   virtual void Tone(unsigned hz) = 0;
   virtual void NoTone() = 0;
+
+  // A display that mirrors the screen's text for its user (the page's
+  // screen reader view and large line, platform/mirror.h) takes each line
+  // said as it appears and the current line, UTF-8 in the language `lang`
+  // ("ru", "en").
+  virtual bool MirrorsText() const { return false; }
+  virtual void SayLine(std::string_view /*utf8*/, std::string_view /*lang*/) {}
+  virtual void ShowCurrentLine(std::string_view /*utf8*/, std::string_view /*lang*/) {}
 
   // The program has ended with `status`, a report on the screen: true when
   // the display then keeps the screen until a key or its closing (it says

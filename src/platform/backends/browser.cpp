@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,10 @@ void sc_page_no_tone();
 void sc_page_toggle_fullscreen();
 // Tells the page when the printer file has grown.
 void sc_page_printed();
+// The screen's text mirror: a line said, and the current line (UTF-8, with
+// the language of the screens' texts).
+void sc_page_say(const char* utf8, const char* lang);
+void sc_page_current_line(const char* utf8, const char* lang);
 void sc_page_end(int status);
 }
 
@@ -152,6 +157,16 @@ class BrowserBackend final : public DisplayBackend {
 
   void Tone(unsigned hz) override { sc_page_tone(hz); }
   void NoTone() override { sc_page_no_tone(); }
+
+  // A run with a screen mirrors its text for the page's screen reader view
+  // and the line under the screen.
+  bool MirrorsText() const override { return screen_; }
+  void SayLine(std::string_view utf8, std::string_view lang) override {
+    sc_page_say(std::string(utf8).c_str(), std::string(lang).c_str());
+  }
+  void ShowCurrentLine(std::string_view utf8, std::string_view lang) override {
+    sc_page_current_line(std::string(utf8).c_str(), std::string(lang).c_str());
+  }
 
   // The canvas keeps the last screen; the page says that the program has
   // ended. The process's exit then leaves the program's stack (the runtime
