@@ -161,10 +161,10 @@ export async function exerciseTests(t) {
   async function brokenExercises() {
     const link = (sets, q = [{k: "at", n: "Vb", t: "0.3"}]) => url + "#" + X.encode({title: "x", q, tol: {k: "abs", v: 0.01}, sets});
     const set = (i, v) => values.map((x, k) => (k === i ? v : x));
-    await Promise.all([[link([set(0, "2")]), /This exercise's link is broken: OA must be less than AB; ask for a new link/],
-                       [link([set(7, "1E30")]), /broken: its values end the program with runtime error 205/],
-                       [link([values], [{k: "at", n: "Vb", t: "0.35"}]), /broken: Question 1: t = 0.35 is not a step of the report/],
-                       [url + "#ex=eyJub3Q", /broken: it holds no exercise/]].map(async ([address, why]) => {
+    for (const [address, why] of [[link([set(0, "2")]), /This exercise's link is broken: OA must be less than AB; ask for a new link/],
+                                  [link([set(7, "1E30")]), /broken: its values end the program with runtime error 205/],
+                                  [link([values], [{k: "at", n: "Vb", t: "0.35"}]), /broken: Question 1: t = 0.35 is not a step of the report/],
+                                  [url + "#ex=eyJub3Q", /broken: it holds no exercise/]]) {
       const page = await open(address, laptop);
       await titleShown(page);
       await waitFor(`exercise ${why.source.slice(0, 40)}: refused`, 15, async () => why.test(await page.textContent("#exercise")));
@@ -174,7 +174,7 @@ export async function exerciseTests(t) {
       check(await dialogWaitsEmpty(page) && why.test(await page.textContent("#message")),
             `exercise refused in words, nothing typed (${(await page.textContent("#message")).slice(0, 80)})`);
       await page.close();
-    }));
+    }
   }
 
   // --- Variants made from ranges; the student takes one by its number.
@@ -346,6 +346,9 @@ export async function exerciseTests(t) {
     fs.rmSync(dir, {recursive: true, force: true});
   }
 
-  await Promise.all([formToStudent().then(() => Promise.all([variants()])).then(classTable), brokenExercises(), framed(), scorm()]
-    .map((p) => p.catch((e) => check(false, `exercise: ${String(e.message).split("\n")[0]}`))));
+  // Two lanes, so that the pages open at once stay few beside the other tests.
+  const lane = async (...tests) => {
+    for (const test of tests) await test().catch((e) => check(false, `exercise ${test.name}: ${String(e.message).split("\n")[0]}`));
+  };
+  await Promise.all([lane(formToStudent, variants, classTable), lane(brokenExercises, framed, scorm)]);
 }

@@ -69,8 +69,9 @@ function rowShows(rgba, row, text, whole) {
 
 function startServer(dir) {
   return new Promise((resolve, reject) => {
+    // Its log of requests goes nowhere: a full pipe would stop it.
     const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "-d", dir],
-                         {stdio: ["ignore", "pipe", "pipe"]});
+                         {stdio: ["ignore", "pipe", "ignore"]});
     let out = "";
     server.stdout.on("data", (d) => {
       out += d;
@@ -777,7 +778,7 @@ async function keyboard() {
                                     "printout", "download-raw", "download-text", "print", "example"]);
   const ids = seen.map((f) => f.id);
   const missing = want.filter((w) => !ids.includes(w));
-  check(missing.length === 0 && ids.filter((i) => i.startsWith("summary:")).length === 2,
+  check(missing.length === 0 && ids.filter((i) => i.startsWith("summary:")).length === 3,
         `keyboard: Tab reaches every control during a run (${seen.length} stops; missing: ${missing.join(", ") || "none"})`);
   const ringless = seen.filter((f) => !f.ring).map((f) => f.id);
   check(ringless.length === 0, `keyboard: each control shows a focus ring (without: ${ringless.join(", ") || "none"})`);
