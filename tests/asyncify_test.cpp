@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kinematics/linkage.h"
@@ -48,7 +50,7 @@ struct RecordingDisplay final : DisplayBackend {
   double now = 0;
   bool Watched() const override { return true; }
   bool MirrorsText() const override { return true; }  // as the page's, so that the mirror does its work
-  void Show(const uint8_t*, PictureArea, bool atRefresh) override { waits += atRefresh ? 1 : 0; }
+  void Show(const uint8_t*, std::span<const PictureArea>, bool atRefresh) override { waits += atRefresh ? 1 : 0; }
   bool ShowsAtRefresh() const override { return true; }
   double NowMs() override { return now; }
   void Wait(double untilMs) override {
@@ -119,9 +121,13 @@ const std::map<std::string, std::function<void()>> kCases = {
     {"TraceEvent*", [] { TraceEvent("show %d", 1); }},
     {"CsvRow*",
      [] {
-       CsvBegin();
-       const std::string cells[] = {"report", "t", "0.1"};
-       CsvRow(cells);
+       bool header;
+       CsvBegin(header);
+       const std::string_view names[] = {"report", "t"};
+       CsvHeader(names);
+       char* row = CsvRow(8);
+       std::memcpy(row, "1,0.1\n", 6);
+       CsvRowEnd(row + 6);
        CsvEnd();
      }},
     {"ScreenChanged*",

@@ -15,7 +15,7 @@ class ScriptedDisplay : public DisplayBackend {
  public:
   explicit ScriptedDisplay(std::string keys) : keys_(std::move(keys)) {}
   bool Watched() const override { return false; }
-  void Show(const uint8_t*, PictureArea, bool) override {}
+  void Show(const uint8_t*, std::span<const PictureArea>, bool) override {}
   double NowMs() override { return clock_; }
   void Wait(double untilMs) override {
     if (untilMs != kForever) clock_ = std::max(clock_, untilMs);

@@ -42,7 +42,7 @@ inline bool Paints(FillStyle fill) { return fill.pattern != kEmptyFill && fill.c
 struct Box {
   int x1, y1, x2, y2;  // on the page, corners included
 };
-constexpr int kMaxBoxes = 64;
+constexpr int kMaxBoxes = kMaxDrawnBoxes;
 constexpr int kBandGap = 64;
 struct DrawnBoxes {
   const uint8_t* page = nullptr;
@@ -620,4 +620,57 @@ PixelBox DifferingBox(const uint8_t* a, const uint8_t* b, int width, PixelBox wi
   }
   if (top < 0) return {};
   return {left, top, right - left + 1, bottom - top + 1};
+}
+
+namespace {
+
+long long Area(const PixelBox& b) { return static_cast<long long>(b.w) * b.h; }
+
+PixelBox Bounding(const PixelBox& a, const PixelBox& b) {
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+bool Overlap(const PixelBox& a, const PixelBox& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+int MergeBoxes(PixelBox* boxes, int n) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j) {
+        const PixelBox both = Bounding(boxes[i], boxes[j]);
+        if (!Overlap(boxes[i], boxes[j]) || Area(both) > Area(boxes[i]) + Area(boxes[j])) continue;
+        boxes[i] = both;
+        boxes[j--] = boxes[--n];
+        merged = true;
+      }
+  }
+  return n;
+}
+
+int DifferingBoxes(const uint8_t* a, const uint8_t* b, const PixelBox* within, int n, PixelBox* out) {
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    const PixelBox d = DifferingBox(a, b, kW, within[i]);
+    if (d.w > 0) out[count++] = d;
+  }
+  return MergeBoxes(out, count);
+}
+
+int RasterDrawnBoxes(const uint8_t* page, PixelBox* boxes) {
+  const DrawnBoxes* t = TrackedPage(page);
+  if (t == nullptr) return -1;
+  for (int i = 0; i < t->count; ++i) {
+    const Box& b = t->boxes[i];
+    boxes[i] = {b.x1, b.y1, b.x2 - b.x1 + 1, b.y2 - b.y1 + 1};
+  }
+  return t->count;
+}
+
+void RasterDrawnOn(const uint8_t* page, PixelBox box) {
+  if (box.w > 0 && box.h > 0) MarkDrawn(page, box.x, box.y, box.x + box.w - 1, box.y + box.h - 1);
 }

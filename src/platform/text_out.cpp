@@ -5,6 +5,7 @@
 #include "font8x14.h"
 #include "platform/mirror.h"
 #include "platform/present.h"
+#include "platform/raster.h"
 #include "platform/screen.h"
 
 namespace {
@@ -17,6 +18,7 @@ void DrawCell(int col, int row, uint8_t ch, uint8_t colour) {
   uint8_t* out = page + (row * kCellHeight) * kScreenWidth + col * kCellWidth;
   for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth)
     for (int x = 0; x < kCellWidth; ++x) out[x] = (glyph[y] & (0x80u >> x)) ? colour : 0;
+  RasterDrawnOn(page, {col * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight});
 }
 
 void SetCell(int col, int row, uint8_t ch) {
@@ -34,6 +36,7 @@ void ScrollUp() {
     constexpr int kRowBytes = kCellHeight * kScreenWidth;
     std::memmove(gScreen.visualPage, gScreen.visualPage + kRowBytes, (kTextRows - 1) * kRowBytes);
     std::memset(gScreen.visualPage + (kTextRows - 1) * kRowBytes, 0, kRowBytes);
+    RasterDrawnOn(gScreen.visualPage, {0, 0, kScreenWidth, kScreenHeight});
   }
 }
 

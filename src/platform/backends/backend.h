@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,10 +35,11 @@ struct DisplayBackend {
   virtual bool GraphicsAvailable() const { return true; }
 
   // Shows the picture: kScreenWidth x kScreenHeight palette numbers, row by
-  // row. Outside `changed` it equals the picture shown before. With
-  // `atRefresh` a display that has a refresh of its own (the page) shows it
-  // with its next refresh, and returns once it is up.
-  virtual void Show(const uint8_t* picture, PictureArea changed, bool atRefresh) = 0;
+  // row. Outside the `changed` areas (which may overlap; none when nothing
+  // changed) it equals the picture shown before. With `atRefresh` a display
+  // that has a refresh of its own (the page) shows it with its next
+  // refresh, and returns once it is up.
+  virtual void Show(const uint8_t* picture, std::span<const PictureArea> changed, bool atRefresh) = 0;
   // True when Show(atRefresh) waits for the display's refresh.
   virtual bool ShowsAtRefresh() const { return false; }
 
