@@ -64,8 +64,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REM
 # are the imports at which Asyncify unwinds. The memory grows as a long run
 # needs it.
 set(SC_WEB_EXPORTS main sc_page_keys sc_page_break sc_page_key_down sc_page_confirmed_values sc_page_set_pace
-  sc_page_set_overlay sc_page_hold sc_page_read_values sc_check_values sc_parse_real sc_check_setting sc_report
-  sc_report_blocks sc_printout_update sc_printout_labels
+  sc_page_set_overlay sc_page_hold sc_page_read_values sc_page_texts sc_page_set_language sc_check_values sc_parse_real
+  sc_check_setting sc_report sc_report_blocks sc_printout_update sc_printout_labels
   sc_printout_groups)
 list(TRANSFORM SC_WEB_EXPORTS PREPEND _)
 list(JOIN SC_WEB_EXPORTS "," SC_WEB_EXPORTS)
@@ -98,7 +98,7 @@ set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_
 # code library from npm; slidercrank.html inlines them with the program, and
 # the figure of what a browser downloads is printed.
 find_program(SC_NODE NAMES node nodejs REQUIRED)
-set(SC_PAGE_SCRIPTS module.js page.js plots.js sw.js exercise.js exercise_link.js)
+set(SC_PAGE_SCRIPTS words.js language.js module.js page.js plots.js sw.js exercise.js exercise_link.js)
 set(SC_PAGE_FILES index.html page.css exercise.css manifest.webmanifest)
 set(page_outputs)
 foreach(f ${SC_PAGE_SCRIPTS})

@@ -12,8 +12,8 @@ import zlib from "node:zlib";
 
 // The program's files (what it needs to run) and the page's own around it.
 const kProgram = ["index.html", "slidercrank.js", "slidercrank.wasm"];
-const kPage = ["module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon-192.png",
-               "icon-512.png", "icon-maskable.png", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"];
+const kPage = ["words.js", "language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest",
+               "icon-192.png", "icon-512.png", "icon-maskable.png", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"];
 
 const gzipSize = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
 
@@ -56,7 +56,8 @@ function bundle(dir) {
   // ones run; the WebAssembly first: the page's script compiles it as it starts.
   const wasm = fs.readFileSync(path.join(dir, "slidercrank.wasm")).toString("base64");
   let scripts = `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n`;
-  for (const name of ["module.js", "plots.js", "qr.js", "exercise_link.js", "exercise.js", "page.js", "slidercrank.js"]) {
+  for (const name of ["words.js", "language.js", "module.js", "plots.js", "qr.js", "exercise_link.js", "exercise.js", "page.js",
+                      "slidercrank.js"]) {
     html = replaceOnce(html, `<script defer src="${name}"></script>\n`, "");
     scripts += `<script>\n${scriptText(read(name))}</script>\n`;
   }

@@ -12,9 +12,13 @@
   var $ = function(id) { return document.getElementById(id); };
   var page = null;  // the page's side (attach)
 
-  // --- Words, Russian and English, keyed; {name} is filled in.
+  // --- Words, Russian and English (the columns of scLanguages), keyed;
+  // {name} is filled in.
   var WORDS = {
     "ex-make": ["Составить задание", "Make an exercise"],
+    "guide-exercises-h": ["Задания", "Exercises"],
+    "guide-exercises": ["Преподаватель составляет здесь задание: значения (или их варианты), вопросы о напечатанных величинах и допуск — ссылкой, QR-кодом или пакетом для учебной платформы; страница проверяет ответы студентов по отчёту.",
+                        "A teacher makes an exercise here: values (or variants of them), questions on the printed quantities and a tolerance, as a link, a QR code or a package for a learning platform; the page checks the students' answers against the report."],
     "ex-panel": ["Задание", "Exercise"],
     "ex-values": ["Значения", "Values"],
     "ex-variant": ["Вариант {n} из {of}", "Variant {n} of {of}"],
@@ -133,9 +137,13 @@
                       "the frame is sandboxed without allow-same-origin: the program cannot load; downloads and printing need allow-downloads and allow-modals"],
     "frame-clipboard": ["копирование (рамке нужно allow=\"clipboard-write\")", "no copying (the frame needs allow=\"clipboard-write\")"],
   };
-  function lang() { return /^en/.test(document.documentElement.lang) ? 1 : 0; }
-  function wordIn(l, key, values) {
-    return WORDS[key][l].replace(/\{(\w+)\}/g, function(all, name) { return values && name in values ? values[name] : all; });
+  Object.assign(scWords, WORDS);  // they join the page's words (web/words.js)
+  var lang = function() { return scLanguage.code; };
+  // A word in a language (a receipt keeps its own), {name} filled in.
+  function wordIn(code, key, values) {
+    var row = WORDS[key], text = row[scLanguages.indexOf(code)];
+    if (text === undefined) text = row[scLanguages.indexOf("en")];
+    return text.replace(/\{(\w+)\}/g, function(all, name) { return values && name in values ? values[name] : all; });
   }
   function word(key, values) { return wordIn(lang(), key, values); }
 
@@ -262,11 +270,12 @@
   function sealed(on) { document.body.classList.toggle("exercise-sealed", on); }
 
   function panel() { return $("exercise"); }
-  function showBroken(text) {
+  function showBroken(key, params) {
     var p = panel();
     p.hidden = false;
-    p.replaceChildren(el("h2", {id: "exercise-title", text: word("ex-panel")}), el("p", {"class": "ex-broken", role: "alert", text: text}));
-    page.say(text);
+    p.replaceChildren(el("h2", {id: "exercise-title", text: word("ex-panel")}),
+                      el("p", {"class": "ex-broken", role: "alert", text: word(key, params)}));
+    page.say(key, params);
   }
 
   // The exercise of an address's "ex=" part: shows its panel; the promise
@@ -281,7 +290,7 @@
     if (!x || !Array.isArray(x.sets) || !x.sets.length || !x.sets.every(function(set) { return texts(set, 10); }) ||
         !Array.isArray(x.q) || !x.q.every(function(q) { return q && KINDS.indexOf(q.k) >= 0 && typeof q.n === "string"; }) ||
         !x.tol || !(x.tol.v > 0)) {
-      showBroken(word("ex-broken", {why: word("ex-not-exercise")}));
+      showBroken("ex-broken", {why: word("ex-not-exercise")});
       return (opened = Promise.resolve(null));
     }
     st = {variant: x.sets.length > 1 ? -1 : 0, answers: x.q.map(function() { return ""; }), ok: [], tries: x.q.map(function() { return 0; }),
@@ -294,12 +303,12 @@
     drawStudent();
     if (st.variant < 0) return Promise.resolve(null);
     var mine = st;
-    page.say(word("ex-checking"));
+    page.say("ex-checking");
     return expectAll(ex, ex.sets[st.variant]).then(function(r) {
       if (st !== mine) return null;
       if (r.why) {
-        st.broken = ex.sets.length > 1 ? word("ex-variant-broken", {n: st.variant + 1, why: r.why}) : word("ex-broken", {why: r.why});
-        showBroken(st.broken);
+        if (ex.sets.length > 1) showBroken("ex-variant-broken", {n: st.variant + 1, why: r.why});
+        else showBroken("ex-broken", {why: r.why});
         return null;
       }
       st.expected = r.expected;
@@ -321,7 +330,7 @@
         var take = function() {
           var n = Number(v[1].value.trim());
           if (!(n >= 1 && n <= ex.sets.length && n % 1 === 0)) {
-            page.say(word("ex-variant-bad", {of: ex.sets.length}));
+            page.say("ex-variant-bad", {of: ex.sets.length});
             return;
           }
           s.variant = n - 1;
@@ -394,7 +403,7 @@
 
   function handIn() {
     if (!st.name.trim()) {
-      page.say(word("ex-name-missing"));
+      page.say("ex-name-missing");
       panel().querySelector("input").focus();
       return;
     }
@@ -437,11 +446,11 @@
   }
 
   function copy(box) {
-    var done = function() { page.say(word("ex-copied")); };
+    var done = function() { page.say("ex-copied"); };
     var byHand = function() {
       box.focus();
       box.select();
-      page.say(word("ex-copy-by-hand"));
+      page.say("ex-copy-by-hand");
     };
     if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(box.value).then(done, byHand);
     else byHand();
@@ -453,11 +462,11 @@
     return {name: st.name.trim(), title: ex.title || "", variant: ex.sets.length > 1 ? st.variant + 1 : 0,
             of: ex.sets.length, set: ex.sets[st.variant], q: ex.q, tol: ex.tol, answers: st.answers.slice(),
             expected: st.expected.map(function(e) { return e.text; }), ok: st.ok.slice(), tries: st.tries.slice(),
-            score: score(st.ok), at: st.handedIn.toISOString(), version: VERSION, lang: lang()};
+            score: score(st.ok), at: st.handedIn.toISOString(), version: VERSION, lang: lang(), names: page.names()};
   }
   function receiptLines(r, l) {
     var w = function(key, values) { return wordIn(l, key, values); };
-    var names = page.names();
+    var names = r.names;
     var lines = [w("r-head"), w("r-name") + ": " + r.name, w("r-exercise") + ": " + r.title];
     if (r.variant) lines.push(w("r-variant") + ": " + r.variant + " / " + r.of);
     lines.push(w("ex-values") + ": " + r.set.map(function(v, i) { return names[i] + "=" + v; }).join(", "));
@@ -794,10 +803,10 @@
   function checkReceipts() {
     var text = form.receipts.value.replace(/\r/g, "");
     var found = [], start = 0, re = /^Code: (\S+)\s*$/gm, m;
-    var heads = [wordIn(0, "r-head"), wordIn(1, "r-head")];
+    var heads = scLanguages.map(function(code) { return wordIn(code, "r-head"); });
     while ((m = re.exec(text))) {
       var part = text.slice(start, m.index);
-      var at = Math.max(part.lastIndexOf(heads[0]), part.lastIndexOf(heads[1]));
+      var at = Math.max.apply(null, heads.map(function(h) { return part.lastIndexOf(h); }));
       found.push({text: part.slice(Math.max(0, at)).trim(), code: m[1]});
       start = re.lastIndex;
     }
@@ -824,12 +833,14 @@
   // answers, and what in it does not hold.
   function recheck(found) {
     var d = X.decode(found.code);
-    if (!d || !Array.isArray(d.set) || !Array.isArray(d.answers)) return Promise.resolve({flags: [word("r-bad-code")]});
+    if (!d || !Array.isArray(d.set) || !Array.isArray(d.answers) || !Array.isArray(d.names)) {
+      return Promise.resolve({flags: [word("r-bad-code")]});
+    }
     var flags = [];
     try {
       if (!d.q.every(function(q) { return KINDS.indexOf(q.k) >= 0; })) throw new Error("kinds");
       var lines = function(all) { return all.map(function(l) { return l.trim(); }).join("\n"); };
-      if (lines(receiptLines(d, d.lang === 1 ? 1 : 0)) !== lines(found.text.split("\n"))) {
+      if (lines(receiptLines(d, d.lang)) !== lines(found.text.split("\n"))) {
         flags.push(word("r-text-changed"));
       }
     } catch (e) {
@@ -853,21 +864,26 @@
   }
 
   // --- The page's side.
+  function staticWords() {
+    [].forEach.call(document.querySelectorAll(".make-exercise, #exercise-form > summary"), function(e) { e.textContent = word("ex-make"); });
+    $("guide-exercises-h").textContent = word("guide-exercises-h");
+    $("guide-exercises").textContent = word("guide-exercises");
+  }
   window.scExercise = {
-    // hooks: say(text), relink() (the address anew), names() (the ten
-    // values' names), confirmed() (the last confirmed texts or null),
-    // refused(check) (checkValues's refusal in words), download(name,
-    // bytes, type).
+    // hooks: say(key, params) (a message in the page's words), relink() (the
+    // address anew), names() (the ten values' names), confirmed() (the last
+    // confirmed texts or null), refused(check) (checkValues's refusal in
+    // words), download(name, bytes, type).
     attach: function(hooks) {
       page = hooks;
-      [].forEach.call(document.querySelectorAll(".make-exercise"), function(b) {
-        b.textContent = word("ex-make");
-        b.addEventListener("click", openForm);
-      });
-      var summary = document.querySelector("#exercise-form > summary");
-      if (summary) summary.textContent = word("ex-make");
-      frameNote();
+      [].forEach.call(document.querySelectorAll(".make-exercise"), function(b) { b.addEventListener("click", openForm); });
       $("exercise-form").addEventListener("toggle", function() { if ($("exercise-form").open && !form) drawForm(); });
+      staticWords();
+      scLanguage.onChange(function() {
+        staticWords();
+        if (st && st.expected) drawStudent();
+      });
+      frameNote();
       var meta = document.querySelector('meta[name="sc-exercise"]');
       return meta ? meta.content : null;
     },

@@ -29,7 +29,8 @@
 //       screen's current line: the prompt as it is typed, the question, the
 //       value strip during the animation), onAbort(what) (the module could not go on, e.g. "OOM":
 //       the run is over without a status), print(line) (its standard output,
-//       e.g. "Runtime error 106 at 0D5E:1A2B.").
+//       e.g. "Runtime error 106 at 0D5E:1A2B."), language (the language of
+//       its texts, "ru" or "en", from its first screen on).
 //     run.started, run.ended
 //     run.keys(text): types ASCII keys ("\r" Enter, "\x1b" Esc, "\b" Backspace)
 //     run.ctrlBreak(): types Ctrl-Break (it acts at the program's next key
@@ -44,6 +45,8 @@
 //       the animation (the window's Pause and Shift+Pause)
 //     run.readValues(): the screen's values (the value strip) said at once
 //       through onSay
+//     run.setLanguage(code) -> {ok: true} | {why}: the language of its texts
+//       from the next text it shows on
 //
 //   tools() -> Promise of Tools, the page's one module that never runs the
 //     program:
@@ -57,7 +60,9 @@
 //         {error: "number", value: i, typed: t} (t is no number: fault 106)
 //         {error: "OA<AB"} | {error: "AM<=AB"}  (a broken rule)
 //     tools.checkSetting(name, value) -> {ok: true} | {why}: name "pace",
-//       "vectors" or "paths", as the control or the link gives it
+//       "vectors", "paths" or "lang", as the control or the link gives it
+//     tools.texts() -> {languages: ["ru", "en"], texts: {key: [text, ...]}}:
+//       the program's texts table, a text in each language for each key
 //     tools.printoutUpdate() -> what was printed since the last call:
 //       {text, open, reports: [{report, values, ended, complete}], more}
 //       (see src/web/printout_page.cpp)
@@ -171,11 +176,21 @@
       },
       hold: function(request) { if (r.started && !r.ended) call(m, "sc_page_hold", [request]); },
       readValues: function() { if (r.started && !r.ended) call(m, "sc_page_read_values", []); },
+      setLanguage: function(code) {
+        language = code;
+        return initialized && !r.ended ? call(m, "sc_page_set_language", [code]) : {ok: true};
+      },
       confirmedValues: function() {
         if (!r.started) return null;
         var values = call(m, "sc_page_confirmed_values", []);
         return values.length === 10 ? values : null;
       },
+    };
+    // The language holds from the first screen on: it is set before main runs.
+    var language = options.language, initialized = false;
+    m.onRuntimeInitialized = function() {
+      initialized = true;
+      if (language) call(m, "sc_page_set_language", [language]);
     };
     m.onStart = function() {
       r.started = true;
@@ -208,6 +223,7 @@
             printoutUpdate: function() { return call(m, "sc_printout_update", []); },
             printoutLabels: function() { return call(m, "sc_printout_labels", []); },
             printoutGroups: function() { return call(m, "sc_printout_groups", []); },
+            texts: function() { return call(m, "sc_page_texts", []); },
           });
         }, reject);
       });

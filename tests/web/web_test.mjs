@@ -15,7 +15,8 @@ const {values: args} = parseArgs({
     web: {type: "string"}, fonts: {type: "string"}, values: {type: "string"}, printout: {type: "string"},
     question: {type: "string"}, dialog: {type: "string"}, typed: {type: "string"}, shots: {type: "string"},
     "long-values": {type: "string"}, "long-printout": {type: "string"}, "overlay-question": {type: "string"},
-    "paced-ms": {type: "string"}, verdicts: {type: "string"},
+    "paced-ms": {type: "string"}, verdicts: {type: "string"}, "printout-ru": {type: "string"},
+    "question-ru": {type: "string"},
   },
 });
 
@@ -56,6 +57,10 @@ function cellShows(rgba, col, row, b) {
     }
   }
   return true;
+}
+// Whether a text row shows `text` from column `from`.
+function textAt(rgba, row, from, text) {
+  return cp866(text).every((b, i) => cellShows(rgba, from + i, row, b));
 }
 // Whether a text row shows `text` from column 0, and blanks after it when `whole`.
 function rowShows(rgba, row, text, whole) {
@@ -369,11 +374,99 @@ async function phoneLoad() {
   await page.close();
 }
 
-// A pass typed by a link at laptop size; the copied link; a second run with
-// "Start again"; the print view as a PDF.
+
+// The languages of a page's texts: every text with Cyrillic letters stands
+// in an element of lang "ru", and none in one of another lang; what the
+// lang of the page's texts says of them.
+async function langsOfTexts(page) {
+  return page.evaluate(() => {
+    const cyrillic = /[\u0400-\u04ff]/, out = {wrong: [], ru: 0};
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+      if (!cyrillic.test(n.data) || n.parentElement.closest("script, style, noscript, #print-view")) continue;
+      const lang = n.parentElement.closest("[lang]");
+      if (lang && lang.lang === "ru") ++out.ru;
+      else out.wrong.push(n.data.trim().slice(0, 40));
+    }
+    return out;
+  });
+}
+// The guide's quote of the final question and the other edition's beside
+// it: [lang, text] of each.
+async function finalQuestionQuote(page) {
+  return page.evaluate(() => {
+    const q = document.querySelector('#guide q[data-text="work-again"]');
+    const other = q && q.nextElementSibling && q.nextElementSibling.querySelector("q");
+    return q && other ? [q.lang, q.textContent, other.lang, other.textContent] : null;
+  });
+}
+
+// The page for a browser whose first language is Russian: the page's words,
+// the program's screens and the guide's quotes in Russian, the English
+// edition's beside them; switched to English at the print question, the
+// printout's legend, the final question and the page in English.
+async function russianPass() {
+  const {page} = await openPage(browser, url, {viewport: {width: 1600, height: 1000}, locale: "ru-RU"});
+  await titleShown(page);
+  await waitFor("Russian: the guide quotes the screens", 15, async () => (await finalQuestionQuote(page)) !== null);
+  const words = await page.evaluate(() => [document.documentElement.lang, document.getElementById("language").value,
+                                           document.querySelector("#guide summary").textContent]);
+  check(words[0] === "ru" && words[1] === "ru" && /^Справка/.test(words[2]), `Russian: the page's words are Russian (${words})`);
+  const quote = await finalQuestionQuote(page);
+  check(JSON.stringify(quote) === JSON.stringify(["ru", "Будете работать еще ?. ДА <ENTER>, НЕТ <ESC>", "en",
+                                                  "Work again? YES <ENTER>, NO <ESC>"]),
+        `Russian: the guide quotes the final question from the program's texts, the English edition beside it (${quote})`);
+  let langs = await langsOfTexts(page);
+  check(langs.wrong.length === 0 && langs.ru > 50, `Russian: every Russian text is marked lang="ru" (${langs.ru}; not: ${langs.wrong})`);
+  // The page's words have a column for each language of the program's, and
+  // every word and quote the page names is there.
+  const table = await page.evaluate(async () => {
+    const texts = (await scModule.tools()).texts();
+    return {program: texts.languages, page: scLanguages,
+            short: Object.keys(scWords).filter((k) => scWords[k].length !== scLanguages.length),
+            missing: (document.body.innerText.match(/\[[a-z0-9-]+\]/g) || []).concat(
+              [...document.querySelectorAll("q[data-text]")].filter((q) => !q.textContent).map((q) => q.dataset.text))};
+  });
+  check(JSON.stringify(table.program) === JSON.stringify(table.page) && table.short.length === 0 && table.missing.length === 0,
+        `the page's words have the program's languages (${table.page}; entries short of a column: ${table.short}; ` +
+        `words or quotes missing: ${table.missing})`);
+  await page.keyboard.press("Enter");
+  for (const v of values) {
+    await page.keyboard.type(v);
+    await page.keyboard.press("Enter");
+  }
+  await page.keyboard.press("Enter");
+  const russianQuestion = fs.readFileSync(args["question-ru"]);
+  let differing = -1;
+  await waitFor("Russian: the canvas at the print question equals the Russian headless snapshot", 30,
+                async () => (differing = differingPixels(await canvasPixels(page), russianQuestion)) === 0);
+  check(differing === 0, `Russian: the print question is the Russian headless snapshot (${differing} pixels differ)`);
+  await page.selectOption("#language", "en");
+  await page.focus("#screen");
+  await page.keyboard.press("Enter");
+  await printed(page, expected.length, "Russian, then English: the printout is complete");
+  check((await printoutBytes(page)).equals(expected), "Russian, then English: the report printed after the switch has the English legend");
+  await waitFor("Russian, then English: the final question is asked in English", 10,
+                async () => textAt(await canvasPixels(page), 4, 14, "Work again? YES <ENTER>, NO <ESC>"));
+  const english = await page.evaluate(() => [document.documentElement.lang, document.querySelector("#guide summary").textContent]);
+  check(english[0] === "en" && /^Guide/.test(english[1]), `Russian, then English: the page's words are English (${english})`);
+  const quoted = await finalQuestionQuote(page);
+  check(quoted && quoted[0] === "en" && quoted[2] === "ru", `English: the Russian edition's quote is marked lang="ru" (${quoted})`);
+  langs = await langsOfTexts(page);
+  check(langs.wrong.length === 0 && langs.ru > 10, `English: every Russian text is marked lang="ru" (${langs.ru}; not: ${langs.wrong})`);
+  await page.keyboard.press("Escape");
+  await ended(page);
+  const ending = await page.textContent("#ended-text");
+  check(/^The program has finished/.test(ending) && ending.includes("Work again?"), `English: the end is said in English ("${ending}")`);
+  await page.close();
+}
+
+// A pass typed by a link at laptop size, in a browser whose first language
+// is Russian, with &lang=en; the copied link; a second run with "Start
+// again"; the print view as a PDF.
 async function linkPass() {
-  const hash = `#v=${values.join(",")}&pace=refresh&vectors=both&paths=on`;
-  const {page} = await openPage(browser, url + hash, {viewport: {width: 1366, height: 768}});
+  const hash = `#v=${values.join(",")}&pace=refresh&vectors=both&paths=on&lang=en`;
+  const {page} = await openPage(browser, url + hash, {viewport: {width: 1366, height: 768}, locale: "ru-RU"});
   await titleShown(page);
   const layout = await page.evaluate(() => ({
     h: document.documentElement.scrollHeight, w: document.documentElement.scrollWidth,
@@ -400,7 +493,7 @@ async function linkPass() {
   await axeClean(page, "on a laptop after the printout");
   await page.click("#copy-link");
   const copied = await page.evaluate(() => window.slidercrank.lastLink || "");
-  check(copied.endsWith(`#v=${values.join(",")}&pace=refresh&vectors=both&paths=on`),
+  check(copied.endsWith(`#v=${values.join(",")}&pace=refresh&vectors=both&paths=on&lang=en`),
         `link: "Copy link" gives the confirmed values and the pace (${copied.replace(/^.*#/, "#")})`);
   await page.keyboard.press("Escape");
   await ended(page);
@@ -476,8 +569,8 @@ async function linkPass() {
   // Each report under a header with its values and when it was printed;
   // every page dated and numbered.
   const heads = allLines.filter((l) => /^Report \d of 3, printed \d{4}-\d\d-\d\d \d\d:\d\d$/.test(l));
-  check(heads.length === 3 && allLines.includes(values.map((v, i) => `${"OA AB R ФИ1o ФИ2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")) &&
-        allLines.includes(longValues.map((v, i) => `${"OA AB R ФИ1o ФИ2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")),
+  check(heads.length === 3 && allLines.includes(values.map((v, i) => `${"OA AB R FI1o FI2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")) &&
+        allLines.includes(longValues.map((v, i) => `${"OA AB R FI1o FI2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")),
         `print view: a header with its values over each report (${heads.length} of 3)`);
   const printedPages = pages.filter((p) => p.some((l) => l !== ""));  // the text ends with a page break
   const numbered = printedPages.filter((p, i) => p.includes(`page ${i + 1} of ${printedPages.length}`));
@@ -535,7 +628,8 @@ async function checkedLinks() {
                      [`?v=${set(5, "3")}`, /broken.*AM must not be greater than AB/],
                      [`#v=${set(7, "1E30")}`, /broken.*runtime error 205 \(a number grew too large/],
                      [`#v=${set(0, "")}`, /broken.*value 1 \(OA\) is empty/],
-                     [`#v=${values.join(",")}&pace=0.00001`, /broken.*pace=0\.00001: expected/]].map(async ([hash, why]) => {
+                     [`#v=${values.join(",")}&pace=0.00001`, /broken.*pace=0\.00001: expected/],
+                     [`#v=${values.join(",")}&lang=de`, /broken.*lang=de: expected "ru" or "en"/]].map(async ([hash, why]) => {
     const {page} = await openPage(browser, url + hash, {viewport: {width: 1024, height: 700}});
     await titleShown(page);
     await waitFor(`link ${hash}: refused`, 10, async () => why.test((await page.textContent("#message")) || ""));
@@ -587,8 +681,8 @@ async function checkedLinks() {
     return [{status: a.status, printout: Array.from(a.printout)}, {status: b.status, code: b.code, where: b.where,
             report: b.report}, {status: c.status, ms: performance.now() - asked}];
   }, [values, values.map((x, k) => (k === 7 ? "1E30" : x)), [...values.slice(0, 7), "0", "1e38", "0.1"]]);
-  check(outcomes[0].status === "complete" && Buffer.from(outcomes[0].printout).equals(expected),
-        "hidden report: complete, the very bytes the printer gets");
+  check(outcomes[0].status === "complete" && Buffer.from(outcomes[0].printout).equals(fs.readFileSync(args["printout-ru"])),
+        "hidden report: complete, the very bytes the printer gets (in Russian, a module's own language)");
   check(outcomes[1].status === "fault" && outcomes[1].code === 205 && /^[0-9A-F]{4}:[0-9A-F]{4}$/.test(outcomes[1].where) &&
         outcomes[1].report === `Runtime error 205 at ${outcomes[1].where}.`, `hidden report: a fault with its code and place (${outcomes[1].report})`);
   check(outcomes[2].status === "stopped" && outcomes[2].ms < 1000,
@@ -794,24 +888,25 @@ async function keyboard() {
 }
 
 // The lines of the screen's text mirror as a screen reader finds them: the
-// accessibility tree's log "What the screen says", each line's text, and
+// accessibility tree's log "Что говорит экран" (What the screen says), each line's text, and
 // how the log is spoken.
 async function mirrorLines(cdp) {
   const {nodes} = await cdp.send("Accessibility.getFullAXTree");
   const byId = new Map(nodes.map((n) => [n.nodeId, n]));
-  const log = nodes.find((n) => n.role?.value === "log" && n.name?.value === "What the screen says");
+  const log = nodes.find((n) => n.role?.value === "log" && n.name?.value === "Что говорит экран");
   if (!log) return {lines: [], live: null};
   const textOf = (n) => !n ? "" : n.role?.value === "StaticText" ? n.name?.value ?? "" : (n.childIds ?? []).map((c) => textOf(byId.get(c))).join("");
   return {lines: (log.childIds ?? []).map((c) => textOf(byId.get(c))),
           live: (log.properties ?? []).find((p) => p.name === "live")?.value?.value ?? null};
 }
 
-// A dialog pass heard through the mirror: the title screen, each prompt,
+// A dialog pass heard through the mirror, in a browser whose first language
+// is Russian: the title screen, each prompt,
 // a typed value, a rule message, the confirmation, the animation's title,
 // the print question and, asked for, the value strip; the line under the
 // screen follows the typing.
 async function mirror() {
-  const {page} = await openPage(browser, url, {viewport: {width: 1366, height: 768}});
+  const {page} = await openPage(browser, url, {viewport: {width: 1366, height: 768}, locale: "ru-RU"});
   const cdp = await page.context().newCDPSession(page);
   const heard = [];
   let live = null;
@@ -966,9 +1061,9 @@ try {
   const exercises = () => exerciseTests({browser, url, openPage, check, waitFor, rowShows, canvasPixels, sleep, titleShown,
     dialogWaitsEmpty, startServer, decode, AxeBuilder, atPrintQuestion: async (page) => equalsQuestion(await canvasPixels(page)) === 0,
     values, web: args.web, printout: args.printout, longPrintout: args["long-printout"], shots: args.shots});
-  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, fromDisk, offline, faults,
-                     paced, mirror, phoneLoad, keyboard, phoneLandscape, phoneFullScreen, zoom200, laptopKeysEnd, classroom,
-                     lessMotion, exercises].map(guarded));
+  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, russianPass, malformedLink, checkedLinks, fromDisk, offline,
+                     faults, paced, mirror, phoneLoad, keyboard, phoneLandscape, phoneFullScreen, zoom200, laptopKeysEnd,
+                     classroom, lessMotion, exercises].map(guarded));
 } finally {
   await browser.close();
   server.kill();
