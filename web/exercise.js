@@ -137,7 +137,8 @@
                       "the frame is sandboxed without allow-same-origin: the program cannot load; downloads and printing need allow-downloads and allow-modals"],
     "frame-clipboard": ["копирование (рамке нужно allow=\"clipboard-write\")", "no copying (the frame needs allow=\"clipboard-write\")"],
   };
-  Object.assign(scWords, WORDS);  // they join the page's words (web/words.js)
+  // They join the page's words (web/words.js) before the page puts them in.
+  Object.assign(scWords, WORDS);
   var lang = function() { return scLanguage.code; };
   // A word in a language (a receipt keeps its own), {name} filled in.
   function wordIn(code, key, values) {
@@ -864,11 +865,6 @@
   }
 
   // --- The page's side.
-  function staticWords() {
-    [].forEach.call(document.querySelectorAll(".make-exercise, #exercise-form > summary"), function(e) { e.textContent = word("ex-make"); });
-    $("guide-exercises-h").textContent = word("guide-exercises-h");
-    $("guide-exercises").textContent = word("guide-exercises");
-  }
   window.scExercise = {
     // hooks: say(key, params) (a message in the page's words), relink() (the
     // address anew), names() (the ten values' names), confirmed() (the last
@@ -878,11 +874,7 @@
       page = hooks;
       [].forEach.call(document.querySelectorAll(".make-exercise"), function(b) { b.addEventListener("click", openForm); });
       $("exercise-form").addEventListener("toggle", function() { if ($("exercise-form").open && !form) drawForm(); });
-      staticWords();
-      scLanguage.onChange(function() {
-        staticWords();
-        if (st && st.expected) drawStudent();
-      });
+      scLanguage.onChange(function() { if (st && st.expected) drawStudent(); });
       frameNote();
       var meta = document.querySelector('meta[name="sc-exercise"]');
       return meta ? meta.content : null;

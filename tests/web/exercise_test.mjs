@@ -46,9 +46,11 @@ export async function exerciseTests(t) {
   const made = (page) => waitFor("Make link gives a link", 30, () => page.evaluate(() => !!document.getElementById("ex-link") ||
     !!document.querySelector("#ex-made .ex-broken")));
   const answer = (page, i, text) => page.fill(`#ex-a${i}`, text);
-  // The dialog asks for the confirmation: the link has typed its values.
+  // The dialog asks for the confirmation (its question, in the screens'
+  // language, heard through the screen's text mirror): the link has typed
+  // its values.
   const confirmation = (page) => waitFor("the link's values are typed and confirmation is asked", 20,
-    async () => t.rowShows(await t.canvasPixels(page), 15, "ВСЕ ВЕРНО ? , ДА-<ENTER>,НЕТ-<ESC>", false));
+    () => page.$$eval("#mirror p", (ps) => ps.some((p) => /<ENTER>.*<ESC>/i.test(p.textContent))));
 
   // --- A link made by the form, answered by a student in a fresh context.
   async function formToStudent() {
