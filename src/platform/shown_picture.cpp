@@ -66,7 +66,17 @@ int ShowTextScreen(const ScreenState& screen, bool cursor, uint8_t* picture, Pic
       first = std::min(first, col);
       last = col;
     }
-    if (last >= 0) areas[n++] = {first * kCellWidth, row * kCellHeight, (last - first + 1) * kCellWidth, kCellHeight};
+    if (last < 0) continue;
+    const PictureArea cells{first * kCellWidth, row * kCellHeight, (last - first + 1) * kCellWidth, kCellHeight};
+    if (n > 0 && areas[n - 1].y + areas[n - 1].h == cells.y) {  // the row under the band before: one band
+      PictureArea& band = areas[n - 1];
+      const int right = std::max(band.x + band.w, cells.x + cells.w);
+      band.x = std::min(band.x, cells.x);
+      band.w = right - band.x;
+      band.h += kCellHeight;
+    } else {
+      areas[n++] = cells;
+    }
   }
   gShown.known = true;
   gShown.graphics = false;
