@@ -64,7 +64,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REM
 # are the imports at which Asyncify unwinds. The memory grows as a long run
 # needs it.
 set(SC_WEB_EXPORTS main sc_page_keys sc_page_break sc_page_key_down sc_page_confirmed_values sc_page_set_pace
-  sc_page_set_overlay sc_page_hold sc_page_read_values sc_page_texts sc_page_set_language sc_check_values sc_parse_real sc_check_setting sc_report sc_printout_update sc_printout_labels
+  sc_page_set_overlay sc_page_hold sc_page_read_values sc_page_texts sc_page_set_language sc_check_values sc_parse_real
+  sc_check_setting sc_report sc_report_blocks sc_printout_update sc_printout_labels
   sc_printout_groups)
 list(TRANSFORM SC_WEB_EXPORTS PREPEND _)
 list(JOIN SC_WEB_EXPORTS "," SC_WEB_EXPORTS)
@@ -91,14 +92,25 @@ target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 list(JOIN SC_WEB_JS_LIBRARIES ";" link_depends)
 set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_ASYNCIFY_REMOVE_PAGE}")
 
-# The page's own files, copied (without their indentation, the scripts and
-# the style without their comment lines); slidercrank.html inlines them with
-# the program, and the figure of what a browser downloads is printed.
+# The page's own files: the scripts minified (they keep within their budget;
+# the version is filled in where a script names it), the markup and the
+# styles without their indentation and comments, the rest copied, and the QR
+# code library from npm; slidercrank.html inlines them with the program, and
+# the figure of what a browser downloads is printed.
 find_program(SC_NODE NAMES node nodejs REQUIRED)
-set(SC_PAGE_FILES index.html words.js language.js module.js page.js page.css plots.js sw.js manifest.webmanifest)
+set(SC_PAGE_SCRIPTS words.js language.js module.js page.js plots.js sw.js exercise.js exercise_link.js)
+set(SC_PAGE_FILES index.html page.css exercise.css manifest.webmanifest)
 set(page_outputs)
+foreach(f ${SC_PAGE_SCRIPTS})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
+    COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs script ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
+            ${PROJECT_VERSION}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json
+    VERBATIM)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
+endforeach()
 foreach(f ${SC_PAGE_FILES})
-  if(f MATCHES "\\.(html|js|css)$")
+  if(f MATCHES "\\.(html|css)$")
     set(served ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --page)
   else()
     set(served ${CMAKE_COMMAND} -E copy)
@@ -108,6 +120,10 @@ foreach(f ${SC_PAGE_FILES})
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/bundle.mjs VERBATIM)
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
 endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qr.js
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs qr ${CMAKE_BINARY_DIR}/qr.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json VERBATIM)
+list(APPEND page_outputs ${CMAKE_BINARY_DIR}/qr.js)
 # The program's icons for the page (any shape at 192 and 512 pixels, and a
 # maskable one), drawn by the native build (make web makes them).
 set(SC_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/icons/web
@@ -128,7 +144,16 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank
   COMMENT "Writing slidercrank.html"
   VERBATIM)
-add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html)
+# The SCORM 1.2 package of the page in one file, with an example exercise
+# built in (the teacher's form makes one of any exercise).
+set(SC_SCORM_EXERCISE ${CMAKE_SOURCE_DIR}/web/example_exercise.json
+    CACHE FILEPATH "The exercise built into slidercrank-scorm.zip")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/slidercrank-scorm.zip
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs scorm ${CMAKE_BINARY_DIR} ${SC_SCORM_EXERCISE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/web/exercise_link.js ${SC_SCORM_EXERCISE}
+          ${CMAKE_BINARY_DIR}/slidercrank.html
+  COMMENT "Writing slidercrank-scorm.zip" VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/slidercrank-scorm.zip)
 # Every build ends with the figure of what a browser downloads.
 add_custom_target(web_sizes ALL COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --sizes ${CMAKE_BINARY_DIR}
   DEPENDS web_page VERBATIM)

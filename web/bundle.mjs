@@ -12,8 +12,8 @@ import zlib from "node:zlib";
 
 // The program's files (what it needs to run) and the page's own around it.
 const kProgram = ["index.html", "slidercrank.js", "slidercrank.wasm"];
-const kPage = ["words.js", "language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon-192.png",
-               "icon-512.png", "icon-maskable.png"];
+const kPage = ["words.js", "language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest",
+               "icon-192.png", "icon-512.png", "icon-maskable.png", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"];
 
 const gzipSize = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
 
@@ -50,12 +50,14 @@ function bundle(dir) {
   const iconUrl = "data:image/png;base64," + fs.readFileSync(path.join(dir, "icon-192.png")).toString("base64");
   html = replaceOnce(html, '<link rel="icon" href="icon-192.png">', `<link rel="icon" href="${iconUrl}">`);
   html = replaceOnce(html, '<link rel="manifest" href="manifest.webmanifest">\n', "");
-  html = replaceOnce(html, '<link rel="stylesheet" href="page.css">', `<style>\n${read("page.css")}</style>`);
+  for (const name of ["page.css", "exercise.css"])
+    html = replaceOnce(html, `<link rel="stylesheet" href="${name}">`, `<style>\n${read(name)}</style>`);
   // The scripts inline at the end of the body, where the page's deferred
   // ones run; the WebAssembly first: the page's script compiles it as it starts.
   const wasm = fs.readFileSync(path.join(dir, "slidercrank.wasm")).toString("base64");
   let scripts = `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n`;
-  for (const name of ["words.js", "language.js", "module.js", "plots.js", "page.js", "slidercrank.js"]) {
+  for (const name of ["words.js", "exercise_link.js", "exercise.js", "language.js", "module.js", "plots.js", "qr.js", "page.js",
+                      "slidercrank.js"]) {
     html = replaceOnce(html, `<script defer src="${name}"></script>\n`, "");
     scripts += `<script>\n${scriptText(read(name))}</script>\n`;
   }
