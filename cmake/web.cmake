@@ -45,7 +45,7 @@ set(SC_WEB_SIZE_SOURCES
   ${SC_TEXT_SOURCES} ${SC_NUMBER_SOURCES} ${SC_OUTPUT_PATHS_SOURCES} ${SC_KEYS_SOURCES} ${SC_WEB_START_SOURCES}
   ${SC_WEB_OUTPUT_SOURCES} ${SC_TEXTS_SOURCES} ${SC_FLOW_SOURCES} ${SC_PRINTOUT_CORE_SOURCES} ${SC_PAGE_SOURCES}
   src/web/main.cpp src/platform/console.cpp src/platform/end_report.cpp src/platform/exit.cpp
-  src/platform/help_rows.cpp src/platform/printer.cpp src/platform/settings.cpp src/platform/signals.cpp
+  src/platform/help_rows.cpp src/platform/printer.cpp src/platform/screen.cpp src/platform/settings.cpp src/platform/signals.cpp
   src/platform/text_out.cpp src/platform/write_fully.cpp src/platform/outputs/csv.cpp src/platform/outputs/trace.cpp
   src/platform/backends/browser_keys.cpp src/report/report.cpp src/report/shortest_text.cpp src/display/title.cpp)
 set_source_files_properties(${SC_WEB_SIZE_SOURCES} PROPERTIES COMPILE_OPTIONS ${SC_WEB_SIZE_OPT})
@@ -81,7 +81,9 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REM
 # in JSON texts (web/module.js wraps it). The page side of the
 # browser display is the JS library web/browser_display.js; its two waits
 # are the imports at which Asyncify unwinds. The memory grows as a long run
-# needs it.
+# needs it. The runtime reads only the options of Module that web/module.js
+# gives it (the libraries read their own), and decodes text with the
+# browser's TextDecoder alone.
 set(SC_WEB_EXPORTS main sc_page_keys sc_page_break sc_page_key_down sc_page_confirmed_values sc_page_set_pace
   sc_page_set_overlay sc_page_hold sc_page_read_values sc_page_texts sc_page_set_language sc_check_values sc_parse_real
   sc_check_setting sc_report sc_report_blocks sc_printout_update sc_printout_labels
@@ -94,7 +96,8 @@ set(SC_WEB_LINK_OPTIONS
   -sASYNCIFY_IMPORTS=sc_page_wait,sc_page_next_frame
   -sINITIAL_MEMORY=16MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc
   -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sMODULARIZE -sEXPORT_NAME=createSlidercrank
-  -sEXPORTED_FUNCTIONS=${SC_WEB_EXPORTS} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8)
+  -sEXPORTED_FUNCTIONS=${SC_WEB_EXPORTS} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  -sINCOMING_MODULE_JS_API=instantiateWasm,noInitialRun,onAbort,onRuntimeInitialized,print,printErr -sTEXTDECODER=2)
 foreach(library ${SC_WEB_JS_LIBRARIES})
   list(APPEND SC_WEB_LINK_OPTIONS "SHELL:--js-library ${library}")
 endforeach()
