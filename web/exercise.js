@@ -75,7 +75,7 @@
     "f-questions": ["Вопросы", "Questions"],
     "f-kind": ["Что спросить", "What to ask"],
     "f-quantity": ["Величина", "Quantity"],
-    "f-time": ["t", "t"],
+    "f-time": ["t =", "t ="],
     "f-add": ["Добавить вопрос", "Add a question"],
     "f-remove": ["Убрать вопрос {n}", "Remove question {n}"],
     "f-tolerance": ["Допуск", "Tolerance"],
@@ -432,14 +432,14 @@
     });
     var blocks = ex.q.map(function(q, i) {
       return el("div", {}, [el("h3", {text: (i + 1) + ". " + word("ex-block")}),
-                            el("pre", {"class": "ex-block", text: st.expected[i].block.lines.join("\n")})]);
+                            el("pre", {"class": "ex-block", tabindex: "0", text: st.expected[i].block.lines.join("\n")})]);
     });
     var box = el("textarea", {id: "ex-receipt", rows: 8, readOnly: true, value: st.receipt, "aria-label": word("ex-receipt")});
     return el("div", {id: "ex-results", tabindex: "-1"}, [
       el("p", {role: "status", text: word("ex-handed-in", {at: timeText(st.handedIn.toISOString()), score: score(st.ok)})}),
       el("table", {}, [el("thead", {}, [el("tr", {}, [word("ex-question"), word("ex-your-answer"), word("ex-expected"), word("ex-verdict")]
         .map(function(h) { return el("th", {text: h}); }))]), el("tbody", {}, rows)]),
-      el("details", {}, [el("summary", {text: word("ex-block")})].concat(blocks)),
+      el("details", {open: ""}, [el("summary", {text: word("ex-block")})].concat(blocks)),
       el("h3", {text: word("ex-receipt")}), box,
       el("div", {"class": "ex-row"}, [button(word("ex-copy"), function() { copy(box); }),
                                       button(word("ex-print-receipt"), printReceipt)]),
@@ -653,7 +653,8 @@
       var quantity = field(word("f-quantity"), {options: labels.map(function(n) { return [n, n]; }), value: q.n});
       var time = field(word("f-time"), {value: q.t || "", attrs: {size: 6, inputmode: "decimal"}});
       var row = {kind: kind[1], n: quantity[1], t: time[1]};
-      var li = el("li", {"class": "ex-row"}, kind.concat(quantity, time));
+      kind[0].className = quantity[0].className = "offscreen";  // the row reads as its question
+      var li = el("li", {"class": "ex-question"}, kind.concat(quantity, time));
       var remove = button("✕", function() {
         form.questions.splice(form.questions.indexOf(row), 1);
         li.remove();
