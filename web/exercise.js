@@ -329,7 +329,7 @@
       if (s.variant < 0) {
         var v = field(word("ex-variant-ask", {of: ex.sets.length}), {attrs: {inputmode: "numeric", size: 4}});
         var take = function() {
-          var n = Number(v[1].value.trim());
+          var n = /^\s*\d+\s*$/.test(v[1].value) ? +v[1].value : 0;
           if (!(n >= 1 && n <= ex.sets.length && n % 1 === 0)) {
             page.say("ex-variant-bad", {of: ex.sets.length});
             return;
@@ -669,7 +669,7 @@
   }
 
   // The form's exercise, or {why}.
-  function formExercise() {
+  function formExercise(tools) {
     var values = form.values.map(function(i) { return i.value.trim(); });
     var q = form.questions.map(function(r) {
       return r.kind.value === "at" ? {k: "at", n: r.n.value, t: r.t.value.trim()} : {k: r.kind.value, n: r.n.value};
@@ -682,12 +682,12 @@
       if (set.length !== 10) return {why: word("f-variant-line", {n: i + 1}) + ": " + word("f-ten", {n: set.length})};
       sets.push(set);
     }
-    var tol = {k: form.tolKind.value, v: Number(form.tolValue.value.trim().replace(",", "."))};
+    var tol = {k: form.tolKind.value, v: readNumber(tools, form.tolValue.value)};
     if (!(tol.v > 0) || tol.k === "abs" && tol.v < 0.005) return {why: word("f-bad-tolerance")};
     var pass = form.pass.value.trim();
     var x = {title: form.title.value.trim(), text: form.text.value.trim(), q: q, tol: tol, hide: form.hide.checked,
              sets: sets.length ? sets : [values]};
-    if (pass !== "") x.pass = Math.min(100, Math.max(0, Number(pass) || 0));
+    if (pass !== "") x.pass = Math.min(100, Math.max(0, readNumber(tools, pass) || 0));
     return x;
   }
 
@@ -707,15 +707,14 @@
   }
 
   function makeLink() {
-    var x = formExercise();
     form.out.replaceChildren(el("p", {text: word("ex-checking")}));
-    if (x.why) {
-      form.out.replaceChildren(el("p", {"class": "ex-broken", role: "alert", text: x.why}));
-      return;
-    }
-    checkExercise(x).then(function(all) {
-      if (all.why) {
-        form.out.replaceChildren(el("p", {"class": "ex-broken", role: "alert", text: all.why}));
+    withTools(function(tools) {
+      var x = formExercise(tools);
+      return x.why ? x : checkExercise(x).then(function(all) { return all.why ? all : {x: x, all: all}; });
+    }).then(function(r) {
+      var x = r.x, all = r.all;
+      if (r.why) {
+        form.out.replaceChildren(el("p", {"class": "ex-broken", role: "alert", text: r.why}));
         return;
       }
       made = x;
@@ -767,18 +766,21 @@
   // Variants from the ranges: each value drawn between its from and to and
   // rounded to the printed digits, each set kept only if its report runs.
   function generate() {
+    withTools(function(tools) { generateWith(tools); });
+  }
+  function generateWith(tools) {
     var ranges = form.values.map(function(v, i) {
-      var a = Number(form.from[i].value.replace(",", ".")), b = Number(form.to[i].value.replace(",", "."));
-      return form.from[i].value.trim() && form.to[i].value.trim() && isFinite(a) && isFinite(b) ? [a, b] : null;
+      var a = readNumber(tools, form.from[i].value), b = readNumber(tools, form.to[i].value);
+      return a !== null && b !== null ? [a, b] : null;
     });
     var say = function(text) { form.out.replaceChildren(el("p", {role: "status", text: text})); };
     if (!ranges.some(Boolean)) {
       say(word("f-no-range"));
       return;
     }
-    var want = Math.max(1, Math.min(100, Math.round(Number(form.count.value) || 1)));
+    var want = Math.max(1, Math.min(100, Math.round(readNumber(tools, form.count.value) || 1)));
     var sets = [], tries = 0;
-    var x = formExercise();
+    var x = formExercise(tools);
     var next = function() {
       if (sets.length >= want || tries >= 4 * want) {
         form.variants.value = sets.map(function(s) { return s.join(","); }).join("\n");
