@@ -75,7 +75,7 @@
     "f-questions": ["Вопросы", "Questions"],
     "f-kind": ["Что спросить", "What to ask"],
     "f-quantity": ["Величина", "Quantity"],
-    "f-time": ["t", "t"],
+    "f-time": ["t =", "t ="],
     "f-add": ["Добавить вопрос", "Add a question"],
     "f-remove": ["Убрать вопрос {n}", "Remove question {n}"],
     "f-tolerance": ["Допуск", "Tolerance"],
@@ -329,7 +329,7 @@
       if (s.variant < 0) {
         var v = field(word("ex-variant-ask", {of: ex.sets.length}), {attrs: {inputmode: "numeric", size: 4}});
         var take = function() {
-          var n = Number(v[1].value.trim());
+          var n = /^\s*\d+\s*$/.test(v[1].value) ? +v[1].value : 0;
           if (!(n >= 1 && n <= ex.sets.length && n % 1 === 0)) {
             page.say("ex-variant-bad", {of: ex.sets.length});
             return;
@@ -432,14 +432,14 @@
     });
     var blocks = ex.q.map(function(q, i) {
       return el("div", {}, [el("h3", {text: (i + 1) + ". " + word("ex-block")}),
-                            el("pre", {"class": "ex-block", text: st.expected[i].block.lines.join("\n")})]);
+                            el("pre", {"class": "ex-block", tabindex: "0", text: st.expected[i].block.lines.join("\n")})]);
     });
     var box = el("textarea", {id: "ex-receipt", rows: 8, readOnly: true, value: st.receipt, "aria-label": word("ex-receipt")});
     return el("div", {id: "ex-results", tabindex: "-1"}, [
       el("p", {role: "status", text: word("ex-handed-in", {at: timeText(st.handedIn.toISOString()), score: score(st.ok)})}),
       el("table", {}, [el("thead", {}, [el("tr", {}, [word("ex-question"), word("ex-your-answer"), word("ex-expected"), word("ex-verdict")]
         .map(function(h) { return el("th", {text: h}); }))]), el("tbody", {}, rows)]),
-      el("details", {}, [el("summary", {text: word("ex-block")})].concat(blocks)),
+      el("details", {open: ""}, [el("summary", {text: word("ex-block")})].concat(blocks)),
       el("h3", {text: word("ex-receipt")}), box,
       el("div", {"class": "ex-row"}, [button(word("ex-copy"), function() { copy(box); }),
                                       button(word("ex-print-receipt"), printReceipt)]),
@@ -653,7 +653,8 @@
       var quantity = field(word("f-quantity"), {options: labels.map(function(n) { return [n, n]; }), value: q.n});
       var time = field(word("f-time"), {value: q.t || "", attrs: {size: 6, inputmode: "decimal"}});
       var row = {kind: kind[1], n: quantity[1], t: time[1]};
-      var li = el("li", {"class": "ex-row"}, kind.concat(quantity, time));
+      kind[0].className = quantity[0].className = "offscreen";  // the row reads as its question
+      var li = el("li", {"class": "ex-question"}, kind.concat(quantity, time));
       var remove = button("✕", function() {
         form.questions.splice(form.questions.indexOf(row), 1);
         li.remove();
@@ -668,7 +669,7 @@
   }
 
   // The form's exercise, or {why}.
-  function formExercise() {
+  function formExercise(tools) {
     var values = form.values.map(function(i) { return i.value.trim(); });
     var q = form.questions.map(function(r) {
       return r.kind.value === "at" ? {k: "at", n: r.n.value, t: r.t.value.trim()} : {k: r.kind.value, n: r.n.value};
@@ -681,12 +682,12 @@
       if (set.length !== 10) return {why: word("f-variant-line", {n: i + 1}) + ": " + word("f-ten", {n: set.length})};
       sets.push(set);
     }
-    var tol = {k: form.tolKind.value, v: Number(form.tolValue.value.trim().replace(",", "."))};
+    var tol = {k: form.tolKind.value, v: readNumber(tools, form.tolValue.value)};
     if (!(tol.v > 0) || tol.k === "abs" && tol.v < 0.005) return {why: word("f-bad-tolerance")};
     var pass = form.pass.value.trim();
     var x = {title: form.title.value.trim(), text: form.text.value.trim(), q: q, tol: tol, hide: form.hide.checked,
              sets: sets.length ? sets : [values]};
-    if (pass !== "") x.pass = Math.min(100, Math.max(0, Number(pass) || 0));
+    if (pass !== "") x.pass = Math.min(100, Math.max(0, readNumber(tools, pass) || 0));
     return x;
   }
 
@@ -706,15 +707,14 @@
   }
 
   function makeLink() {
-    var x = formExercise();
     form.out.replaceChildren(el("p", {text: word("ex-checking")}));
-    if (x.why) {
-      form.out.replaceChildren(el("p", {"class": "ex-broken", role: "alert", text: x.why}));
-      return;
-    }
-    checkExercise(x).then(function(all) {
-      if (all.why) {
-        form.out.replaceChildren(el("p", {"class": "ex-broken", role: "alert", text: all.why}));
+    withTools(function(tools) {
+      var x = formExercise(tools);
+      return x.why ? x : checkExercise(x).then(function(all) { return all.why ? all : {x: x, all: all}; });
+    }).then(function(r) {
+      var x = r.x, all = r.all;
+      if (r.why) {
+        form.out.replaceChildren(el("p", {"class": "ex-broken", role: "alert", text: r.why}));
         return;
       }
       made = x;
@@ -766,18 +766,21 @@
   // Variants from the ranges: each value drawn between its from and to and
   // rounded to the printed digits, each set kept only if its report runs.
   function generate() {
+    withTools(function(tools) { generateWith(tools); });
+  }
+  function generateWith(tools) {
     var ranges = form.values.map(function(v, i) {
-      var a = Number(form.from[i].value.replace(",", ".")), b = Number(form.to[i].value.replace(",", "."));
-      return form.from[i].value.trim() && form.to[i].value.trim() && isFinite(a) && isFinite(b) ? [a, b] : null;
+      var a = readNumber(tools, form.from[i].value), b = readNumber(tools, form.to[i].value);
+      return a !== null && b !== null ? [a, b] : null;
     });
     var say = function(text) { form.out.replaceChildren(el("p", {role: "status", text: text})); };
     if (!ranges.some(Boolean)) {
       say(word("f-no-range"));
       return;
     }
-    var want = Math.max(1, Math.min(100, Math.round(Number(form.count.value) || 1)));
+    var want = Math.max(1, Math.min(100, Math.round(readNumber(tools, form.count.value) || 1)));
     var sets = [], tries = 0;
-    var x = formExercise();
+    var x = formExercise(tools);
     var next = function() {
       if (sets.length >= want || tries >= 4 * want) {
         form.variants.value = sets.map(function(s) { return s.join(","); }).join("\n");

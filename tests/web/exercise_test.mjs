@@ -21,7 +21,7 @@ function blocksOf(text) {
 const extreme = (blocks, label, sign) => blocks.reduce((best, b) => (sign * (+b[label] - +best[label]) > 0 ? b : best));
 
 export async function exerciseTests(t) {
-  const {browser, url, check, waitFor, sleep, titleShown, dialogWaitsEmpty, atPrintQuestion, startServer, decode, shots} = t;
+  const {browser, url, check, waitFor, sleep, titleShown, dialogWaitsEmpty, atPrintQuestion, startServer, decode, axeClean, shots} = t;
   // A page in a context of its own (a fresh browser profile).
   const open = async (address, options) => (await t.openPage(browser, address, options)).page;
   const values = t.values, receipts = [];
@@ -74,7 +74,20 @@ export async function exerciseTests(t) {
     check(JSON.stringify(table[1]) === JSON.stringify(["1", atT.Vb, maxWm.Wm, maxVm.t]),
           `form: the expected answers are the desktop printout's (${table[1]})`);
     check(await teacher.locator(".ex-qr path").count() === 1, "form: a QR code of the link");
-    await shot(teacher, "exercise-form.png", {fullPage: true});
+    await axeClean(teacher, "in the teacher's form with its link");
+    // The LMS package of the form's exercise: the manifest and the page with it built in.
+    const [download] = await Promise.all([teacher.waitForEvent("download"), teacher.click("text=Download LMS package")]);
+    const zip = path.join(os.tmpdir(), `form-scorm-${process.pid}`);
+    await download.saveAs(zip + ".zip");
+    execFileSync("python3", ["-m", "zipfile", "-e", zip + ".zip", zip]);
+    const built = fs.readFileSync(path.join(zip, "index.html"), "utf8").match(/<meta name="sc-exercise" content="([^"]*)">/);
+    check(fs.existsSync(path.join(zip, "imsmanifest.xml")) && built && link.endsWith("#" + built[1]) &&
+          /<title>Homework 3: the slider<\/title>/.test(fs.readFileSync(path.join(zip, "imsmanifest.xml"), "utf8")),
+          "form: Download LMS package gives the SCORM package with the form's exercise built in");
+    fs.rmSync(zip, {recursive: true, force: true});
+    fs.rmSync(zip + ".zip", {force: true});
+    await teacher.locator("#ex-made").scrollIntoViewIfNeeded();
+    await shot(teacher, "exercise-form.png");
     await teacher.setViewportSize({width: 390, height: 844});
     await shot(teacher, "exercise-form-phone.png", {fullPage: true});
     await teacher.close();
@@ -104,6 +117,7 @@ export async function exerciseTests(t) {
         check(!(await visible(page, "printer")), "student: the printed report stays hidden before hand-in");
       }
       await shot(page, `exercise-student-${size}.png`, {fullPage: true});
+      await axeClean(page, `in the student's panel (${size})`);
       // Right with a decimal comma, wrong, unanswered; checked twice.
       await answer(page, 0, atT.Vb.replace(".", ","));
       await answer(page, 1, String(+maxWm.Wm + 0.02));
@@ -140,6 +154,7 @@ export async function exerciseTests(t) {
             `student (${size}): the receipt names the student, the exercise, the score, the tries and the page`);
       await page.locator("#ex-results").scrollIntoViewIfNeeded();
       await shot(page, `exercise-handed-in-${size}.png`, {fullPage: true});
+      await axeClean(page, `in the student's panel after hand-in (${size})`);
       if (size === "laptop") {
         // The receipt through the print view: one A4 page, the header with the values and the page number.
         const pdf = path.join(os.tmpdir(), `receipt-${process.pid}.pdf`);
@@ -251,7 +266,9 @@ export async function exerciseTests(t) {
     check(/text was changed/.test(edited.at(-1)) && edited[2] === "67", `class table: an edited text is flagged (${edited.at(-1)})`);
     check(/verdicts were changed/.test(reencoded.at(-1)) && reencoded[2] === "67",
           `class table: forged verdicts are flagged and the score is computed again (${reencoded.at(-1)})`);
-    await shot(page, "exercise-class-table.png", {fullPage: true});
+    await page.locator(".ex-class").scrollIntoViewIfNeeded();
+    await shot(page, "exercise-class-table.png");
+    await axeClean(page, "with the class table");
     await page.close();
   }
 

@@ -1059,7 +1059,7 @@ async function lessMotion() {
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
   const exercises = () => exerciseTests({browser, url, openPage, check, waitFor, canvasPixels, sleep, titleShown,
-    dialogWaitsEmpty, startServer, decode, AxeBuilder, atPrintQuestion: async (page) => equalsQuestion(await canvasPixels(page)) === 0,
+    dialogWaitsEmpty, startServer, decode, axeClean, atPrintQuestion: async (page) => equalsQuestion(await canvasPixels(page)) === 0,
     values, web: args.web, printout: args.printout, longPrintout: args["long-printout"], shots: args.shots});
   await Promise.all([wholePass, malformedNumber, phonePass, linkPass, russianPass, malformedLink, checkedLinks, fromDisk, offline,
                      faults, paced, mirror, phoneLoad, keyboard, phoneLandscape, phoneFullScreen, zoom200, laptopKeysEnd,
