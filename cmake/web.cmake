@@ -49,6 +49,10 @@ set(SC_WEB_SIZE_SOURCES
   src/platform/text_out.cpp src/platform/write_fully.cpp src/platform/outputs/csv.cpp src/platform/outputs/trace.cpp
   src/platform/backends/browser_keys.cpp src/report/report.cpp src/report/shortest_text.cpp src/display/title.cpp)
 set_source_files_properties(${SC_WEB_SIZE_SOURCES} PROPERTIES COMPILE_OPTIONS ${SC_WEB_SIZE_OPT})
+# The raster's pixel loops at -O3, unrolled further: a WebAssembly engine
+# unrolls no loop itself (about 3 KB more).
+set(SC_WEB_RASTER_OPT -O3 CACHE STRING "Optimisation of the web build's raster")
+set_source_files_properties(src/platform/raster.cpp PROPERTIES COMPILE_OPTIONS ${SC_WEB_RASTER_OPT})
 
 # Asyncify turns every wait of the program (the page's promises) into a
 # return to the browser and a resumption later. It instruments every function
@@ -65,6 +69,12 @@ set_source_files_properties(${SC_WEB_SIZE_SOURCES} PROPERTIES COMPILE_OPTIONS ${
 # a warning of the link: the first list holds what the frame timing harness
 # has too, the second the rest of the program. tests/asyncify_test.cpp runs
 # each of the program's names in them over a display that records its waits.
+#
+# Binaryen inlines a function with one caller whatever its size, before
+# Asyncify runs; the frame's drawing (DrawScene, which never waits) would so
+# become part of its caller, which waits at the page flip, and be instrumented
+# with it (in the page, part of main). Functions larger than this stay apart.
+set(SC_WEB_ONE_CALLER_INLINE -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=400)
 #
 # The module is a factory (createSlidercrank): each run of the program is an
 # instance of its own, sharing the printer file that the page keeps
@@ -92,7 +102,7 @@ list(TRANSFORM SC_WEB_EXPORTS PREPEND _)
 list(JOIN SC_WEB_EXPORTS "," SC_WEB_EXPORTS)
 set(SC_WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/web/printer_file.js ${CMAKE_SOURCE_DIR}/web/browser_display.js)
 set(SC_WEB_LINK_OPTIONS
-  ${SC_WEB_LINK_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE_PAGE}
+  ${SC_WEB_LINK_OPT} ${SC_WEB_ONE_CALLER_INLINE} -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE_PAGE}
   -sASYNCIFY_IMPORTS=sc_page_wait,sc_page_next_frame
   -sINITIAL_MEMORY=16MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc
   -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sMODULARIZE -sEXPORT_NAME=createSlidercrank
@@ -187,5 +197,5 @@ set_target_properties(frame_timing PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_B
 # Linked as the page is, so that it times the page's code.
 target_link_libraries(frame_timing PRIVATE sc_display sc_whole_tree)
 set_target_properties(frame_timing PROPERTIES LINK_DEPENDS ${SC_ASYNCIFY_REMOVE})
-target_link_options(frame_timing PRIVATE ${SC_WEB_LINK_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE}
+target_link_options(frame_timing PRIVATE ${SC_WEB_LINK_OPT} ${SC_WEB_ONE_CALLER_INLINE} -mbulk-memory -sASYNCIFY -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE}
   -sMALLOC=emmalloc -sENVIRONMENT=node -sEXIT_RUNTIME=1)

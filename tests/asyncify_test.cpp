@@ -21,8 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "display/overlay.h"
+#include "display/scene.h"
 #include "kinematics/linkage.h"
 #include "kinematics/mechanism_params.h"
+#include "kinematics/time_march.h"
 #include "platform/backends/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -157,6 +160,22 @@ const std::map<std::string, std::function<void()>> kCases = {
        FloodFill(150, 150, 15);
      }},
     {"PutPixel*", [] { PutPixel(1, 1, 14); }},
+    // The frame's drawing over a run, with every part of the overlay on it.
+    {"DrawScene*",
+     [] {
+       gSettings.vectors = {VectorsKind::Both, true};
+       gSettings.paths = true;
+       const Real dt = kMechanism.dt / Real(4);
+       BeginOverlayRun(kMechanism, dt);
+       RunTimeMarch(kMechanism, dt, MarchVariant::Animation, [&](Real t, Real step, const KinematicState& s) {
+         SetOverlayStep(kMechanism, t, s);
+         DrawScene(s.Bx, s.By, s.Ax, s.Ay, s.Xm, s.Ym, kMechanism.R, kMechanism.OA, Real(320), Real(175), t, step,
+                   s.Vb, s.Vm, s.Wb, s.Wm, s.Cx, s.Cy, s.Wmn, s.Wmt);
+       });
+       EndOverlayRun();
+       gSettings.vectors = {};
+       gSettings.paths = false;
+     }},
     // The text mirror: text written and drawn, then said, shown and asked for.
     {"Mirror*", MirrorAtWork},
     {"(anonymous namespace)::Mirror*", MirrorAtWork},

@@ -1,7 +1,7 @@
 #include "display/scene.h"
 
 #include <algorithm>
-#include <string>
+#include <string_view>
 
 #include "display/overlay.h"
 #include "platform/graph.h"
@@ -16,7 +16,12 @@ inline int16_t P(int v) { return static_cast<int16_t>(v); }
 
 
 // A strip value: width 2, 2 decimals, at most 7 characters.
-std::string StripText(Real v) { return FormatFixed(v, 2, 2, 7); }
+struct StripText {
+  char chars[kFixedTextMax];
+  int size;
+  explicit StripText(Real v) : size(FormatFixedTo(v, 2, 2, 7, chars)) {}
+  std::string_view View() const { return {chars, static_cast<size_t>(size)}; }
+};
 
 }  // namespace
 
@@ -39,8 +44,16 @@ void DrawStep(const MechanismParams& p, Real t, Real dt, const KinematicState& s
 
 void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R, Real OA, Real x0, Real y0,
                    Real t, Real dt, Real Vb, Real Vm, Real Wb, Real Wm, Real Cx, Real Cy, Real Wmn, Real Wmt) {
-  const std::string vb = StripText(Vb), wb = StripText(Wb), vm = StripText(Vm), wm = StripText(Wm);
-  const std::string wmt = StripText(Wmt), wmn = StripText(Wmn);
+  DrawScene(Bx, By, Ax, Ay, Xm, Ym, R, OA, x0, y0, t, dt, Vb, Vm, Wb, Wm, Cx, Cy, Wmn, Wmt);
+  FlipPages();
+}
+
+// Kept apart from DrawMechanism (not inlined), so that the web build can
+// leave it out of its instrumentation for the waits.
+[[gnu::noinline]] void DrawScene(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R, Real OA, Real x0,
+                                 Real y0, Real t, Real dt, Real Vb, Real Vm, Real Wb, Real Wm, Real Cx, Real Cy,
+                                 Real Wmn, Real Wmt) {
+  const StripText vb(Vb), wb(Wb), vm(Vm), wm(Wm), wmt(Wmt), wmn(Wmn);
 
   const ScenePixels px = PixelsOfScene(Bx, By, Ax, Ay, Xm, Ym, R, OA, x0, y0, Cx, Cy);
   const int16_t xO = px.xO, yO = px.yO, xA = px.xA, yA = px.yA, xB = px.xB, yB = px.yB;
@@ -91,20 +104,19 @@ void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R,
 
   SetColor(2);
   OutTextXY(10, 340, Text("strip-vb"));
-  OutTextXY(34, 340, vb);
+  OutTextXY(34, 340, vb.View());
   OutTextXY(82, 340, Text("strip-wb"));
-  OutTextXY(114, 340, wb);
+  OutTextXY(114, 340, wb.View());
   OutTextXY(162, 340, Text("strip-vm"));
-  OutTextXY(194, 340, vm);
+  OutTextXY(194, 340, vm.View());
   OutTextXY(242, 340, Text("strip-wm"));
-  OutTextXY(274, 340, wm);
+  OutTextXY(274, 340, wm.View());
   OutTextXY(322, 340, Text("strip-wmt"));
-  OutTextXY(362, 340, wmt);
+  OutTextXY(362, 340, wmt.View());
   OutTextXY(402, 340, Text("strip-wmn"));
-  OutTextXY(450, 340, wmn);
+  OutTextXY(450, 340, wmn.View());
 
   DrawOverlay(px);  // nothing unless the settings ask for it
-  FlipPages();
 }
 
 void DrawAxes(int16_t x0, int16_t y0) {

@@ -23,6 +23,10 @@ void DrawStep(const MechanismParams& p, Real t, Real dt, const KinematicState& s
 void DrawMechanism(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R, Real OA, Real x0, Real y0,
                    Real t, Real dt, Real Vb, Real Vm, Real Wb, Real Wm, Real Cx, Real Cy, Real Wmn, Real Wmt);
 
+// DrawMechanism's drawing, without showing the page: it never waits.
+void DrawScene(Real Bx, Real By, Real Ax, Real Ay, Real Xm, Real Ym, Real R, Real OA, Real x0, Real y0,
+               Real t, Real dt, Real Vb, Real Vm, Real Wb, Real Wm, Real Cx, Real Cy, Real Wmn, Real Wmt);
+
 // The two axes through the centre, with their letters, on the active page.
 void DrawAxes(int16_t x0, int16_t y0);
 

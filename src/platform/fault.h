@@ -24,8 +24,7 @@ FaultLocation LocationOfAddress(const void* address);
 // code finds the site from its return address, so a wrapper around such a
 // function (or inlining it) would move every report to one place. The site
 // parameter is then empty. WebAssembly code has no addresses: there the site
-// is fixed at compile time from the caller's file name and line, hashed into
-// the same form.
+// is the caller's file name and line, hashed into the same form.
 #ifdef __EMSCRIPTEN__
 constexpr FaultLocation LocationOfSite(const char* file, unsigned line) {
   const char* name = file;
@@ -37,12 +36,20 @@ constexpr FaultLocation LocationOfSite(const char* file, unsigned line) {
   return {static_cast<uint16_t>(h >> 16), static_cast<uint16_t>(h)};
 }
 
+// The file name and line in one 64-bit number (the name's address, the line
+// above it), which the WebAssembly calling convention passes as a value: a
+// struct of two fields would go through memory, and every function that
+// passes one would set up a stack frame for it. Hashed only when a fault is
+// reported.
 struct FaultSite {
-  FaultLocation location;
-  constexpr FaultSite(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE())  // NOLINT
-      : location(LocationOfSite(file, line)) {}
+  uint64_t at;
+  FaultSite(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE())  // NOLINT
+      : at(uint64_t{line} << 32 | reinterpret_cast<uintptr_t>(file)) {}
+  FaultLocation Location() const {
+    return LocationOfSite(reinterpret_cast<const char*>(static_cast<uintptr_t>(at)), static_cast<unsigned>(at >> 32));
+  }
 };
-#define CALLER_LOCATION(site) ((site).location)
+#define CALLER_LOCATION(site) ((site).Location())
 #else
 struct FaultSite {};
 // The call site of the current (non-inlined) function.

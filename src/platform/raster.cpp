@@ -466,8 +466,9 @@ void RasterEllipseArea(uint8_t* page, int cx, int cy, int rx, int ry, FillStyle 
 namespace {
 
 // Glyph row masks: kDotMask[bits] has byte k set to 0xFF when dot k (from
-// the left, the high bit first) is set, in memory order; kDoubled[bits] is the
-// 16-dot row of size 2, each dot twice.
+// the left, the high bit first) is set, in memory order; kDoubledDots[half]
+// is the same for the 8 pixels of four dots of size 2, each dot twice (half
+// the high or the low four bits of a row).
 constexpr auto kDotMask = [] {
   std::array<uint64_t, 256> m{};
   for (unsigned bits = 0; bits < 256; ++bits)
@@ -475,12 +476,12 @@ constexpr auto kDotMask = [] {
       if (bits & (0x80u >> k)) m[bits] |= uint64_t{0xFF} << (8 * k);  // little-endian byte k
   return m;
 }();
-constexpr auto kDoubled = [] {
-  std::array<uint16_t, 256> d{};
-  for (unsigned bits = 0; bits < 256; ++bits)
-    for (int k = 0; k < 8; ++k)
-      if (bits & (0x80u >> k)) d[bits] |= static_cast<uint16_t>(0xC000u >> (2 * k));
-  return d;
+constexpr auto kDoubledDots = [] {
+  std::array<uint64_t, 16> m{};
+  for (unsigned half = 0; half < 16; ++half)
+    for (int k = 0; k < 4; ++k)
+      if (half & (0x8u >> k)) m[half] |= uint64_t{0xFFFF} << (16 * k);
+  return m;
 }();
 
 inline void Store8(uint8_t* dst, uint64_t pixels) { std::memcpy(dst, &pixels, 8); }
@@ -568,8 +569,7 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
       uint8_t* dst = page + top * kW + cellX;
 #pragma GCC unroll 8
       for (int row = 0; row < 8; ++row) {
-        const unsigned doubled = kDoubled[glyph[row]];
-        const uint64_t leftDots = kDotMask[doubled >> 8], rightDots = kDotMask[doubled & 0xFF];
+        const uint64_t leftDots = kDoubledDots[glyph[row] >> 4], rightDots = kDoubledDots[glyph[row] & 15];
         uint8_t* at = dst + 2 * row * kW;
         if (blank) {
           Store8(at, leftDots & colour8);

@@ -212,16 +212,23 @@ int FormatFixedTo(Real value, int decimals, char* out) {
   return static_cast<int>(p - out);
 }
 
-std::string FormatFixed(Real value, int width, int decimals, int maxLength) {
-  char buf[kFixedTextMax];
-  int n = FormatFixedTo(value, decimals, buf);
+int FormatFixedTo(Real value, int width, int decimals, int maxLength, char* out) {
+  int n = FormatFixedTo(value, decimals, out);
   int padTo = width;
   if (maxLength >= 0) {
     n = std::min(n, maxLength);
     padTo = std::min(width, maxLength);
   }
-  std::string text;
-  if (n < padTo) text.assign(static_cast<size_t>(padTo - n), ' ');
-  text.append(buf, static_cast<size_t>(n));
-  return text;
+  if (n >= padTo) return n;
+  std::memmove(out + (padTo - n), out, static_cast<size_t>(n));  // blanks in front
+  std::memset(out, ' ', static_cast<size_t>(padTo - n));
+  return padTo;
+}
+
+std::string FormatFixed(Real value, int width, int decimals, int maxLength) {
+  char text[kFixedTextMax];
+  if (width <= kFixedTextMax) return {text, static_cast<size_t>(FormatFixedTo(value, width, decimals, maxLength, text))};
+  std::string wide(static_cast<size_t>(width), ' ');
+  wide.resize(static_cast<size_t>(FormatFixedTo(value, width, decimals, maxLength, wide.data())));
+  return wide;
 }

@@ -19,3 +19,7 @@ inline constexpr int kFixedTextMax = 52;
 // The same text without blanks and cut: written to out, which holds at least
 // kFixedTextMax characters; returns the number of characters.
 int FormatFixedTo(Real value, int decimals, char* out);
+
+// FormatFixed's text written to out, which holds at least kFixedTextMax
+// characters and at least `width`: returns the number of characters.
+int FormatFixedTo(Real value, int width, int decimals, int maxLength, char* out);
