@@ -548,6 +548,8 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
     if (cellX >= kW) break;
     if (cellX + cell <= 0) continue;
     const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(text[i])];
+    uint64_t rows;  // the glyph's 8 rows in one load, row k in byte k
+    std::memcpy(&rows, glyph, 8);
     const bool inside = rowsInside && cellX >= 0 && cellX + cell <= kW;
     bool blank = metCount >= 0;
     for (int k = 0; k < metCount && blank; ++k) blank = met[k].x1 >= cellX + cell || met[k].x2 < cellX;
@@ -558,10 +560,10 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
       uint8_t* dst = page + top * kW + cellX;
       if (blank) {
 #pragma GCC unroll 8
-        for (int row = 0; row < 8; ++row) Store8(dst + row * kW, kDotMask[glyph[row]] & colour8);
+        for (int row = 0; row < 8; ++row) Store8(dst + row * kW, kDotMask[(rows >> 8 * row) & 0xFF] & colour8);
       } else {
 #pragma GCC unroll 8
-        for (int row = 0; row < 8; ++row) Blend8(dst + row * kW, kDotMask[glyph[row]], colour8);
+        for (int row = 0; row < 8; ++row) Blend8(dst + row * kW, kDotMask[(rows >> 8 * row) & 0xFF], colour8);
       }
       continue;
     }
@@ -569,7 +571,8 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
       uint8_t* dst = page + top * kW + cellX;
 #pragma GCC unroll 8
       for (int row = 0; row < 8; ++row) {
-        const uint64_t leftDots = kDoubledDots[glyph[row] >> 4], rightDots = kDoubledDots[glyph[row] & 15];
+        const uint64_t leftDots = kDoubledDots[(rows >> (8 * row + 4)) & 15];
+        const uint64_t rightDots = kDoubledDots[(rows >> 8 * row) & 15];
         uint8_t* at = dst + 2 * row * kW;
         if (blank) {
           Store8(at, leftDots & colour8);
