@@ -161,15 +161,46 @@ void DrawKeyRow(const KeyRow& row, int left, int y) {
   OutTextXY(textLeft, y, text);
 }
 
-void DrawKey() {
+// The key's box, its margin included: the key covers it.
+Box KeyBox() { return {run.key.x1 - 2, run.key.y1 - 2, run.key.x2 + 2, run.key.y2 + 2}; }
+
+// The key is the same in every frame of a run: it is drawn once, onto the
+// kept layer (which holds no paths yet), and its pixels noted.
+void DrawKeyOnLayer() {
   if (keyRows.empty()) return;
+  const Box box = KeyBox();
+  BeginKeptDrawing();
+  SetTextStyle(0, 0, 1);
   SetFillStyle(kSolidFill, 0);
-  Bar(run.key.x1 - 2, run.key.y1 - 2, run.key.x2 + 2, run.key.y2 + 2);
+  Bar(box.x1, box.y1, box.x2, box.y2);
   int y = run.key.y1;
   for (const KeyRow& row : keyRows) {
     DrawKeyRow(row, run.key.x1, y);
     y += kKeyRow;
   }
+  EndKeptDrawing(box.x1, box.y1, box.x2, box.y2);
+  const size_t width = size_t(box.x2 - box.x1 + 1);
+  run.keyPixels.assign(width * size_t(box.y2 - box.y1 + 1), 0);
+  for (int ky = box.y1; ky <= box.y2; ++ky)
+    for (int kx = box.x1; kx <= box.x2; ++kx)
+      run.keyPixels[size_t(ky - box.y1) * width + size_t(kx - box.x1)] = GetKeptPixel(kx, ky) != 0;
+}
+
+// Whether the pixel is one of the key's own (not its background).
+bool KeyPixel(int x, int y) {
+  if (run.keyPixels.empty()) return false;
+  const Box box = KeyBox();
+  if (x < box.x1 || x > box.x2 || y < box.y1 || y > box.y2) return false;
+  return run.keyPixels[size_t(y - box.y1) * size_t(box.x2 - box.x1 + 1) + size_t(x - box.x1)] != 0;
+}
+
+// Over the frame: a Bar of 0 over the key's box lays the layer's pixels
+// there, the key over the paths.
+void DrawKey() {
+  if (keyRows.empty()) return;
+  const Box box = KeyBox();
+  SetFillStyle(kSolidFill, 0);
+  Bar(box.x1, box.y1, box.x2, box.y2);
 }
 
 // --- corners ------------------------------------------------------------------
@@ -377,7 +408,7 @@ void AddToPath(int x, int y, int colour) {
   uint8_t& at = run.paths_[static_cast<size_t>(y) * kScreenWidth + x];
   if (at == colour || at == kPathColourC) return;
   at = static_cast<uint8_t>(colour);
-  PutKeptPixel(x, y, colour);
+  if (!KeyPixel(x, y)) PutKeptPixel(x, y, colour);  // the key stays over the paths
 }
 
 // --- the frame ----------------------------------------------------------------
@@ -518,10 +549,9 @@ void BeginOverlayRun(const MechanismParams& p, Real dt) {
     }
   if (!keyRows.empty()) run.key = keys[keyCorner];
   if (insetWidth != 0) run.inset = insets[insetCorner];
-  if (run.paths) {
-    run.paths_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
-    OpenKeptLayer();
-  }
+  if (run.paths) run.paths_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  OpenKeptLayer();
+  DrawKeyOnLayer();
 }
 
 void SetOverlayStep(const MechanismParams& p, Real t, const KinematicState& s) {
@@ -622,7 +652,7 @@ void DrawOverlay(const ScenePixels& px) {
 }
 
 void EndOverlayRun() {
-  if (run.paths) CloseKeptLayer();
+  CloseKeptLayer();
   run = overlay::Run{};
   keyRows.clear();
 }

@@ -69,6 +69,9 @@ struct Run {
   // The paths so far, on the surface's kept layer: the colour of each pixel
   // (y * width + x) there, 0 for none.
   std::vector<uint8_t> paths_;
+  // The key's own pixels in its box (row by row, 1 where the key drew), on
+  // the kept layer over the paths.
+  std::vector<uint8_t> keyPixels;
   // The step whose frame is drawn next: set by SetOverlayStep, used and
   // cleared by DrawOverlay.
   const KinematicState* step = nullptr;

@@ -3,8 +3,10 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/graph.h"
 #include "platform/screen.h"
@@ -125,18 +127,70 @@ void DrawCutMark(const Drawn& a, int colour) {
   }
 }
 
+namespace {
+
+// sin and cos of the angles d(i) = sweep * i / steps, i = 0..steps, for the
+// arcs of the last few sweeps.
+struct ArcTable {
+  double sweep = 0;
+  int steps = 0;
+  std::vector<double> cosines, sines;
+};
+const ArcTable& ArcTableOf(double sweep, int steps) {
+  static ArcTable tables[4];
+  static int next = 0;
+  for (const ArcTable& t : tables)
+    if (t.steps == steps && t.sweep == sweep) return t;
+  ArcTable& t = tables[next];
+  next = (next + 1) % 4;
+  t.sweep = sweep, t.steps = steps;
+  t.cosines.resize(size_t(steps) + 1), t.sines.resize(size_t(steps) + 1);
+  for (int i = 0; i <= steps; ++i) {
+    const double d = sweep * i / steps;
+    t.cosines[size_t(i)] = std::cos(d), t.sines[size_t(i)] = std::sin(d);
+  }
+  return t;
+}
+
+// Whether v is so near a half that a rounding error of a few units in the
+// 15th digit could move it to the other pixel.
+bool NearHalf(double v) { return std::fabs(v - std::floor(v) - 0.5) < 1e-7; }
+
+}  // namespace
+
 void DrawCurvedArrow(int cx, int cy, int r, double from, double sweep, int colour, Style style) {
   if (!(std::fabs(sweep) > 0)) return;
   const double ry = Vertical(r);
   const int steps = std::max(8, static_cast<int>(std::fabs(sweep) * r));
-  int lastX = Px(cx + r * std::cos(from)), lastY = Px(cy - ry * std::sin(from));
+  const double cosFrom = std::cos(from), sinFrom = std::sin(from);
+  int lastX = Px(cx + r * cosFrom), lastY = Px(cy - ry * sinFrom);
   SetColor(colour);
+  // The points at the angles a = from + d(i) as rounded: cos and sin of
+  // from + d(i) by the sum rule, less the rounding error e of a, to a few
+  // units in the 16th digit; a pixel coordinate that lies near a half (or
+  // an angle beyond 10^8) takes cos a or sin a itself, so that every pixel
+  // is the one that those would give.
+  const ArcTable& arc = ArcTableOf(sweep, steps);
+  const double along = std::fabs(sweep) * r / steps;
   double travelled = 0;
   for (int i = 1; i <= steps; ++i) {
-    const double a = from + sweep * i / steps;
-    const int x = Px(cx + r * std::cos(a)), y = Px(cy - ry * std::sin(a));
-    travelled += std::fabs(sweep) * r / steps;
-    const bool on = style == Style::Velocity || std::fmod(travelled, kDash + kGap) < kDash;
+    const double d = sweep * i / steps;
+    const double a = from + d;
+    const double back = a - from, e = (from - (a - back)) + (d - back);  // from + d = a + e exactly
+    const double c = cosFrom * arc.cosines[size_t(i)] - sinFrom * arc.sines[size_t(i)];
+    const double s = sinFrom * arc.cosines[size_t(i)] + cosFrom * arc.sines[size_t(i)];
+    double fx = cx + r * (c + e * s), fy = cy - ry * (s - e * c);
+    const bool exact = std::fabs(e) < 1e-8;  // else an angle so large that e^2 counts
+    if (!exact || NearHalf(fx)) fx = cx + r * std::cos(a);
+    if (!exact || NearHalf(fy)) fy = cy - ry * std::sin(a);
+    const int x = Px(fx), y = Px(fy);
+    travelled += along;
+    // travelled mod (kDash + kGap), exactly: the quotient's floor is never
+    // too small, and one too large only just below a multiple.
+    constexpr double kPeriod = kDash + kGap;
+    double phase = travelled - kPeriod * std::floor(travelled / kPeriod);
+    if (phase < 0) phase += kPeriod;
+    const bool on = style == Style::Velocity || phase < kDash;
     if (on) Line(lastX, lastY, x, y);
     lastX = x, lastY = y;
   }
@@ -152,47 +206,76 @@ void DrawDotted(double x1, double y1, double x2, double y2, int colour) {
   for (int i = 0; i <= n; i += 3) PutPixel(Px(x1 + dx * i / n), Px(y1 + dy * i / n), colour);
 }
 
-bool Labels::Place(const std::string& text, int x, int y, int tipX, int tipY, int colour) {
+namespace {
+
+// Sixteen directions about a tip, the first along x, counter-clockwise.
+struct Direction {
+  double dx, dy;
+};
+constexpr int kDirections = 16;
+const Direction* Directions() {
+  static const auto table = [] {
+    std::array<Direction, kDirections> t{};
+    for (int i = 0; i < kDirections; ++i) {
+      const double a = i * 6.283185307179586 / kDirections;
+      t[size_t(i)] = {std::cos(a), std::sin(a)};
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+}  // namespace
+
+bool Labels::Place(std::string_view text, int x, int y, int tipX, int tipY, int colour) {
   const int w = 8 * static_cast<int>(text.size()), h = 8;
   double ux = tipX - x, uy = tipY - y;
   const double n = std::sqrt(ux * ux + uy * uy);
   if (n > 0) ux /= n, uy /= n; else ux = 1, uy = 0;
-  // Sixteen directions from the tip, the arrow's own first, then those nearest it.
-  constexpr int kTries = 16;
+  // The sixteen directions from the tip, the arrow's own first, then those nearest it.
   struct Try {
     double dx, dy, score;
-  } tries[kTries];
-  for (int i = 0; i < kTries; ++i) {
-    const double a = i * 6.283185307179586 / kTries;
-    tries[i] = {std::cos(a), std::sin(a), -(std::cos(a) * ux + std::sin(a) * uy)};
+  } tries[kDirections];
+  const Direction* directions = Directions();
+  for (int i = 0; i < kDirections; ++i) {
+    const Direction& d = directions[i];
+    tries[i] = {d.dx, d.dy, -(d.dx * ux + d.dy * uy)};
   }
-  std::sort(tries, tries + kTries, [](const Try& p, const Try& q) { return p.score < q.score; });
-  for (int pass = 0; pass < 2; ++pass)
-    for (int ring = 0; ring < 12; ++ring)
-      for (const Try& t : tries) {
-        const double reach = 3 + 6 * ring + std::fabs(t.dx) * w / 2 + std::fabs(t.dy) * h / 2;
-        const int left = Px(tipX + t.dx * reach - w / 2.0), top = Px(tipY + t.dy * reach - h / 2.0);
-        const Box box{left, top, left + w - 1, top + h - 1};
-        if (box.x1 < within.x1 || box.y1 < within.y1 || box.x2 > within.x2 || box.y2 > within.y2) continue;
-        const Box spaced{box.x1 - 1, box.y1 - 1, box.x2 + 1, box.y2 + 1};
-        auto clear = [&](const std::vector<Box>& boxes) {
-          for (const Box& b : boxes)
-            if (Overlap(spaced, b)) return false;
-          return true;
-        };
-        bool free = clear(taken) && (pass == 1 || clear(kept));
-        // Off its own line: no point of the shaft inside the box.
-        for (int i = 0; free && i <= 8; ++i) {
-          const int px = Px(x + (tipX - x) * i / 8.0), py = Px(y + (tipY - y) * i / 8.0);
-          if (px >= spaced.x1 && px <= spaced.x2 && py >= spaced.y1 && py <= spaced.y2) free = false;
-        }
-        if (!free) continue;
-        taken.push_back(box);
-        SetColor(colour);
-        OutTextXY(left, top, text);
+  std::sort(tries, tries + kDirections, [](const Try& p, const Try& q) { return p.score < q.score; });
+  // The points of the shaft that a label keeps off.
+  int shaftX[9], shaftY[9];
+  for (int i = 0; i <= 8; ++i) shaftX[i] = Px(x + (tipX - x) * i / 8.0), shaftY[i] = Px(y + (tipY - y) * i / 8.0);
+  // Ring by ring outwards, the first box that is free of everything; failing
+  // that, the first one that is free but for the kept boxes.
+  Box fallback;
+  for (int ring = 0; ring < 12; ++ring)
+    for (const Try& t : tries) {
+      const double reach = 3 + 6 * ring + std::fabs(t.dx) * w / 2 + std::fabs(t.dy) * h / 2;
+      const int left = Px(tipX + t.dx * reach - w / 2.0), top = Px(tipY + t.dy * reach - h / 2.0);
+      const Box box{left, top, left + w - 1, top + h - 1};
+      if (box.x1 < within.x1 || box.y1 < within.y1 || box.x2 > within.x2 || box.y2 > within.y2) continue;
+      const Box spaced{box.x1 - 1, box.y1 - 1, box.x2 + 1, box.y2 + 1};
+      auto clear = [&](const std::vector<Box>& boxes) {
+        for (const Box& b : boxes)
+          if (Overlap(spaced, b)) return false;
         return true;
-      }
-  return false;
+      };
+      if (!clear(taken)) continue;
+      bool offShaft = true;
+      for (int i = 0; offShaft && i <= 8; ++i)
+        offShaft = !(shaftX[i] >= spaced.x1 && shaftX[i] <= spaced.x2 && shaftY[i] >= spaced.y1 && shaftY[i] <= spaced.y2);
+      if (!offShaft) continue;
+      if (clear(kept)) return Put(box, text, colour);
+      if (fallback.Empty()) fallback = box;
+    }
+  return !fallback.Empty() && Put(fallback, text, colour);
+}
+
+bool Labels::Put(const Box& box, std::string_view text, int colour) {
+  taken.push_back(box);
+  SetColor(colour);
+  OutTextXY(box.x1, box.y1, text);
+  return true;
 }
 
 std::string ValueText(double v) {

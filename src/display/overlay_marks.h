@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace overlay {
@@ -64,7 +65,10 @@ struct Labels {
   // tipY), preferring the side beyond the tip, and draws it: off the other
   // labels and its own line always, off the kept boxes where a place near
   // enough is free; false when none is.
-  bool Place(const std::string& text, int x, int y, int tipX, int tipY, int colour);
+  bool Place(std::string_view text, int x, int y, int tipX, int tipY, int colour);
+
+ private:
+  bool Put(const Box& box, std::string_view text, int colour);
 };
 
 // A value as text of at most kValueChars characters that shows at least two

@@ -19,7 +19,12 @@ namespace {
 constexpr int kW = kScreenWidth;
 constexpr int kH = kScreenHeight;
 
-uint8_t* Page() { return gGraphPages[gGraph.active]; }
+// The kept layer under the pages, and whether drawing goes onto it.
+uint8_t gKeptLayer[kScreenWidth * kScreenHeight];
+bool gKept = false;
+bool gKeptDrawing = false;
+
+uint8_t* Page() { return gKeptDrawing ? gKeptLayer : gGraphPages[gGraph.active]; }
 
 FillStyle Fill() { return {gGraph.fillPattern, static_cast<uint8_t>(gGraph.fillColour)}; }
 
@@ -32,7 +37,7 @@ void NeedSurface() {
 // A drawing operation is done: what is shown changed when it drew on the
 // visual page.
 void Drawn() {
-  if (gGraph.active == gGraph.visual) ScreenChanged();
+  if (!gKeptDrawing && gGraph.active == gGraph.visual) ScreenChanged();
 }
 
 int Radius(int r) { return static_cast<uint16_t>(r); }
@@ -66,11 +71,6 @@ void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
   SurfaceOpened();
 }
 
-namespace {
-uint8_t gKeptLayer[kScreenWidth * kScreenHeight];
-bool gKept = false;
-}  // namespace
-
 void OpenKeptLayer() {
   std::memset(gKeptLayer, 0, sizeof gKeptLayer);
   RasterSetLayer(gKeptLayer);
@@ -83,7 +83,24 @@ void PutKeptPixel(int x, int y, int colour) {
   ScreenChanged();  // the page on screen has it too
 }
 
+void BeginKeptDrawing() {
+  NeedSurface();
+  gKeptDrawing = gKept;
+}
+
+void EndKeptDrawing(int x1, int y1, int x2, int y2) {
+  if (!gKeptDrawing) return;
+  gKeptDrawing = false;
+  RasterLayerDrawn(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+}
+
+int GetKeptPixel(int x, int y) {
+  if (!gKept || x < 0 || x >= kW || y < 0 || y >= kH) return 0;
+  return gKeptLayer[y * kW + x];
+}
+
 void CloseKeptLayer() {
+  gKeptDrawing = false;
   if (gKept) RasterSetLayer(nullptr);
   gKept = false;
 }

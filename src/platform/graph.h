@@ -102,6 +102,13 @@ void PutPixel(int x, int y, int colour);
 // frame nothing. Opened empty; ended with the surface at the latest.
 void OpenKeptLayer();
 void PutKeptPixel(int x, int y, int colour);
+// Between these the drawing operations draw on the open layer instead of the
+// active page (for what stays the same over a run); what they drew within
+// x1..x2 by y1..y2 shows on each page from its next Bar of 0 over it. With
+// no layer open they draw on the active page as ever.
+void BeginKeptDrawing();
+void EndKeptDrawing(int x1, int y1, int x2, int y2);
+int GetKeptPixel(int x, int y);  // 0 off the screen or with no layer open
 void CloseKeptLayer();
 
 int TextWidth(std::string_view text);   // in pixels, at the current size

@@ -171,6 +171,11 @@ void RasterLayerPixel(uint8_t* layer, int x, int y, uint8_t c) {
     if (t.page != nullptr) const_cast<uint8_t*>(t.page)[i] = c;
 }
 
+void RasterLayerDrawn(int x1, int y1, int x2, int y2) {
+  for (const DrawnBoxes& t : gTracked)
+    if (t.page != nullptr) MarkDrawn(t.page, x1, y1, x2, y2);
+}
+
 void RasterTrackPage(uint8_t* page) {
   DrawnBoxes* t = TrackedPage(page);
   if (t == nullptr) {
