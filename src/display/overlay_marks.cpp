@@ -61,8 +61,6 @@ void Across(double x, double y, double ux, double uy, double h) {
 
 }  // namespace
 
-bool Overlap(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
-
 Drawn DrawArrow(int x, int y, double dx, double dy, int colour, Style style) {
   Drawn a;
   double length = std::sqrt(dx * dx + dy * dy);
@@ -129,12 +127,12 @@ void DrawCutMark(const Drawn& a, int colour) {
 
 namespace {
 
-// sin and cos of the angles d(i) = sweep * i / steps, i = 0..steps, for the
-// arcs of the last few sweeps.
+// The angles d(i) = sweep * i / steps, i = 0..steps, with their sines and
+// cosines, for the arcs of the last few sweeps.
 struct ArcTable {
   double sweep = 0;
   int steps = 0;
-  std::vector<double> cosines, sines;
+  std::vector<double> angles, cosines, sines;
 };
 const ArcTable& ArcTableOf(double sweep, int steps) {
   static ArcTable tables[4];
@@ -144,17 +142,22 @@ const ArcTable& ArcTableOf(double sweep, int steps) {
   ArcTable& t = tables[next];
   next = (next + 1) % 4;
   t.sweep = sweep, t.steps = steps;
-  t.cosines.resize(size_t(steps) + 1), t.sines.resize(size_t(steps) + 1);
+  t.angles.resize(size_t(steps) + 1), t.cosines.resize(size_t(steps) + 1), t.sines.resize(size_t(steps) + 1);
   for (int i = 0; i <= steps; ++i) {
     const double d = sweep * i / steps;
-    t.cosines[size_t(i)] = std::cos(d), t.sines[size_t(i)] = std::sin(d);
+    t.angles[size_t(i)] = d, t.cosines[size_t(i)] = std::cos(d), t.sines[size_t(i)] = std::sin(d);
   }
   return t;
 }
 
-// Whether v is so near a half that a rounding error of a few units in the
-// 15th digit could move it to the other pixel.
-bool NearHalf(double v) { return std::fabs(v - std::floor(v) - 0.5) < 1e-7; }
+// Px(v), and whether v lies so near a half that an error in its 15th digit
+// could give the other pixel.
+int PxNearHalf(double v, bool& nearHalf) {
+  const int p = Px(v);
+  const double off = std::fabs((v < 0 ? v - 0.5 : v + 0.5) - p);  // 0 <= off < 1 inside kFar
+  nearHalf = off < 1e-7 || off > 1 - 1e-7;
+  return p;
+}
 
 }  // namespace
 
@@ -171,28 +174,29 @@ void DrawCurvedArrow(int cx, int cy, int r, double from, double sweep, int colou
   // an angle beyond 10^8) takes cos a or sin a itself, so that every pixel
   // is the one that those would give.
   const ArcTable& arc = ArcTableOf(sweep, steps);
-  const double along = std::fabs(sweep) * r / steps;
-  double travelled = 0;
+  const double along = std::fabs(sweep) * r / steps;  // < kDash + kGap
+  // The length travelled, and its whole periods of a dash and a gap: the
+  // rest is travelled mod (kDash + kGap), exactly.
+  constexpr double kPeriod = kDash + kGap;
+  double travelled = 0, periods = 0;
+  bool lastOn = false;
   for (int i = 1; i <= steps; ++i) {
-    const double d = sweep * i / steps;
+    const double d = arc.angles[size_t(i)];
     const double a = from + d;
     const double back = a - from, e = (from - (a - back)) + (d - back);  // from + d = a + e exactly
     const double c = cosFrom * arc.cosines[size_t(i)] - sinFrom * arc.sines[size_t(i)];
     const double s = sinFrom * arc.cosines[size_t(i)] + cosFrom * arc.sines[size_t(i)];
-    double fx = cx + r * (c + e * s), fy = cy - ry * (s - e * c);
     const bool exact = std::fabs(e) < 1e-8;  // else an angle so large that e^2 counts
-    if (!exact || NearHalf(fx)) fx = cx + r * std::cos(a);
-    if (!exact || NearHalf(fy)) fy = cy - ry * std::sin(a);
-    const int x = Px(fx), y = Px(fy);
+    bool nearX, nearY;
+    int x = PxNearHalf(cx + r * (c + e * s), nearX), y = PxNearHalf(cy - ry * (s - e * c), nearY);
+    if (!exact || nearX) x = Px(cx + r * std::cos(a));
+    if (!exact || nearY) y = Px(cy - ry * std::sin(a));
     travelled += along;
-    // travelled mod (kDash + kGap), exactly: the quotient's floor is never
-    // too small, and one too large only just below a multiple.
-    constexpr double kPeriod = kDash + kGap;
-    double phase = travelled - kPeriod * std::floor(travelled / kPeriod);
-    if (phase < 0) phase += kPeriod;
-    const bool on = style == Style::Velocity || phase < kDash;
-    if (on) Line(lastX, lastY, x, y);
-    lastX = x, lastY = y;
+    if (travelled - kPeriod * periods >= kPeriod) periods += 1;
+    const bool on = style == Style::Velocity || travelled - kPeriod * periods < kDash;
+    // (a point where the last segment drawn ended is drawn already)
+    if (on && !(lastOn && x == lastX && y == lastY)) Line(lastX, lastY, x, y);
+    lastX = x, lastY = y, lastOn = on;
   }
   const double end = from + sweep, sense = sweep > 0 ? 1 : -1;
   double ux = -r * std::sin(end) * sense, uy = -ry * std::cos(end) * sense;
@@ -232,16 +236,28 @@ bool Labels::Place(std::string_view text, int x, int y, int tipX, int tipY, int 
   double ux = tipX - x, uy = tipY - y;
   const double n = std::sqrt(ux * ux + uy * uy);
   if (n > 0) ux /= n, uy /= n; else ux = 1, uy = 0;
-  // The sixteen directions from the tip, the arrow's own first, then those nearest it.
-  struct Try {
-    double dx, dy, score;
-  } tries[kDirections];
+  // The sixteen directions from the tip, the arrow's own first, then those
+  // nearest it: in the order of their scores, of equal ones the first.
   const Direction* directions = Directions();
-  for (int i = 0; i < kDirections; ++i) {
-    const Direction& d = directions[i];
-    tries[i] = {d.dx, d.dy, -(d.dx * ux + d.dy * uy)};
+  double score[kDirections];
+  for (int i = 0; i < kDirections; ++i) score[i] = -(directions[i].dx * ux + directions[i].dy * uy);
+  Direction tries[kDirections];
+  {
+    // The scores rise both ways round from the lowest to the highest (each
+    // step by at least 1 - cos(pi / 8)): the two ways merged.
+    int first = 0;
+    for (int i = 1; i < kDirections; ++i)
+      if (score[i] < score[first]) first = i;
+    tries[0] = directions[first];
+    int up = (first + 1) % kDirections, down = (first + kDirections - 1) % kDirections;
+    for (int k = 1; k < kDirections; ++k) {
+      const bool takeUp = score[up] < score[down] || (score[up] == score[down] && up < down);
+      const int i = takeUp ? up : down;
+      tries[k] = directions[i];
+      if (takeUp) up = (up + 1) % kDirections;
+      else down = (down + kDirections - 1) % kDirections;
+    }
   }
-  std::sort(tries, tries + kDirections, [](const Try& p, const Try& q) { return p.score < q.score; });
   // The points of the shaft that a label keeps off.
   int shaftX[9], shaftY[9];
   for (int i = 0; i <= 8; ++i) shaftX[i] = Px(x + (tipX - x) * i / 8.0), shaftY[i] = Px(y + (tipY - y) * i / 8.0);
@@ -249,7 +265,7 @@ bool Labels::Place(std::string_view text, int x, int y, int tipX, int tipY, int 
   // that, the first one that is free but for the kept boxes.
   Box fallback;
   for (int ring = 0; ring < 12; ++ring)
-    for (const Try& t : tries) {
+    for (const Direction& t : tries) {
       const double reach = 3 + 6 * ring + std::fabs(t.dx) * w / 2 + std::fabs(t.dy) * h / 2;
       const int left = Px(tipX + t.dx * reach - w / 2.0), top = Px(tipY + t.dy * reach - h / 2.0);
       const Box box{left, top, left + w - 1, top + h - 1};

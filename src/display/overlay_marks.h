@@ -27,7 +27,7 @@ struct Box {
   int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
   bool Empty() const { return x2 < x1 || y2 < y1; }
 };
-bool Overlap(const Box& a, const Box& b);
+inline bool Overlap(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
 
 // An arrow as drawn: its tip, and whether it is not to scale (shortened up
 // to kShortestArrow) or cut at the screen's edge.
