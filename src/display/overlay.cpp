@@ -218,6 +218,8 @@ Box CornerBox(int corner, int width, int height) {
 
 // Whether the segment crosses the box (Liang-Barsky).
 bool Crosses(const SceneArea::Segment& s, const Box& b) {
+  if (!Overlap({std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2), std::max(s.y1, s.y2)}, b))
+    return false;  // (the common case, without a division)
   double t0 = 0, t1 = 1;
   const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
   const double p[4] = {-dx, dx, -dy, dy};
@@ -299,6 +301,12 @@ void DrawConstruction(int construction, const Motion& m, int left, int top) {
   std::vector<InsetMember>& record = lastFrame.inset[construction];
   const Parts parts = PartsOf(construction, m);
   const bool has = construction == kAccelerationOfM || m.hasC;
+  // The values, the sum's first.
+  std::string values[4];
+  if (has) {
+    values[0] = ValueText(parts.sum.value);
+    for (int i = 0; i < parts.count; ++i) values[i + 1] = ValueText(parts.members[i].value);
+  }
   if (has) {
     double longest = overlay::Length(parts.sum.v);
     for (int i = 0; i < parts.count; ++i) longest = std::max(longest, overlay::Length(parts.members[i].v));
@@ -318,27 +326,27 @@ void DrawConstruction(int construction, const Motion& m, int left, int top) {
     for (int i = 0; i < parts.count; ++i) {
       const Member& p = parts.members[i];
       const Drawn a = DrawArrow(x, y, scale * p.v.x, -scale * p.v.y, p.colour, parts.style);
-      record.push_back({p.symbol, ValueText(p.value), a});
+      record.push_back({p.symbol, values[i + 1], a});
       if (a.drawn) {
         labels.Place(p.symbol, a.x, a.y, a.tipX, a.tipY, p.colour);
         x = a.tipX, y = a.tipY;
       }
     }
     const Drawn sum = DrawArrow(ox, oy, scale * parts.sum.v.x, -scale * parts.sum.v.y, kAbsoluteColour, parts.style);
-    record.insert(record.begin(), {parts.sum.symbol, ValueText(parts.sum.value), sum});
+    record.insert(record.begin(), {parts.sum.symbol, values[0], sum});
     if (sum.drawn) labels.Place(parts.sum.symbol, sum.x, sum.y, sum.tipX, sum.tipY, kAbsoluteColour);
   }
   // The values: the sum first, then the members, each in its colour.
   int y = top + kInsetDrawing;
-  auto row = [&](const Member& p) {
+  auto row = [&](const Member& p, const std::string& value) {
     SetColor(p.colour);
     OutTextXY(left + 2, y, p.symbol);
     SetColor(kKeyColour);
-    OutTextXY(left + 2 + 8 * 4 + 2, y, has ? ValueText(p.value) : "-");  // 4 + kValueChars cells fit the cell
+    OutTextXY(left + 2 + 8 * 4 + 2, y, has ? value : "-");  // 4 + kValueChars cells fit the cell
     y += kInsetRow;
   };
-  row(parts.sum);
-  for (int i = 0; i < parts.count; ++i) row(parts.members[i]);
+  row(parts.sum, values[0]);
+  for (int i = 0; i < parts.count; ++i) row(parts.members[i], values[i + 1]);
 }
 
 void DrawInset(const Motion& m) {

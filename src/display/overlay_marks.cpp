@@ -89,6 +89,9 @@ Drawn DrawArrow(int x, int y, double dx, double dy, int colour, Style style) {
   a.x = x, a.y = y;
   a.tipX = x + Px(dx), a.tipY = y + Px(dy);
   if (length < 1) return a;
+  constexpr int kReach = kBarb + 2;  // of the head and the marks beyond the shaft's box
+  WillDraw(std::min(x, a.tipX) - kReach, std::min(y, a.tipY) - kReach, std::max(x, a.tipX) + kReach,
+           std::max(y, a.tipY) + kReach);
   SetColor(colour);
   const double ux = dx / length, uy = dy / length;
   if (style == Style::Velocity) {
@@ -150,15 +153,6 @@ const ArcTable& ArcTableOf(double sweep, int steps) {
   return t;
 }
 
-// Px(v), and whether v lies so near a half that an error in its 15th digit
-// could give the other pixel.
-int PxNearHalf(double v, bool& nearHalf) {
-  const int p = Px(v);
-  const double off = std::fabs((v < 0 ? v - 0.5 : v + 0.5) - p);  // 0 <= off < 1 inside kFar
-  nearHalf = off < 1e-7 || off > 1 - 1e-7;
-  return p;
-}
-
 }  // namespace
 
 void DrawCurvedArrow(int cx, int cy, int r, double from, double sweep, int colour, Style style) {
@@ -166,14 +160,38 @@ void DrawCurvedArrow(int cx, int cy, int r, double from, double sweep, int colou
   const double ry = Vertical(r);
   const int steps = std::max(8, static_cast<int>(std::fabs(sweep) * r));
   const double cosFrom = std::cos(from), sinFrom = std::sin(from);
-  int lastX = Px(cx + r * cosFrom), lastY = Px(cy - ry * sinFrom);
-  SetColor(colour);
   // The points at the angles a = from + d(i) as rounded: cos and sin of
   // from + d(i) by the sum rule, less the rounding error e of a, to a few
-  // units in the 16th digit; a pixel coordinate that lies near a half (or
-  // an angle beyond 10^8) takes cos a or sin a itself, so that every pixel
-  // is the one that those would give.
+  // units in the 16th digit. Where a coordinate lies near a half, or the
+  // angle beyond 10^8, or the arc reaches past kFar (where Px clamps), the
+  // point is worked out from cos a and sin a as Px would: every pixel is the
+  // one that those would give.
   const ArcTable& arc = ArcTableOf(sweep, steps);
+  static std::vector<int> xs, ys;
+  xs.resize(size_t(steps) + 1), ys.resize(size_t(steps) + 1);
+  xs[0] = Px(cx + r * cosFrom), ys[0] = Px(cy - ry * sinFrom);
+  const bool inside = std::abs(cx) + r < kFar - 8 && std::abs(cy) + ry < kFar - 8;
+  constexpr double kShift = 8192;  // v + kShift > 0: rounds to nearest by truncation
+  int unsure = !inside;
+  for (int i = 1; i <= steps; ++i) {
+    const double d = arc.angles[size_t(i)];
+    const double a = from + d;
+    const double back = a - from, e = (from - (a - back)) + (d - back);  // from + d = a + e exactly
+    const double c = cosFrom * arc.cosines[size_t(i)] - sinFrom * arc.sines[size_t(i)];
+    const double s = sinFrom * arc.cosines[size_t(i)] + cosFrom * arc.sines[size_t(i)];
+    const double fx = cx + r * (c + e * s) + (kShift + 0.5), fy = cy - ry * (s - e * c) + (kShift + 0.5);
+    const int x = static_cast<int>(fx), y = static_cast<int>(fy);
+    const double offX = fx - x, offY = fy - y;  // 0 <= off < 1
+    xs[size_t(i)] = x - static_cast<int>(kShift), ys[size_t(i)] = y - static_cast<int>(kShift);
+    unsure |= (std::fabs(e) >= 1e-8) | (offX < 1e-7) | (offX > 1 - 1e-7) | (offY < 1e-7) | (offY > 1 - 1e-7);
+  }
+  if (unsure)
+    for (int i = 1; i <= steps; ++i) {
+      const double a = from + arc.angles[size_t(i)];
+      xs[size_t(i)] = Px(cx + r * std::cos(a)), ys[size_t(i)] = Px(cy - ry * std::sin(a));
+    }
+  WillDraw(cx - r - 6, Px(cy - ry) - 6, cx + r + 6, Px(cy + ry) + 6);
+  SetColor(colour);
   const double along = std::fabs(sweep) * r / steps;  // < kDash + kGap
   // The length travelled, and its whole periods of a dash and a gap: the
   // rest is travelled mod (kDash + kGap), exactly.
@@ -181,23 +199,21 @@ void DrawCurvedArrow(int cx, int cy, int r, double from, double sweep, int colou
   double travelled = 0, periods = 0;
   bool lastOn = false;
   for (int i = 1; i <= steps; ++i) {
-    const double d = arc.angles[size_t(i)];
-    const double a = from + d;
-    const double back = a - from, e = (from - (a - back)) + (d - back);  // from + d = a + e exactly
-    const double c = cosFrom * arc.cosines[size_t(i)] - sinFrom * arc.sines[size_t(i)];
-    const double s = sinFrom * arc.cosines[size_t(i)] + cosFrom * arc.sines[size_t(i)];
-    const bool exact = std::fabs(e) < 1e-8;  // else an angle so large that e^2 counts
-    bool nearX, nearY;
-    int x = PxNearHalf(cx + r * (c + e * s), nearX), y = PxNearHalf(cy - ry * (s - e * c), nearY);
-    if (!exact || nearX) x = Px(cx + r * std::cos(a));
-    if (!exact || nearY) y = Px(cy - ry * std::sin(a));
     travelled += along;
     if (travelled - kPeriod * periods >= kPeriod) periods += 1;
     const bool on = style == Style::Velocity || travelled - kPeriod * periods < kDash;
-    // (a point where the last segment drawn ended is drawn already)
-    if (on && !(lastOn && x == lastX && y == lastY)) Line(lastX, lastY, x, y);
-    lastX = x, lastY = y, lastOn = on;
+    const int x = xs[size_t(i)], y = ys[size_t(i)], lastX = xs[size_t(i) - 1], lastY = ys[size_t(i) - 1];
+    // A segment a pixel long is its two ends, and where the last segment
+    // drawn ended is drawn already.
+    if (on && std::abs(x - lastX) <= 1 && std::abs(y - lastY) <= 1) {
+      if (!lastOn) PutPixel(lastX, lastY, colour);
+      if (!lastOn || x != lastX || y != lastY) PutPixel(x, y, colour);
+    } else if (on) {
+      Line(lastX, lastY, x, y);
+    }
+    lastOn = on;
   }
+  const int lastX = xs[size_t(steps)], lastY = ys[size_t(steps)];
   const double end = from + sweep, sense = sweep > 0 ? 1 : -1;
   double ux = -r * std::sin(end) * sense, uy = -ry * std::cos(end) * sense;
   const double n = std::sqrt(ux * ux + uy * uy);

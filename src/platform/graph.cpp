@@ -42,6 +42,13 @@ void Drawn() {
 
 int Radius(int r) { return static_cast<uint16_t>(r); }
 
+// x1..x2 by y1..y2 in either order, clipped to the screen.
+PixelBox BoxOf(int x1, int y1, int x2, int y2) {
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kW - 1);
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), kH - 1);
+  return left > right || top > bottom ? PixelBox{} : PixelBox{left, top, right - left + 1, bottom - top + 1};
+}
+
 void TextOrigin(int x, int y, std::string_view text, int& left, int& top) {
   const int w = TextWidth(text);
   const int h = TextHeight(text);
@@ -91,7 +98,7 @@ void BeginKeptDrawing() {
 void EndKeptDrawing(int x1, int y1, int x2, int y2) {
   if (!gKeptDrawing) return;
   gKeptDrawing = false;
-  RasterLayerDrawn(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  for (const uint8_t* page : gGraphPages) RasterDrawnOn(page, BoxOf(x1, y1, x2, y2));
 }
 
 int GetKeptPixel(int x, int y) {
@@ -228,6 +235,11 @@ void FloodFill(int x, int y, int border) {
   NeedSurface();
   RasterFloodFill(Page(), x, y, static_cast<uint8_t>(border & 15), Fill());
   Drawn();
+}
+
+void WillDraw(int x1, int y1, int x2, int y2) {
+  NeedSurface();
+  RasterDrawnOn(Page(), BoxOf(x1, y1, x2, y2));
 }
 
 void PutPixel(int x, int y, int colour) {

@@ -96,6 +96,10 @@ void Ellipse(int x, int y, int startAngle, int endAngle, int rx, int ry);  // de
 void FillEllipse(int x, int y, int rx, int ry);
 void FloodFill(int x, int y, int border);
 void PutPixel(int x, int y, int colour);
+// A hint for a drawing of many small parts: what follows draws within
+// x1..x2 by y1..y2 (either order), so that the page's next clear need not
+// keep track of each part. Changes no pixel.
+void WillDraw(int x1, int y1, int x2, int y2);
 
 // A layer kept under both pages for drawings that only grow, such as paths:
 // its pixels show on every page where nothing is drawn over them, and cost a

@@ -171,11 +171,6 @@ void RasterLayerPixel(uint8_t* layer, int x, int y, uint8_t c) {
     if (t.page != nullptr) const_cast<uint8_t*>(t.page)[i] = c;
 }
 
-void RasterLayerDrawn(int x1, int y1, int x2, int y2) {
-  for (const DrawnBoxes& t : gTracked)
-    if (t.page != nullptr) MarkDrawn(t.page, x1, y1, x2, y2);
-}
-
 void RasterTrackPage(uint8_t* page) {
   DrawnBoxes* t = TrackedPage(page);
   if (t == nullptr) {
@@ -625,4 +620,8 @@ PixelBox DifferingBox(const uint8_t* a, const uint8_t* b, int width, PixelBox wi
   }
   if (top < 0) return {};
   return {left, top, right - left + 1, bottom - top + 1};
+}
+
+void RasterDrawnOn(const uint8_t* page, PixelBox box) {
+  if (box.w > 0 && box.h > 0) MarkDrawn(page, box.x, box.y, box.x + box.w - 1, box.y + box.h - 1);
 }

@@ -33,9 +33,6 @@ void RasterTrackPage(uint8_t* page);
 // Unset (nullptr), the pages are as drawn on all over.
 void RasterSetLayer(const uint8_t* layer);
 void RasterLayerPixel(uint8_t* layer, int x, int y, uint8_t c);
-// The layer's pixels in x1..x2 by y1..y2 (x1 <= x2, y1 <= y2) were drawn
-// otherwise: each tracked page takes them at its next Bar of 0 over them.
-void RasterLayerDrawn(int x1, int y1, int x2, int y2);
 
 void RasterPixel(uint8_t* page, int x, int y, uint8_t c);
 void RasterLine(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t c);
@@ -61,3 +58,7 @@ struct PixelBox {
 // The bounding box of the pixels within `within` where two pictures of
 // `width` pixels a row differ; empty when none does.
 PixelBox DifferingBox(const uint8_t* a, const uint8_t* b, int width, PixelBox within);
+
+// Pixels of a tracked page in `box` were set by other code than these
+// routines (text written over the page on screen): the box counts as drawn.
+void RasterDrawnOn(const uint8_t* page, PixelBox box);
