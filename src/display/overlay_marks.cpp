@@ -67,8 +67,10 @@ Drawn DrawArrow(int x, int y, double dx, double dy, int colour, Style style) {
   if (!(length > 0) || !std::isfinite(length) || !ArrowCanStart(x, y)) return a;
   const int lo = kEdgeMargin, hiX = kScreenWidth - 1 - kEdgeMargin, hiY = kScreenHeight - 1 - kEdgeMargin;
   if (length > kFar) dx *= kFar / length, dy *= kFar / length, length = kFar;
-  if (length < kShortestArrow) {
-    // Long enough that the rounded tip is still kShortestArrow away.
+  const double rx = Px(dx), ry = Px(dy);
+  if (length < kShortestArrow || rx * rx + ry * ry < kShortestArrow * kShortestArrow) {
+    // (a rounded tip nearer than that too) Long enough that the rounded
+    // tip is still kShortestArrow away.
     constexpr double kShortest = kShortestArrow + 0.75;
     dx *= kShortest / length, dy *= kShortest / length, length = kShortest;
     a.notToScale = true;
