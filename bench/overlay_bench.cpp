@@ -1,12 +1,11 @@
 // The motion overlay's cost over a long run: a frame with both vectors and
-// the paths after 10^3 and after 10^6 frames of the run, and a whole headless
-// run of 10^5 frames with and without the overlay.
+// the paths after 10^3 and after 10^6 frames of the run (scene_bench has the
+// whole runs).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "platform_support.h"
-#include "display/animation.h"
 #include "display/overlay.h"
 #include "display/scene.h"
 #include "kinematics/time_march.h"
@@ -67,24 +66,5 @@ void BM_OverlayFrameAfter(benchmark::State& state) {
   gSettings = Settings{};
 }
 BENCHMARK(BM_OverlayFrameAfter)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-
-// A whole animation run of 100,000 frames (t to 20 by 0.0002), headless, no
-// frame files, answered with Enter: without the overlay (0), and with both
-// vectors and the paths (1), its look over the run included.
-void BM_Animation100000Frames(benchmark::State& state) {
-  const MechanismParams p{R(0.5), R(1.5), R(0.2), R(0), R(0), R(0.75), R(0.1), R(1), R(20), R(0.0008)};
-  if (state.range(0) != 0) {
-    gSettings.vectors = {VectorsKind::Both};
-    gSettings.paths = true;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    StartHeadlessForTest("\r");
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(RunAnimation(p));
-  }
-  gSettings = Settings{};
-}
-BENCHMARK(BM_Animation100000Frames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

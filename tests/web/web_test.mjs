@@ -588,6 +588,95 @@ async function paced() {
   await page.close();
 }
 
+// The overlay over a run that never shows a frame (E = 0 to t = 10^38),
+// from a link: the page answers at once while the overlay looks over the
+// run, and the Stop key ends it.
+async function overlayStopped() {
+  const link = "#v=1,2,0.2,0.5,-0.2,1.5,0.1,0,1e38,0.1&vectors=both";
+  const {page} = await openPage(browser, url + link, {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true});
+  await titleShown(page, "overlay stop: the title is shown");
+  await page.keyboard.press("Enter");  // the title waits for it; the link types the rest
+  await sleep(3500);
+  await page.keyboard.press("Enter");
+  await sleep(1000);
+  // The page's own timers and the test's calls are answered within a second.
+  let slowest = 0;
+  for (let i = 0; i < 10; ++i) {
+    const start = Date.now();
+    const late = await page.evaluate(() => new Promise((r) => {
+      const asked = performance.now();
+      setTimeout(() => r(performance.now() - asked), 0);
+    }));
+    slowest = Math.max(slowest, late, Date.now() - start);
+    await sleep(100);
+  }
+  check(await page.evaluate(() => window.slidercrank.status === null), "overlay stop: the run goes on");
+  check(slowest < 1000, `overlay stop: the page answers while the overlay looks over the run (slowest ${slowest.toFixed(0)} ms)`);
+  const took = await page.evaluate(() => new Promise((r) => {
+    const asked = performance.now();
+    document.querySelector('#keypad button[data-key="Break"]').click();
+    const poll = () => (window.slidercrank.status !== null ? r(performance.now() - asked) : setTimeout(poll, 1));
+    poll();
+  }));
+  check(await page.evaluate(() => window.slidercrank.status) === 255, "overlay stop: the Stop key ends the run with 255");
+  check(took < 1000, `overlay stop: ended ${took.toFixed(0)} ms after the Stop key`);
+  await page.close();
+}
+
+// Pause, Step and Resume hold the animation, show one more frame and let it
+// go on: the pictures shown are those of the same run not held, its end and
+// printout too. At 4 frames a second, each picture recorded as it is shown.
+async function held() {
+  const pictures = async (hold) => {
+    const {page} = await openPage(browser, url + `#v=${values.join(",")}&pace=4`);
+    await titleShown(page, "held: the title is shown");
+    await page.keyboard.press("Enter");
+    await sleep(3500);
+    await page.evaluate(() => {
+      const context = document.getElementById("screen").getContext("2d");
+      window.pictures = [];
+      let last = -1;
+      const poll = () => {
+        const d = new Uint32Array(context.getImageData(0, 0, 640, 350).data.buffer);
+        let h = 2166136261;
+        for (let i = 0; i < d.length; ++i) h = Math.imul(h ^ d[i], 16777619) >>> 0;
+        if (h !== last) window.pictures.push(h), last = h;
+        if (window.slidercrank.status === null) requestAnimationFrame(poll);
+      };
+      poll();
+    });
+    await page.keyboard.press("Enter");
+    const count = () => page.evaluate(() => window.pictures.length);
+    if (hold) {
+      await sleep(1200);
+      await page.click("#hold");
+      await sleep(300);
+      const holding = await count();
+      await sleep(1000);
+      check(await count() === holding, "held: Pause holds the picture");
+      await page.click("#step");
+      await waitFor("held: Step shows one more picture", 5, async () => (await count()) > holding);
+      await sleep(1000);
+      check(await count() === holding + 1, "held: after Step the picture is held again");
+      await page.click("#resume");
+    }
+    await waitFor("held: the print question", 30, async () => equalsQuestion(await canvasPixels(page)) === 0);
+    await page.keyboard.press("Enter");
+    await printed(page, expected.length, "held: the printout is complete");
+    await page.keyboard.press("Escape");
+    await ended(page);
+    const shown = await page.evaluate(() => window.pictures);
+    const status = await page.evaluate(() => window.slidercrank.status), printout = await printoutBytes(page);
+    await page.close();
+    return {shown, status, printout};
+  };
+  const [free, heldRun] = await Promise.all([pictures(false), pictures(true)]);
+  check(heldRun.shown.length > 3 && heldRun.shown.join() === free.shown.join(),
+        `held: the pictures shown are those of the run not held (${heldRun.shown.length} and ${free.shown.length})`);
+  check(heldRun.status === 1 && free.status === 1, "held: both runs end with status 1");
+  check(heldRun.printout.equals(expected) && free.printout.equals(expected), "held: both printouts are the headless run's");
+}
+
 // Ends that the page explains: the stop key at the title (255); an overflow
 // in the motion's computation (205), a fault deep in the kinematics.
 async function faults() {
@@ -655,7 +744,8 @@ async function faults() {
 // The runs go on side by side: most of their time is the program's own pauses.
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
-  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, fromDisk, offline, faults, paced].map(guarded));
+  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, fromDisk, offline, faults, paced,
+                     overlayStopped, held].map(guarded));
 } finally {
   await browser.close();
   server.kill();
