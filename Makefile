@@ -9,7 +9,7 @@ PRINTOUT_FUZZ_SECONDS ?= 10
 PROGRAM_FUZZ_SECONDS ?= 30
 
 .PHONY: run check deps deps-run deps-package deps-web deps-check configure configure-tests build \
-        tests asan fuzz web bench package clean
+        tests asan fuzz web serve bench package clean
 
 # Builds the program and the printout converter, and runs the program; ARGS
 # are passed on (make run ARGS=--help).
@@ -62,11 +62,17 @@ package: deps-package configure
 # The program in a web page: build-web/ holds the page (index.html and its
 # files, slidercrank.js, slidercrank.wasm) to be served as static files, and
 # slidercrank.html, the same in one file; the build ends with what a browser
-# downloads. The page's icon is the program's, drawn by the native build.
-web: deps-web configure
+# downloads. The page's icon is the program's, drawn by the native build;
+# its QR codes come from an npm package pinned in tests/web. It also writes
+# slidercrank-scorm.zip, the page as a SCORM 1.2 package.
+web: deps-web configure tests/web/node_modules/.package-lock.json
 	cmake --build --preset release -j $(JOBS) --target sc_icon
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
+
+# Serves build-web/ to the local network for a class (PORT=8000 by default).
+serve: web
+	@scripts/serve build-web
 
 # The Node packages of the web page's test, from the lock file.
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json

@@ -3,8 +3,8 @@
 # window and the desktop's start-up. There is no SDL, PNG or GIF library: the
 # snapshots, frames and GIF files are left out (a page has no environment
 # settings to ask for them). Output in the build directory:
-# the page (index.html with its script, style, service worker, manifest and
-# icon, from web/), slidercrank.js and slidercrank.wasm, and slidercrank.html,
+# the page (index.html with its script, style, service worker and manifest
+# from web/, and its icons), slidercrank.js and slidercrank.wasm, and slidercrank.html,
 # all of it in one file.
 
 # Bulk memory: memset and memcpy become single instructions (the frame's
@@ -64,7 +64,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REM
 # are the imports at which Asyncify unwinds. The memory grows as a long run
 # needs it.
 set(SC_WEB_EXPORTS main sc_page_keys sc_page_break sc_page_key_down sc_page_confirmed_values sc_page_set_pace
-  sc_page_set_overlay sc_page_hold sc_check_values sc_parse_real sc_check_setting sc_report sc_printout_update sc_printout_labels
+  sc_page_set_overlay sc_page_hold sc_page_read_values sc_page_texts sc_page_set_language sc_check_values sc_parse_real
+  sc_check_setting sc_report sc_report_blocks sc_printout_update sc_printout_labels
   sc_printout_groups)
 list(TRANSFORM SC_WEB_EXPORTS PREPEND _)
 list(JOIN SC_WEB_EXPORTS "," SC_WEB_EXPORTS)
@@ -91,30 +92,68 @@ target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 list(JOIN SC_WEB_JS_LIBRARIES ";" link_depends)
 set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_ASYNCIFY_REMOVE_PAGE}")
 
-# The page's own files, copied; slidercrank.html inlines them with the
-# program, and the figure of what a browser downloads is printed.
-set(SC_PAGE_FILES index.html module.js page.js page.css plots.js sw.js manifest.webmanifest)
+# The page's own files: the scripts minified (they keep within their budget;
+# the version is filled in where a script names it), the markup and the
+# styles without their indentation and comments, the rest copied, and the QR
+# code library from npm; slidercrank.html inlines them with the program, and
+# the figure of what a browser downloads is printed.
+find_program(SC_NODE NAMES node nodejs REQUIRED)
+set(SC_PAGE_SCRIPTS words.js language.js module.js page.js plots.js sw.js exercise.js exercise_link.js)
+set(SC_PAGE_FILES index.html page.css exercise.css manifest.webmanifest)
 set(page_outputs)
-foreach(f ${SC_PAGE_FILES})
+foreach(f ${SC_PAGE_SCRIPTS})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} VERBATIM)
+    COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs script ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
+            ${PROJECT_VERSION}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json
+    VERBATIM)
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
 endforeach()
-find_program(SC_NODE NAMES node nodejs REQUIRED)
-set(SC_WEB_ICON ${CMAKE_SOURCE_DIR}/build/icons/hicolor/256x256/apps/slidercrank.png
-    CACHE FILEPATH "The program's icon for the page, from the native build (make web makes it)")
-if(NOT EXISTS ${SC_WEB_ICON})
-  message(FATAL_ERROR "${SC_WEB_ICON} is missing: `make web` draws it first "
-                      "(cmake --build --preset release --target sc_icon)")
-endif()
+foreach(f ${SC_PAGE_FILES})
+  if(f MATCHES "\\.(html|css)$")
+    set(served ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --page)
+  else()
+    set(served ${CMAKE_COMMAND} -E copy)
+  endif()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
+    COMMAND ${served} ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/bundle.mjs VERBATIM)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qr.js
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs qr ${CMAKE_BINARY_DIR}/qr.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json VERBATIM)
+list(APPEND page_outputs ${CMAKE_BINARY_DIR}/qr.js)
+# The program's icons for the page (any shape at 192 and 512 pixels, and a
+# maskable one), drawn by the native build (make web makes them).
+set(SC_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/icons/web
+    CACHE PATH "The page's icons from the native build (make web makes them)")
+foreach(name icon-192.png icon-512.png icon-maskable.png)
+  if(NOT EXISTS ${SC_WEB_ICONS}/${name})
+    message(FATAL_ERROR "${SC_WEB_ICONS}/${name} is missing: `make web` draws it first "
+                        "(cmake --build --preset release --target sc_icon)")
+  endif()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${SC_WEB_ICONS}/${name} ${CMAKE_BINARY_DIR}/${name}
+    DEPENDS ${SC_WEB_ICONS}/${name} VERBATIM)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${name})
+endforeach()
 add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/icon.png
-  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR} ${SC_WEB_ICON}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank ${SC_WEB_ICON}
+  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank
   COMMENT "Writing slidercrank.html"
   VERBATIM)
-add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html)
+# The SCORM 1.2 package of the page in one file, with an example exercise
+# built in (the teacher's form makes one of any exercise).
+set(SC_SCORM_EXERCISE ${CMAKE_SOURCE_DIR}/web/example_exercise.json
+    CACHE FILEPATH "The exercise built into slidercrank-scorm.zip")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/slidercrank-scorm.zip
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs scorm ${CMAKE_BINARY_DIR} ${SC_SCORM_EXERCISE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/web/exercise_link.js ${SC_SCORM_EXERCISE}
+          ${CMAKE_BINARY_DIR}/slidercrank.html
+  COMMENT "Writing slidercrank-scorm.zip" VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/slidercrank-scorm.zip)
 # Every build ends with the figure of what a browser downloads.
 add_custom_target(web_sizes ALL COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --sizes ${CMAKE_BINARY_DIR}
   DEPENDS web_page VERBATIM)

@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kinematics/linkage.h"
@@ -26,11 +28,13 @@
 #include "platform/cp866.h"
 #include "platform/csv.h"
 #include "platform/graph.h"
+#include "platform/mirror.h"
 #include "platform/outputs/trace.h"
 #include "platform/present.h"
 #include "platform/real.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
+#include "platform/text_out.h"
 #include "report/format_fixed.h"
 #include "report/shortest_text.h"
 #include "sample_mechanism.h"
@@ -45,7 +49,8 @@ struct RecordingDisplay final : DisplayBackend {
   int waits = 0;
   double now = 0;
   bool Watched() const override { return true; }
-  void Show(const uint8_t*, PictureArea, bool atRefresh) override { waits += atRefresh ? 1 : 0; }
+  bool MirrorsText() const override { return true; }  // as the page's, so that the mirror does its work
+  void Show(const uint8_t*, std::span<const PictureArea>, bool atRefresh) override { waits += atRefresh ? 1 : 0; }
   bool ShowsAtRefresh() const override { return true; }
   double NowMs() override { return now; }
   void Wait(double untilMs) override {
@@ -81,6 +86,13 @@ volatile double gSink;
 
 const MechanismParams kMechanism = SampleMechanism(1, 0.1);
 
+void MirrorAtWork() {
+  PutText("OA=1\r\n");
+  OutTextXY(20, 40, "Vb= 0.12");
+  MirrorWaiting();
+  MirrorReadValues();
+}
+
 // The program's functions of the lists, each run as the program runs it.
 const std::map<std::string, std::function<void()>> kCases = {
     {"RoundToInt*", [] { gSink = RoundToInt(Real::FromDouble(2.5)); }},
@@ -109,9 +121,13 @@ const std::map<std::string, std::function<void()>> kCases = {
     {"TraceEvent*", [] { TraceEvent("show %d", 1); }},
     {"CsvRow*",
      [] {
-       CsvBegin();
-       const std::string cells[] = {"report", "t", "0.1"};
-       CsvRow(cells);
+       bool header;
+       CsvBegin(header);
+       const std::string_view names[] = {"report", "t"};
+       CsvHeader(names);
+       char* row = CsvRow(8);
+       std::memcpy(row, "1,0.1\n", 6);
+       CsvRowEnd(row + 6);
        CsvEnd();
      }},
     {"ScreenChanged*",
@@ -133,6 +149,9 @@ const std::map<std::string, std::function<void()>> kCases = {
        FloodFill(150, 150, 15);
      }},
     {"PutPixel*", [] { PutPixel(1, 1, 14); }},
+    // The text mirror: text written and drawn, then said, shown and asked for.
+    {"Mirror*", MirrorAtWork},
+    {"(anonymous namespace)::Mirror*", MirrorAtWork},
     // The page's answers, as the page's units write them (built in here).
     {"AppendJson*",
      [] {
@@ -159,7 +178,8 @@ const std::set<std::string> kNoProgramCode = {
     // What the page calls from its events, with no run's stack below it.
     "(anonymous namespace)::BrowserBackend::DropKeys*", "(anonymous namespace)::BrowserBackend::PageKeys*",
     "sc_page_key_down*", "sc_printout_*", "sc_page_confirmed_values*", "sc_page_set_pace*",
-    "sc_page_set_overlay*", "sc_page_keys*", "sc_page_break*", "sc_page_hold*", "sc_check_*", "sc_parse_real*",
+    "sc_page_set_overlay*", "sc_page_keys*", "sc_page_break*", "sc_page_hold*", "sc_page_read_values*", "sc_check_*", "sc_parse_real*",
+    "sc_page_texts*", "sc_page_set_language*",
     // The printout's reader, for the page's plots: its library links no
     // display at all (the link check of sc_printout_core).
     "PrintoutReader::*", "(anonymous namespace)::Collector::*", "(anonymous namespace)::Grouper::*",

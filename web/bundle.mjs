@@ -1,15 +1,19 @@
 // Writes build-web/slidercrank.html, the page in one file (its script,
 // style, icon, the program's script and the WebAssembly inline), which works
-// opened from a folder or sent as an attachment; or, with --sizes, prints
-// what a browser downloads for the page, raw and gzip-compressed.
-// Usage: node bundle.mjs BUILD_DIR ICON_PNG | node bundle.mjs --sizes BUILD_DIR
+// opened from a folder or sent as an attachment; with --sizes, prints what a
+// browser downloads for the page, raw and gzip-compressed; with --page,
+// writes a file of the page as it is served: its markup without its
+// indentation, its scripts and style without their comment lines too (its
+// comments are for its readers, not for the browsers that download it).
+// Usage: node bundle.mjs BUILD_DIR | node bundle.mjs --sizes BUILD_DIR | node bundle.mjs --page SOURCE OUT
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 
 // The program's files (what it needs to run) and the page's own around it.
 const kProgram = ["index.html", "slidercrank.js", "slidercrank.wasm"];
-const kPage = ["module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon.png"];
+const kPage = ["words.js", "language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest",
+               "icon-192.png", "icon-512.png", "icon-maskable.png", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"];
 
 const gzipSize = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
 
@@ -40,24 +44,36 @@ function replaceOnce(html, from, to) {
   return html.slice(0, at) + to + html.slice(at + from.length);
 }
 
-function bundle(dir, icon) {
-  fs.copyFileSync(icon, path.join(dir, "icon.png"));
+function bundle(dir) {
   const read = (n) => fs.readFileSync(path.join(dir, n), "utf8");
   let html = read("index.html");
-  const iconUrl = "data:image/png;base64," + fs.readFileSync(icon).toString("base64");
-  html = replaceOnce(html, '<link rel="icon" href="icon.png">', `<link rel="icon" href="${iconUrl}">`);
+  const iconUrl = "data:image/png;base64," + fs.readFileSync(path.join(dir, "icon-192.png")).toString("base64");
+  html = replaceOnce(html, '<link rel="icon" href="icon-192.png">', `<link rel="icon" href="${iconUrl}">`);
   html = replaceOnce(html, '<link rel="manifest" href="manifest.webmanifest">\n', "");
-  html = replaceOnce(html, '<link rel="stylesheet" href="page.css">', `<style>\n${read("page.css")}</style>`);
+  for (const name of ["page.css", "exercise.css"])
+    html = replaceOnce(html, `<link rel="stylesheet" href="${name}">`, `<style>\n${read(name)}</style>`);
+  // The scripts inline at the end of the body, where the page's deferred
+  // ones run; the WebAssembly first: the page's script compiles it as it starts.
   const wasm = fs.readFileSync(path.join(dir, "slidercrank.wasm")).toString("base64");
-  // The WebAssembly first: the page's script compiles it as it starts.
-  html = replaceOnce(html, '<script src="module.js"></script>',
-                     `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n` +
-                     `<script>\n${scriptText(read("module.js"))}</script>`);
-  html = replaceOnce(html, '<script src="plots.js"></script>', `<script>\n${scriptText(read("plots.js"))}</script>`);
-  html = replaceOnce(html, '<script src="page.js"></script>', `<script>\n${scriptText(read("page.js"))}</script>`);
-  html = replaceOnce(html, '<script src="slidercrank.js"></script>', `<script>\n${scriptText(read("slidercrank.js"))}</script>`);
+  let scripts = `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n`;
+  for (const name of ["words.js", "exercise_link.js", "exercise.js", "language.js", "module.js", "plots.js", "qr.js", "page.js",
+                      "slidercrank.js"]) {
+    html = replaceOnce(html, `<script defer src="${name}"></script>\n`, "");
+    scripts += `<script>\n${scriptText(read(name))}</script>\n`;
+  }
+  html = replaceOnce(html, "</body>", scripts + "</body>");
   fs.writeFileSync(path.join(dir, "slidercrank.html"), html);
 }
 
+// A line of a script that is only a comment holds no code (the page's
+// scripts have no text that spans lines); a style's comments are /* */; the
+// markup has no text whose blanks count.
+function servedText(file, text) {
+  if (file.endsWith(".css")) text = text.replace(/\/\*[\s\S]*?\*\//g, "");
+  const js = file.endsWith(".js");
+  return text.split("\n").map((l) => l.trim()).filter((l) => l !== "" && !(js && l.startsWith("//"))).join("\n") + "\n";
+}
+
 if (process.argv[2] === "--sizes") sizes(process.argv[3]);
-else bundle(process.argv[2], process.argv[3]);
+else if (process.argv[2] === "--page") fs.writeFileSync(process.argv[4], servedText(process.argv[3], fs.readFileSync(process.argv[3], "utf8")));
+else bundle(process.argv[2]);

@@ -6,10 +6,10 @@
 (function() {
   var NS = "http://www.w3.org/2000/svg";
   var PANELS = [
-    {title: "Velocity and acceleration of B and M", y: "V, W", labels: ["Vb", "Vm", "Wb", "Wm"]},
-    {title: "Tangential and normal acceleration of M", y: "W", labels: ["Wmt", "Wmn"]},
-    {title: "Relative and absolute velocity of C", y: "V", labels: ["Vrc", "Vc"]},
-    {title: "Relative, Coriolis and absolute acceleration of C", y: "W", labels: ["Wrc", "Wcor", "Wc"]},
+    {title: "plot-b-m", y: "V, W", labels: ["Vb", "Vm", "Wb", "Wm"]},  // titles: web/words.js
+    {title: "plot-m-parts", y: "W", labels: ["Wmt", "Wmn"]},
+    {title: "plot-c-velocity", y: "V", labels: ["Vrc", "Vc"]},
+    {title: "plot-c-acceleration", y: "W", labels: ["Wrc", "Wcor", "Wc"]},
   ];
   // Colours and dashes told apart also in grey print.
   var STYLES = [
@@ -71,9 +71,11 @@
     var Y = function(v) { return BOTTOM - (v - yt.first) / (yt.last - yt.first) * (BOTTOM - TOP); };
     var r = function(n) { return Math.round(n * 100) / 100; };
 
-    var svg = el("svg", {viewBox: "0 0 " + W + " " + H, role: "img", "aria-label": layout.title + " against t",
+    var title = scLanguage.word(layout.title);
+    var svg = el("svg", {viewBox: "0 0 " + W + " " + H, role: "img",
+                         "aria-label": scLanguage.word("plot-against-t", {title: title}),
                          "font-family": "DejaVu Sans, sans-serif", "font-size": "10"});
-    svg.appendChild(el("text", {x: 8, y: 14, "font-size": "11.5", "font-weight": "600"}, layout.title));
+    svg.appendChild(el("text", {x: 8, y: 14, "font-size": "11.5", "font-weight": "600"}, title));
     // The key, right-aligned under the title: a stroke of each curve's style and its name.
     var keyX = RIGHT;
     for (var i = layout.labels.length - 1; i >= 0; --i) {

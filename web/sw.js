@@ -3,8 +3,9 @@
 // network the kept copy answers.
 "use strict";
 var CACHE = "slidercrank";
-var FILES = ["./", "index.html", "module.js", "page.js", "page.css", "plots.js", "slidercrank.js", "slidercrank.wasm",
-             "manifest.webmanifest", "icon.png"];
+var FILES = ["./", "index.html", "words.js", "language.js", "module.js", "page.js", "page.css", "plots.js", "slidercrank.js",
+             "slidercrank.wasm", "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable.png", "exercise.js",
+             "exercise_link.js", "exercise.css", "qr.js"];
 
 self.addEventListener("install", function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) { return cache.addAll(FILES); }).then(function() {

@@ -13,26 +13,26 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 command -v script >/dev/null || { echo "SKIP: script(1) is not installed"; exit 77; }
 
-# The stand-ins: every package but libgif-dev is installed; apt would bring
-# giflib's library with it.
+# The stand-ins: every package but libpng-dev is installed; apt would bring
+# libpng's library with it.
 mkdir "$work/bin"
 cat >"$work/bin/dpkg-query" <<'EOF'
 #!/bin/sh
 for last; do :; done
-[ "$last" = libgif-dev ] && exit 1
+[ "$last" = libpng-dev ] && exit 1
 printf 'install ok installed'
 EOF
 cat >"$work/bin/apt-get" <<'EOF'
 #!/bin/sh
 echo "apt-get $*" >>"$STUB_LOG"
 case " $* " in
-  *" -s "*) printf 'Inst libgif7 (5.2.1-2.5 Debian:12/stable [amd64])\nInst libgif-dev (5.2.1-2.5 Debian:12/stable [amd64])\n' ;;
+  *" -s "*) printf 'Inst libpng16-16 (1.6.39-2 Debian:12/stable [amd64])\nInst libpng-dev (1.6.39-2 Debian:12/stable [amd64])\n' ;;
 esac
 EOF
 cat >"$work/bin/apt-cache" <<'EOF'
 #!/bin/sh
-printf 'Package: libgif7\nVersion: 5.2.1-2.5\nInstalled-Size: 1024\nSize: 1048576\n\n'
-printf 'Package: libgif-dev\nVersion: 5.2.1-2.5\nInstalled-Size: 2048\nSize: 2097152\n\n'
+printf 'Package: libpng16-16\nVersion: 1.6.39-2\nInstalled-Size: 1024\nSize: 1048576\n\n'
+printf 'Package: libpng-dev\nVersion: 1.6.39-2\nInstalled-Size: 2048\nSize: 2097152\n\n'
 EOF
 printf '#!/bin/sh\necho 0\n' >"$work/bin/id"
 chmod +x "$work/bin/"*
@@ -59,7 +59,7 @@ try() {
   set -e
 }
 asked() { grep -q 'Install them? \[Y/n\]' "$work/$1.out"; }
-installed() { grep -q '^apt-get install -y -q --no-install-recommends libgif-dev$' "$work/$1.log"; }
+installed() { grep -q '^apt-get install -y -q --no-install-recommends libpng-dev$' "$work/$1.log"; }
 # expect NAME ASKED INSTALLED: whether the run asked, and installed (and then
 # ended with status 0).
 expect() {
@@ -77,8 +77,8 @@ expect() {
 
 # The list and the sizes come first, whatever follows.
 try no n
-grep -q 'missing for run: libgif-dev$' "$work/no.out" || fail "the missing package is not named: $(cat "$work/no.out")"
-grep -q '^  libgif7 libgif-dev' "$work/no.out" || fail "what apt installs is not listed: $(cat "$work/no.out")"
+grep -q 'missing for run: libpng-dev$' "$work/no.out" || fail "the missing package is not named: $(cat "$work/no.out")"
+grep -q '^  libpng16-16 libpng-dev' "$work/no.out" || fail "what apt installs is not listed: $(cat "$work/no.out")"
 grep -q '^  2 packages: 3.0 MiB to download, 3.0 MiB once installed' "$work/no.out" ||
   fail "no sizes: $(cat "$work/no.out")"
 expect no yes no

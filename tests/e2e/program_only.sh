@@ -21,12 +21,12 @@ mapfile -t run_group < <("$root/scripts/install-deps" --list run)
 [ ${#run_group[@]} -gt 5 ] || fail "the run group is nearly empty: ${run_group[*]}"
 bad=$(printf '%s\n' "${run_group[@]}" | grep -E "$unwanted" || true)
 [ -z "$bad" ] || fail "make run's packages include ${bad//$'\n'/ }"
-for needed in g++ cmake libsdl2-dev libpng-dev libgif-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core console-setup-linux; do
+for needed in g++ cmake libsdl2-dev libpng-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core console-setup-linux; do
   printf '%s\n' "${run_group[@]}" | grep -qx -- "$needed" || fail "make run's packages lack $needed"
 done
 # The full list still holds the tests' tools.
 check_group=$("$root/scripts/install-deps" --list check)
-for needed in libgtest-dev libbenchmark-dev emscripten chromium lintian; do
+for needed in libgtest-dev libbenchmark-dev libgif-dev emscripten chromium lintian; do
   grep -qx -- "$needed" <<<"$check_group" || fail "make check's packages lack $needed"
 done
 

@@ -28,26 +28,32 @@ if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
 fi
 
 # The download's budgets: the program (the page, its script and its wasm) at
-# most 256 KiB, the page's own files at most 60 KB, everything at most 1 MiB.
+# most 256 KiB; the page's own files (all but those three) at most 100 KB,
+# its words in every language (words.js) at most 40 KB of them; everything at
+# most 1 MiB. Judged after the browser's test, which runs either way.
 bytes() { cat "$@" | wc -c; }
 program_bytes=$(bytes "$web/index.html" "$web/slidercrank.js" "$web/slidercrank.wasm")
-own_bytes=$(bytes "$web"/{module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon.png})
-[ "$program_bytes" -le 262144 ] || fail "the program's download is $program_bytes bytes, over 256 KiB"
-[ "$own_bytes" -le 60000 ] || fail "the page's own files are $own_bytes bytes, over 60 KB"
-[ "$(bytes "$web/slidercrank.html")" -le 1048576 ] || fail "slidercrank.html is over 1 MiB"
-[ $((program_bytes + own_bytes)) -le 1048576 ] || fail "the page's download is over 1 MiB"
+words_bytes=$(bytes "$web/words.js")
+own_bytes=$(($(bytes "$web"/{language.js,module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.png,icon-512.png,icon-maskable.png,exercise.js,exercise_link.js,exercise.css,qr.js}) + words_bytes))
+over=()
+[ "$program_bytes" -le 262144 ] || over+=("the program's download is $program_bytes bytes, over 256 KiB")
+[ "$words_bytes" -le 40000 ] || over+=("the page's words are $words_bytes bytes, over 40 KB")
+[ "$own_bytes" -le 100000 ] || over+=("the page's own files are $own_bytes bytes, over 100 KB")
+[ "$(bytes "$web/slidercrank.html")" -le 1048576 ] || over+=("slidercrank.html is over 1 MiB")
+[ $((program_bytes + own_bytes)) -le 1048576 ] || over+=("the page's download is over 1 MiB")
 
 values=(1 2 0.2 0.5 -0.2 1.5 0.1 1 0.5 0.1)
 
 # Headless run of a key string in the folder $1, with the settings that
-# follow; its status goes to $1/status.
+# follow; its status goes to $1/status. In English, as the page is for a
+# browser whose first language is not Russian, unless a setting says else.
 headless() {
   mkdir -p "$1"
   local dir=$1 keys=$2
   shift 2
   set +e
   printf '%s' "$keys" | (cd "$dir" && env SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=lpt SLIDERCRANK_SNAPSHOTS=shots \
-    SLIDERCRANK_TRACE=trace "$@" timeout 30 "$program" >out 2>err)
+    SLIDERCRANK_TRACE=trace SLIDERCRANK_LANGUAGE=en "$@" timeout 30 "$program" >out 2>err)
   echo $? >"$dir/status"
   set -e
 }
@@ -63,6 +69,10 @@ shots=("$work/pass/shots/"*.png)
 question=${shots[-1]##*/}
 [ -e "$work/pass/shots/$question" ] || fail "no graphics snapshot in the headless pass"
 convert "$work/pass/shots/$question" -depth 8 "rgb:$work/question.rgb"
+# The same in Russian, for a browser whose first language is Russian.
+headless "$work/pass-ru" "$keys" SLIDERCRANK_LANGUAGE=ru
+[ "$(cat "$work/pass-ru/status")" = 1 ] || fail "headless Russian pass ended with $(cat "$work/pass-ru/status")"
+convert "$work/pass-ru/shots/$question" -depth 8 "rgb:$work/question-ru.rgb"
 
 # The same pass with the overlay on, and at 4 frames a second: how long the
 # animation takes from the confirmation to the print question.
@@ -119,6 +129,8 @@ done
 cd "$root/tests/web"
 node web_test.mjs --web "$web" --fonts "$web/generated/font8x14.cpp" \
   --values "${values[*]}" --printout "$work/pass/lpt" --question "$work/question.rgb" \
+  --printout-ru "$work/pass-ru/lpt" --question-ru "$work/question-ru.rgb" \
   --long-values "${long[*]}" --long-printout "$work/long/lpt" \
   --overlay-question "$work/overlay.rgb" --paced-ms "$paced_ms" \
   --dialog "$work/fault/shots/$dialog" --typed '1,5' --verdicts "$verdicts" ${WEB_TEST_SHOTS:+--shots "$WEB_TEST_SHOTS"}
+[ ${#over[@]} -eq 0 ] || fail "$(IFS=';'; echo "${over[*]}")"
