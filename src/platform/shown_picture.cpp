@@ -7,13 +7,16 @@
 namespace {
 
 struct ShownPicture {
+  ShownPicture() {}  // leaves the cells unmade
   bool known = false;             // else the next picture is shown whole
   bool graphics = false;          // a graphics page, else the text screen
   const uint8_t* page = nullptr;  // the graphics page shown
   bool intact = false;            // nothing was drawn on it since
   int boxes = -1;                 // its drawn boxes then; -1: not known
   PixelBox box[kMaxDrawnBoxes];
-  decltype(ScreenState::cells) cells{};  // the text screen shown
+  union {  // the text screen shown, written whole before it is read
+    decltype(ScreenState::cells) cells;
+  };
   int cursorCol = 0, cursorRow = 0;
   bool cursor = false;  // with the cursor
 };
