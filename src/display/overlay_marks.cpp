@@ -132,12 +132,15 @@ void DrawCutMark(const Drawn& a, int colour) {
 
 namespace {
 
-// The angles d(i) = sweep * i / steps, i = 0..steps, with their sines and
-// cosines, for the arcs of the last few sweeps.
+// The angles d(i) = sweep * i / steps, i = 0..steps, each with its cosine
+// and sine, for the arcs of the last few sweeps.
 struct ArcTable {
   double sweep = 0;
   int steps = 0;
-  std::vector<double> angles, cosines, sines;
+  std::vector<double> values;  // d, cos d, sin d for each i
+  double Angle(int i) const { return values[3 * size_t(i)]; }
+  double Cos(int i) const { return values[3 * size_t(i) + 1]; }
+  double Sin(int i) const { return values[3 * size_t(i) + 2]; }
 };
 const ArcTable& ArcTableOf(double sweep, int steps) {
   static ArcTable tables[4];
@@ -147,10 +150,10 @@ const ArcTable& ArcTableOf(double sweep, int steps) {
   ArcTable& t = tables[next];
   next = (next + 1) % 4;
   t.sweep = sweep, t.steps = steps;
-  t.angles.resize(size_t(steps) + 1), t.cosines.resize(size_t(steps) + 1), t.sines.resize(size_t(steps) + 1);
+  t.values.clear();
   for (int i = 0; i <= steps; ++i) {
     const double d = sweep * i / steps;
-    t.angles[size_t(i)] = d, t.cosines[size_t(i)] = std::cos(d), t.sines[size_t(i)] = std::sin(d);
+    t.values.insert(t.values.end(), {d, std::cos(d), std::sin(d)});
   }
   return t;
 }
@@ -169,28 +172,30 @@ void DrawCurvedArrow(int cx, int cy, int r, double from, double sweep, int colou
   // point is worked out from cos a and sin a as Px would: every pixel is the
   // one that those would give.
   const ArcTable& arc = ArcTableOf(sweep, steps);
-  static std::vector<int> xs, ys;
-  xs.resize(size_t(steps) + 1), ys.resize(size_t(steps) + 1);
+  static std::vector<int> points;  // x, y of each point
+  points.resize(2 * (size_t(steps) + 1));
+  int* xs = points.data();
+  int* ys = xs + steps + 1;
   xs[0] = Px(cx + r * cosFrom), ys[0] = Px(cy - ry * sinFrom);
   const bool inside = std::abs(cx) + r < kFar - 8 && std::abs(cy) + ry < kFar - 8;
   constexpr double kShift = 8192;  // v + kShift > 0: rounds to nearest by truncation
   int unsure = !inside;
   for (int i = 1; i <= steps; ++i) {
-    const double d = arc.angles[size_t(i)];
+    const double d = arc.Angle(i);
     const double a = from + d;
     const double back = a - from, e = (from - (a - back)) + (d - back);  // from + d = a + e exactly
-    const double c = cosFrom * arc.cosines[size_t(i)] - sinFrom * arc.sines[size_t(i)];
-    const double s = sinFrom * arc.cosines[size_t(i)] + cosFrom * arc.sines[size_t(i)];
+    const double c = cosFrom * arc.Cos(i) - sinFrom * arc.Sin(i);
+    const double s = sinFrom * arc.Cos(i) + cosFrom * arc.Sin(i);
     const double fx = cx + r * (c + e * s) + (kShift + 0.5), fy = cy - ry * (s - e * c) + (kShift + 0.5);
     const int x = static_cast<int>(fx), y = static_cast<int>(fy);
     const double offX = fx - x, offY = fy - y;  // 0 <= off < 1
-    xs[size_t(i)] = x - static_cast<int>(kShift), ys[size_t(i)] = y - static_cast<int>(kShift);
+    xs[i] = x - static_cast<int>(kShift), ys[i] = y - static_cast<int>(kShift);
     unsure |= (std::fabs(e) >= 1e-8) | (offX < 1e-7) | (offX > 1 - 1e-7) | (offY < 1e-7) | (offY > 1 - 1e-7);
   }
   if (unsure)
     for (int i = 1; i <= steps; ++i) {
-      const double a = from + arc.angles[size_t(i)];
-      xs[size_t(i)] = Px(cx + r * std::cos(a)), ys[size_t(i)] = Px(cy - ry * std::sin(a));
+      const double a = from + arc.Angle(i);
+      xs[i] = Px(cx + r * std::cos(a)), ys[i] = Px(cy - ry * std::sin(a));
     }
   WillDraw(cx - r - 6, Px(cy - ry) - 6, cx + r + 6, Px(cy + ry) + 6);
   SetColor(colour);
@@ -204,7 +209,7 @@ void DrawCurvedArrow(int cx, int cy, int r, double from, double sweep, int colou
     travelled += along;
     if (travelled - kPeriod * periods >= kPeriod) periods += 1;
     const bool on = style == Style::Velocity || travelled - kPeriod * periods < kDash;
-    const int x = xs[size_t(i)], y = ys[size_t(i)], lastX = xs[size_t(i) - 1], lastY = ys[size_t(i) - 1];
+    const int x = xs[i], y = ys[i], lastX = xs[i - 1], lastY = ys[i - 1];
     // A segment a pixel long is its two ends, and where the last segment
     // drawn ended is drawn already.
     if (on && std::abs(x - lastX) <= 1 && std::abs(y - lastY) <= 1) {
@@ -215,7 +220,7 @@ void DrawCurvedArrow(int cx, int cy, int r, double from, double sweep, int colou
     }
     lastOn = on;
   }
-  const int lastX = xs[size_t(steps)], lastY = ys[size_t(steps)];
+  const int lastX = xs[steps], lastY = ys[steps];
   const double end = from + sweep, sense = sweep > 0 ? 1 : -1;
   double ux = -r * std::sin(end) * sense, uy = -ry * std::cos(end) * sense;
   const double n = std::sqrt(ux * ux + uy * uy);
