@@ -499,7 +499,7 @@
 
   // --- The end of a run: [key, params] of the words that say what it means.
   function ending(status) {
-    return ("end-" + status) in scWords ? ["end-" + status, {}] : ["end-other", {status: status}];
+    return scLanguage.has("end-" + status) ? ["end-" + status, {}] : ["end-other", {status: status}];
   }
   // The end, with "Start again", in view.
   var end = null;
@@ -589,9 +589,11 @@
   // the run's texts from its next screen on.
   var languages = $("language");
   function chooseLanguage(code) {
-    scLanguage.set(code);
-    languages.value = scLanguage.code;
-    if (run) run.setLanguage(scLanguage.code);
+    if (run) run.setLanguage(code);  // at once; the page's words once they have come
+    scLanguage.set(code).then(function() {
+      languages.value = scLanguage.code;
+      if (run) run.setLanguage(scLanguage.code);
+    });
   }
   languages.addEventListener("change", function() { chooseLanguage(languages.value); });
   // The guide's list of the printout's labels, each with its meaning.

@@ -3,9 +3,13 @@
 // network the kept copy answers.
 "use strict";
 var CACHE = "slidercrank";
-var FILES = ["./", "index.html", "words.js", "language.js", "module.js", "page.js", "page.css", "plots.js", "slidercrank.js",
+// The words of every language are kept, not only the first visit's: the
+// Language control switches offline too.
+var FILES = ["./", "index.html", "language.js", "module.js", "page.js", "page.css", "plots.js", "slidercrank.js",
              "slidercrank.wasm", "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable.png", "exercise.js",
-             "exercise_link.js", "exercise.css", "qr.js"];
+             "exercise_link.js", "exercise.css", "qr.js"].concat("@LANGUAGES@".split(" ").map(function(code) {
+               return "words-" + code + ".js";
+             }));
 
 self.addEventListener("install", function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) { return cache.addAll(FILES); }).then(function() {

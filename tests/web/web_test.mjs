@@ -418,17 +418,19 @@ async function russianPass() {
         `Russian: the guide quotes the final question from the program's texts, the English edition beside it (${quote})`);
   let langs = await langsOfTexts(page);
   check(langs.wrong.length === 0 && langs.ru > 50, `Russian: every Russian text is marked lang="ru" (${langs.ru}; not: ${langs.wrong})`);
-  // The page's words have a column for each language of the program's, and
-  // every word and quote the page names is there.
+  // The page's words are there in each language of the program's, each
+  // with the same entries, and every word and quote the page names is there.
   const table = await page.evaluate(async () => {
     const texts = (await scModule.tools()).texts();
+    await scLanguage.load(scLanguages);
+    const keys = (code) => Object.keys(scWords[code]).sort().join(" ");
     return {program: texts.languages, page: scLanguages,
-            short: Object.keys(scWords).filter((k) => scWords[k].length !== scLanguages.length),
+            short: scLanguages.filter((code) => keys(code) !== keys(scLanguages[0])),
             missing: (document.body.innerText.match(/\[[a-z0-9-]+\]/g) || []).concat(
               [...document.querySelectorAll("q[data-text]")].filter((q) => !q.textContent).map((q) => q.dataset.text))};
   });
   check(JSON.stringify(table.program) === JSON.stringify(table.page) && table.short.length === 0 && table.missing.length === 0,
-        `the page's words have the program's languages (${table.page}; entries short of a column: ${table.short}; ` +
+        `the page's words have the program's languages (${table.page}; languages short of an entry: ${table.short}; ` +
         `words or quotes missing: ${table.missing})`);
   await page.keyboard.press("Enter");
   for (const v of values) {
