@@ -165,9 +165,10 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qr.js
   DEPENDS ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json VERBATIM)
 list(APPEND page_outputs ${CMAKE_BINARY_DIR}/qr.js)
 # The program's icons for the page (any shape at 192 and 512 pixels, and a
-# maskable one), drawn by the native build (make web makes them) and
-# compressed again by zopflipng (a tenth fewer bytes than zlib's best).
-find_program(SC_ZOPFLIPNG zopflipng REQUIRED)
+# maskable one), drawn by the native build (make web makes them), as lossless
+# WebP (the same pixels in a fifth fewer bytes than the best PNG; every
+# browser that runs the page reads it).
+find_program(SC_CWEBP cwebp REQUIRED)
 set(SC_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/icons/web
     CACHE PATH "The page's icons from the native build (make web makes them)")
 foreach(name icon-192.png icon-512.png icon-maskable.png)
@@ -175,11 +176,11 @@ foreach(name icon-192.png icon-512.png icon-maskable.png)
     message(FATAL_ERROR "${SC_WEB_ICONS}/${name} is missing: `make web` draws it first "
                         "(cmake --build --preset release --target sc_icon)")
   endif()
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/${name}  # zopflipng keeps a smaller file it finds
-    COMMAND ${SC_ZOPFLIPNG} -y ${SC_WEB_ICONS}/${name} ${CMAKE_BINARY_DIR}/${name}
+  string(REGEX REPLACE "png$" "webp" served ${name})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${served}
+    COMMAND ${SC_CWEBP} -quiet -lossless -z 9 ${SC_WEB_ICONS}/${name} -o ${CMAKE_BINARY_DIR}/${served}
     DEPENDS ${SC_WEB_ICONS}/${name} VERBATIM)
-  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${name})
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${served})
 endforeach()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html

@@ -17,8 +17,8 @@ import {readWords} from "./words_table.mjs";
 const kProgram = ["index.html", "slidercrank.js", "slidercrank.wasm"];
 const kLanguages = readWords().languages;
 const kWords = kLanguages.map((code) => `words-${code}.js`);
-const kPage = ["language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon-192.png",
-               "icon-512.png", "icon-maskable.png", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"];
+const kPage = ["language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon-192.webp",
+               "icon-512.webp", "icon-maskable.webp", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"];
 
 const gzipSize = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
 
@@ -58,8 +58,9 @@ function replaceOnce(html, from, to) {
 function bundle(dir) {
   const read = (n) => fs.readFileSync(path.join(dir, n), "utf8");
   let html = read("index.html");
-  const iconUrl = "data:image/png;base64," + fs.readFileSync(path.join(dir, "icon-192.png")).toString("base64");
-  html = replaceOnce(html, '<link rel="icon" href="icon-192.png">', `<link rel="icon" href="${iconUrl}">`);
+  const iconUrl = "data:image/webp;base64," + fs.readFileSync(path.join(dir, "icon-192.webp")).toString("base64");
+  html = replaceOnce(html, '<link rel="icon" href="icon-192.webp" type="image/webp">',
+                     `<link rel="icon" href="${iconUrl}" type="image/webp">`);
   html = replaceOnce(html, '<link rel="manifest" href="manifest.webmanifest">\n', "");
   for (const name of ["page.css", "exercise.css"])
     html = replaceOnce(html, `<link rel="stylesheet" href="${name}">`, `<style>\n${read(name)}</style>`);

@@ -232,8 +232,7 @@
       var input = el("input", {id: "ex-a" + i, inputmode: "decimal", autocomplete: "off", size: 10, value: s.answers[i],
                                readOnly: !!s.handedIn, "aria-describedby": "ex-v" + i,
                                oninput: function() { s.answers[i] = input.value; }});
-      var mark = el("span", {id: "ex-v" + i, "class": "ex-verdict " + (s.ok[i] === undefined ? "" : s.ok[i] ? "right" : "wrong"),
-                             text: s.ok[i] === undefined ? "" : s.ok[i] ? "✓ " + word("ex-right") : "✗ " + word("ex-wrong")});
+      var mark = showVerdict(el("span", {id: "ex-v" + i}), s.ok[i]);
       list.appendChild(el("li", {}, [el("label", {"for": input.id, text: questionText(q) + " "}), input, " ", mark]));
     });
     kids.push(list);
@@ -249,6 +248,14 @@
     p.replaceChildren.apply(p, kids);
   }
 
+  // A question's verdict: right, wrong, or none before it is checked.
+  var verdictText = function(ok) { return ok ? "✓ " + word("ex-right") : "✗ " + word("ex-wrong"); };
+  function showVerdict(mark, ok) {
+    mark.textContent = ok === undefined ? "" : verdictText(ok);
+    mark.className = "ex-verdict " + (ok === undefined ? "" : ok ? "right" : "wrong");
+    return mark;
+  }
+
   // Marks every answered question right or wrong; a try of each.
   function check() {
     withTools(function(tools) {
@@ -262,11 +269,7 @@
         st.tries[i]++;
         st.ok[i] = judge(tools, st.answers[i], st.expected[i], ex.tol);
       });
-      ex.q.forEach(function(q, i) {
-        var mark = $("ex-v" + i);
-        mark.textContent = st.ok[i] === undefined ? "" : st.ok[i] ? "✓ " + word("ex-right") : "✗ " + word("ex-wrong");
-        mark.className = "ex-verdict " + (st.ok[i] === undefined ? "" : st.ok[i] ? "right" : "wrong");
-      });
+      ex.q.forEach(function(q, i) { showVerdict($("ex-v" + i), st.ok[i]); });
       $("ex-status").textContent = word("ex-checks", {n: st.checks, right: st.ok.filter(Boolean).length, of: ex.q.length});
       lms.post("check");
     });
@@ -298,7 +301,7 @@
       var e = st.expected[i];
       return el("tr", {}, [el("td", {text: (i + 1) + ". " + questionText(q)}), el("td", {text: st.answers[i] || "–"}),
                            el("td", {text: e.text}), el("td", {"class": st.ok[i] ? "right" : "wrong",
-                                                            text: st.ok[i] ? "✓ " + word("ex-right") : "✗ " + word("ex-wrong")})]);
+                                                            text: verdictText(st.ok[i])})]);
     });
     var blocks = ex.q.map(function(q, i) {
       return el("div", {}, [el("h3", {text: (i + 1) + ". " + word("ex-block")}),

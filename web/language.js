@@ -27,8 +27,9 @@
 // given them), apply(root) (the words and quotes of the elements under
 // root, by default the whole page), textsLoaded(table) (tools.texts()'s
 // answer).
-// A param is text, {text, lang} (text in a language of its own) or {html}
-// (HTML made with html()).
+// A param is text, {text, lang} (text in a language of its own), {html}
+// (HTML made with html()) or {word, params} (a word of its own, in the
+// language of the one it is put into).
 "use strict";
 var scLanguage = (function() {
   var column = function(code) { return scLanguages.indexOf(code); };
@@ -67,10 +68,13 @@ var scLanguage = (function() {
     return text;
   }
   api.has = function(key) { return scWords[api.code][key] !== undefined; };
-  function fill(text, params, escape) {
+  function fill(text, params, escape, code) {
     return text.replace(/\{(\w+)\}/g, function(all, name) {
       if (!params || !(name in params)) return all;
       var p = params[name];
+      if (p !== null && typeof p === "object" && p.word !== undefined) {
+        return fill(entry(p.word, code, p.params), p.params, escape, code);
+      }
       if (p !== null && typeof p === "object" && p.html !== undefined) {
         return escape ? p.html : p.html.replace(/<[^>]*>/g, "");
       }
@@ -83,8 +87,11 @@ var scLanguage = (function() {
   function escapeHtml(s) {
     return s.replace(/[&<>"]/g, function(c) { return {"&": "&amp;", "<": "&lt;", ">": "&gt;", "\"": "&quot;"}[c]; });
   }
-  api.word = function(key, params, code) { return fill(entry(key, code || api.code, params), params, false); };
-  api.html = function(key, params) { return fill(entry(key, api.code, params), params, true); };
+  api.word = function(key, params, code) {
+    code = code || api.code;
+    return fill(entry(key, code, params), params, false, code);
+  };
+  api.html = function(key, params) { return fill(entry(key, api.code, params), params, true, api.code); };
 
   api.screenText = function(key, code) {
     var row = texts && texts.texts[key];

@@ -89,8 +89,8 @@
       if (key === "v") {
         var values = value.split(",");
         if (values.length !== 10) {
-          return {error: [value.indexOf(";") >= 0 || values.length > 10 ? "link-v-count-comma" : "link-v-count",
-                          {n: values.length}]};
+          return {error: ["link-v-count", {n: values.length,
+                                           comma: value.indexOf(";") >= 0 || values.length > 10 ? {word: "link-v-comma"} : ""}]};
         }
         out.values = values;
       } else if (key === "ex") {  // an exercise (web/exercise.js) with its own values
@@ -129,7 +129,7 @@
       return;
     }
     var broken = function(why) {  // [key, params] of why
-      say("link-broken", {why: {html: scLanguage.html(why[0], why[1])}});
+      say("link-broken", {why: {word: why[0], params: why[1]}});
       if (link === checked) link = null;
     };
     if (parsed.error) {
@@ -559,7 +559,8 @@
       onAbort: function(what) {
         if (r !== run) return;
         sc.status = "aborted";
-        showEnd([printed.blocks > 0 ? "end-aborted-after" : "end-aborted", {what: program(what), n: printed.blocks}]);
+        var after = printed.blocks > 0 ? {word: "end-aborted-after", params: {n: printed.blocks}} : "";
+        showEnd(["end-aborted", {what: program(what), after: after}]);
         printoutChanged();
       },
       onLoadFailed: loadFailed,

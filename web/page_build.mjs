@@ -23,11 +23,13 @@ const [mode, ...args] = process.argv.slice(2);
 // A page script minified: ES2020 out (the page needs a browser of that age
 // anyway); a function expression that uses no `this` becomes an arrow (no
 // script constructs one with `new`), a method written as a function a
-// method; `preamble` is kept as its first line.
+// method, the built-ins taken as the standard ones (no script replaces
+// them), a function's vars declared once at its top; `preamble` is kept as
+// its first line.
 async function minified(text, preamble) {
   const {minify} = require("terser");
-  const {code} = await minify(text, {ecma: 2020, compress: {passes: 2, unsafe_arrows: true, unsafe_methods: true},
-                                     mangle: true, format: {comments: false, preamble}});
+  const compress = {passes: 2, unsafe: true, unsafe_arrows: true, unsafe_methods: true, hoist_vars: true};
+  const {code} = await minify(text, {ecma: 2020, compress, mangle: true, format: {comments: false, preamble}});
   return code + "\n";
 }
 

@@ -6,7 +6,7 @@ var CACHE = "slidercrank";
 // The words of every language are kept, not only the first visit's: the
 // Language control switches offline too.
 var FILES = ["./", "index.html", "language.js", "module.js", "page.js", "page.css", "plots.js", "slidercrank.js",
-             "slidercrank.wasm", "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable.png", "exercise.js",
+             "slidercrank.wasm", "manifest.webmanifest", "icon-192.webp", "icon-512.webp", "icon-maskable.webp", "exercise.js",
              "exercise_link.js", "exercise.css", "qr.js"].concat("@LANGUAGES@".split(" ").map(function(code) {
                return "words-" + code + ".js";
              }));

@@ -41,7 +41,7 @@ words_bytes=0
 for words in "$web"/words-*.js; do
   [ "$(bytes "$words")" -le "$words_bytes" ] || words_bytes=$(bytes "$words")
 done
-common_bytes=$(bytes "$web"/{language.js,module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.png,icon-512.png,icon-maskable.png,exercise.js,exercise_link.js,exercise.css,qr.js})
+common_bytes=$(bytes "$web"/{language.js,module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.webp,icon-512.webp,icon-maskable.webp,exercise.js,exercise_link.js,exercise.css,qr.js})
 visit_bytes=$((common_bytes + words_bytes))
 own_bytes=$((common_bytes + $(bytes "$web"/words-*.js)))
 echo "the page's own files: $visit_bytes bytes for a visit in its heaviest language, $own_bytes in all"
