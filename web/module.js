@@ -53,8 +53,10 @@
 //     tools.checkSetting(name, value) -> {ok: true} | {why}: name "pace",
 //       "vectors" or "paths", as the control or the link gives it
 //     tools.printoutUpdate() -> what was printed since the last call:
-//       {text, open, reports: [{report, values, ended, complete}], more}
-//       (see src/web/printout_page.cpp)
+//       {text, open, reports: [{report, blocks, ended, complete, from,
+//       panels}], more}: the panel's new lines and open last line, and each
+//       changed report's plot axes and new points (src/web/printout_page.cpp)
+//     tools.plotSpec() -> the plots' panels, curves, styles and grid
 //     tools.printoutLabels() -> ["t", "fi1", ...]: a block's values in order
 //     tools.printoutGroups() -> [[[line, ...], ...], ...]: each report's
 //       blocks and legend as lines of text, for the print view
@@ -73,9 +75,10 @@
 //       {status: "stopped", printout}       ended by stop()
 //       {status: "refused", error}          checkValues's answer: nothing ran
 //       {status: "aborted", why}            the module could not go on
-//     `printout` is a Uint8Array of code page 866 bytes; tools can read it
-//     once made the printer file, but a hidden run's own printout is for
-//     checking (its blocks, its end), never the page's printer.
+//     `printout` is a Uint8Array of code page 866 bytes, never the page's
+//     printer file; outcome.blocks() reads its whole blocks: [{report,
+//     values: [in the order of tools.printoutLabels()], lines: [its six
+//     lines as text]}] (all but "refused" and "aborted" have it).
 "use strict";
 (function() {
   var compiled = null;  // Promise of the compiled WebAssembly module
@@ -196,6 +199,7 @@
             printoutUpdate: function() { return call(m, "sc_printout_update", []); },
             printoutLabels: function() { return call(m, "sc_printout_labels", []); },
             printoutGroups: function() { return call(m, "sc_printout_groups", []); },
+            plotSpec: function() { return call(m, "sc_plot_spec", []); },
           });
         }, reject);
       });
@@ -213,6 +217,7 @@
     var done = new Promise(function(resolve) {
       var settle = function(outcome) {
         outcome.printout = printout();
+        if (m) outcome.blocks = function() { return call(m, "sc_printout_blocks", []); };
         resolve(outcome);
       };
       instance({

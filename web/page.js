@@ -219,69 +219,86 @@
   });
 
   // --- The printout, its plots and its print view, read by the module's
-  // printout reader as the printer file grows.
-  var printed = {text: "", open: "", labels: null, reports: [], blocks: 0};
-  var openLine = document.createTextNode("");
-  $("printout").appendChild(openLine);
+  // printout reader as the printer file grows: the panel and the plots get
+  // only what is new.
+  var printed = {text: "", open: "", blocks: 0, reports: []};  // reports: {blocks, complete, title, plots}
+  var panel = $("printout");
+  var openLine = document.createElement("span");
+  panel.appendChild(openLine);
 
-  // What was printed since the last update: its text into the panel (the
-  // open last line apart), its whole blocks to the plots.
+  function reportTitle(report, r) {
+    report.title.textContent = "Report " + (r + 1) + (report.complete ? "" : " (so far)") + ": " +
+                               report.blocks + " steps against t";
+  }
+
+  // What was printed since the last update, as much as the module reads at
+  // once: its lines into the panel (the open last line apart), the news of
+  // its reports to their plots. True when there is more.
   function readPrintout() {
-    var u;
-    do {
-      u = tools.printoutUpdate();
-      var panel = $("printout");
-      var atEnd = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
-      if (u.text) {
-        printed.text += u.text;
-        panel.insertBefore(document.createTextNode(u.text), openLine);
+    var u = tools.printoutUpdate(), spec = null;
+    var atEnd = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
+    if (u.text) {
+      printed.text += u.text;
+      var lines = document.createElement("span");
+      lines.textContent = u.text;
+      panel.insertBefore(lines, openLine);
+    }
+    printed.open = u.open;
+    if (openLine.textContent !== u.open) openLine.textContent = u.open;
+    if (atEnd) panel.scrollTop = panel.scrollHeight;
+    u.reports.forEach(function(news) {
+      var report = printed.reports[news.report];
+      if (!report) report = printed.reports[news.report] = {blocks: 0, complete: false, title: null, plots: null};
+      printed.blocks += news.blocks - report.blocks;
+      report.blocks = news.blocks;
+      report.complete = news.complete;
+      if (!news.panels) return;
+      if (!report.plots) {
+        spec = spec || tools.plotSpec();
+        report.title = document.createElement("h3");
+        report.plots = new scPlots.Report(spec);
+        $("plots").appendChild(report.title);
+        report.plots.elements.forEach(function(e) { $("plots").appendChild(e); });
+        $("plots").hidden = false;
       }
-      printed.open = u.open;
-      if (openLine.data !== u.open) openLine.data = u.open;
-      if (atEnd) panel.scrollTop = panel.scrollHeight;
-      if (!printed.labels) printed.labels = tools.printoutLabels();
-      var n = printed.labels.length;
-      u.reports.forEach(function(news) {
-        var report = printed.reports[news.report] || (printed.reports[news.report] = {blocks: [], complete: false});
-        for (var i = 0; i + n <= news.values.length; i += n) report.blocks.push(news.values.slice(i, i + n));
-        printed.blocks += news.values.length / n;
-        if (news.ended) report.complete = news.complete;
-      });
-    } while (u.more);
-  }
-
-  function showPlots() {
-    var plots = $("plots");
-    plots.textContent = "";
-    var shown = 0;
-    printed.reports.forEach(function(report, r) {
-      if (report.blocks.length === 0) return;
-      var title = document.createElement("h3");
-      title.textContent = "Report " + (r + 1) + (report.complete ? "" : " (so far)") + ": " +
-                          report.blocks.length + " steps against t";
-      plots.appendChild(title);
-      scPlots.reportPanels(report.blocks, printed.labels).forEach(function(p) { plots.appendChild(p); });
-      ++shown;
+      report.plots.update(news);
+      reportTitle(report, news.report);
     });
-    plots.hidden = shown === 0;
+    return u.more;
   }
 
-  var updateQueued = false;
+  // The panel is brought up to date when the run says that the printer file
+  // has grown (at its waits, every 50 ms while it prints), at most every
+  // kUpdateMs, and once more after the last news; each task reads a part,
+  // the next part goes on in a task of its own (a message, as the run's own
+  // waits are, so that the two take turns).
+  var kUpdateMs = 200;
+  var lastUpdate = -Infinity, later = null, reading = false;
+  var soon = new MessageChannel();
+  soon.port1.onmessage = updatePrintout;
+  function updatePrintout() {
+    clearTimeout(later);
+    later = null;
+    lastUpdate = performance.now();
+    reading = readPrintout();
+    if (reading) soon.port2.postMessage(0);
+    var blocks = printed.blocks;
+    $("block-count").textContent = blocks === 0 ? "nothing printed yet" : blocks === 1 ? "1 block" : blocks + " blocks";
+    if (blocks > 0) $("printer").open = true;
+    noteConfirmed();
+  }
   function printoutChanged() {
-    if (updateQueued) return;
-    updateQueued = true;
-    scModule.tools().then(function(t) {
-      tools = t;
-      setTimeout(function() {
-        updateQueued = false;
-        readPrintout();
-        var blocks = printed.blocks;
-        $("block-count").textContent = blocks === 0 ? "nothing printed yet" : blocks === 1 ? "1 block" : blocks + " blocks";
-        if (blocks > 0) $("printer").open = true;
-        showPlots();
-        noteConfirmed();
-      }, 0);
-    });
+    if (!tools) {
+      scModule.tools().then(function(t) {
+        tools = t;
+        printoutChanged();
+      });
+      return;
+    }
+    if (reading) return;  // the next part is on its way
+    var wait = lastUpdate + kUpdateMs - performance.now();
+    if (wait <= 0) updatePrintout();
+    else if (later === null) later = setTimeout(updatePrintout, wait);
   }
 
   function buildPrintView() {
@@ -296,10 +313,10 @@
         view.appendChild(pre);
       });
       var report = printed.reports[r];
-      if (report && report.blocks.length > 0) {
+      if (report && report.plots) {
         var div = document.createElement("div");
         div.className = "report-plots";
-        scPlots.reportPanels(report.blocks, printed.labels).forEach(function(p) { div.appendChild(p); });
+        report.plots.elements.forEach(function(e) { div.appendChild(e.cloneNode(true)); });
         view.appendChild(div);
       }
     });

@@ -84,6 +84,14 @@ keys+=$'\r\r\x1b'
 headless "$work/long" "$keys"
 [ "$(cat "$work/long/status")" = 1 ] || fail "headless run of the long example ended with $(cat "$work/long/status")"
 
+# A printout of 10^4 blocks.
+huge=(0.1 2 0.2 0.5 -0.2 1 0.0000001 0.0001 1000 0.1)
+keys=$'\r'
+for v in "${huge[@]}"; do keys+="$v"$'\r'; done
+keys+=$'\r\r\x1b'
+headless "$work/huge" "$keys"
+[ "$(cat "$work/huge/status")" = 1 ] || fail "headless run of 10^4 blocks ended with $(cat "$work/huge/status")"
+
 # A malformed first value.
 headless "$work/fault" $'\r1,5\r'
 [ "$(cat "$work/fault/status")" = 106 ] || fail "headless fault run ended with $(cat "$work/fault/status")"
@@ -117,5 +125,6 @@ cd "$root/tests/web"
 node web_test.mjs --web "$web" --fonts "$web/generated/font8x14.cpp" \
   --values "${values[*]}" --printout "$work/pass/lpt" --question "$work/question.rgb" \
   --long-values "${long[*]}" --long-printout "$work/long/lpt" \
+  --huge-values "${huge[*]}" --huge-printout "$work/huge/lpt" \
   --overlay-question "$work/overlay.rgb" --paced-ms "$paced_ms" \
   --dialog "$work/fault/shots/$dialog" --typed '1,5' --verdicts "$verdicts" ${WEB_TEST_SHOTS:+--shots "$WEB_TEST_SHOTS"}

@@ -13,7 +13,9 @@ const {values: args} = parseArgs({
     web: {type: "string"}, fonts: {type: "string"}, values: {type: "string"}, printout: {type: "string"},
     question: {type: "string"}, dialog: {type: "string"}, typed: {type: "string"}, shots: {type: "string"},
     "long-values": {type: "string"}, "long-printout": {type: "string"}, "overlay-question": {type: "string"},
-    "paced-ms": {type: "string"}, verdicts: {type: "string"},
+    "paced-ms": {type: "string"}, verdicts: {type: "string"}, "huge-values": {type: "string"},
+    "huge-printout": {type: "string"}, bench: {type: "string"}, "bench-printout": {type: "string"},
+    throttle: {type: "string"},
   },
 });
 
@@ -109,7 +111,7 @@ function differingPixels(rgba, rgb) {
     if (rgba[4 * p] !== rgb[3 * p] || rgba[4 * p + 1] !== rgb[3 * p + 1] || rgba[4 * p + 2] !== rgb[3 * p + 2]) ++differing;
   return differing;
 }
-const expectedQuestion = fs.readFileSync(args.question);
+const expectedQuestion = args.bench ? null : fs.readFileSync(args.question);
 const equalsQuestion = (rgba) => differingPixels(rgba, expectedQuestion);
 
 async function openPage(browser, url, options = {viewport: {width: 1600, height: 1000}}) {
@@ -232,9 +234,9 @@ async function malformedNumber() {
 // --- The classroom page: touch keys, links, plots, the print view, a run
 // again, the one-file page and the offline page.
 
-const values = args.values.split(" ");
-const expected = fs.readFileSync(args.printout);
-const expectedText = decode(expected).replace(/\r\n/g, "\n");
+const values = args.bench ? [] : args.values.split(" ");
+const expected = args.bench ? null : fs.readFileSync(args.printout);
+const expectedText = args.bench ? "" : decode(expected).replace(/\r\n/g, "\n");
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function titleShown(page, what = "the title screen is shown") {
@@ -300,19 +302,20 @@ async function phonePass() {
   // The plots: the four panels, the curves under their labels, and Vc's
   // highest point where the largest printed Vc is.
   const curves = await page.$$eval("#plots polyline", (ps) => ps.map((p) => ({
-    label: p.dataset.label, values: p.dataset.values.split(" ").map(Number), scale: p.dataset.scale.split(" ").map(Number),
+    label: p.dataset.label, scale: p.dataset.scale.split(" ").map(Number), marks: p.nextElementSibling.children.length,
     ys: p.getAttribute("points").split(" ").map((xy) => Number(xy.split(",")[1])),
   })));
   check((await page.$$("#plots .plot svg")).length === 4, "plots: four panels after the printout");
   check(curves.map((c) => c.label).join(" ") === "Vb Vm Wb Wm Wmt Wmn Vrc Vc Wrc Wcor Wc", "plots: the curves of the converter's panels");
   const vc = curves.find((c) => c.label === "Vc");
   const want = printedMax("Vc");
-  const got = vc ? Math.max(...vc.values) : NaN;
-  check(vc && vc.values.length === 5 && got === want, `plots: the plotted maximum of Vc is the largest printed Vc (${got}, ${want})`);
-  if (vc) {
+  if (vc) {  // the highest point, read back through the axis's scale (points are rounded to 0.01)
     const [first, last, bottom, top] = vc.scale;
-    const yOfMax = bottom - (want - first) / (last - first) * (bottom - top);
-    check(Math.abs(Math.min(...vc.ys) - yOfMax) < 0.02, "plots: Vc's highest point stands at the largest printed Vc on the axis");
+    const got = first + (bottom - Math.min(...vc.ys)) / (bottom - top) * (last - first);
+    check(vc.marks === 5 && Math.abs(got - want) < 0.01 * (last - first) / (bottom - top) + 1e-9,
+          `plots: a mark at each of the 5 steps, and Vc's highest point at the largest printed Vc (${got.toFixed(4)}, ${want})`);
+  } else {
+    check(false, "plots: a curve of Vc");
   }
   const ticks = await page.$$eval("#plots .plot:nth-of-type(3) text", (ts) => ts.map((t) => t.textContent));
   check(ticks.includes("t") && ticks.includes("0.5"), "plots: axes with tick labels and the name of t");
@@ -530,6 +533,56 @@ async function checkedLinks() {
   await page.close();
 }
 
+// A printout of 10^4 blocks in a run, and 10^4 more after Start again: the
+// run goes on to its final question, the printer file, the panel and the
+// plots hold all of it. The page's clock is Playwright's, run fast: the
+// 4 x 10^4 frames of each animation take no real time of their own.
+async function longPrintout() {
+  const page = await browser.newPage({viewport: {width: 1024, height: 700}});
+  page.on("pageerror", (e) => check(false, `long printout: no error on the page: ${e.message}`));
+  await page.clock.install();
+  await page.goto(`${url}#v=${args["huge-values"].split(" ").join(",")}&pace=1000`);
+  const one = fs.readFileSync(args["huge-printout"]);
+  const blocks = (one.toString("latin1").match(/^-{70}\r$/gm) || []).length;
+  for (let run = 1; run <= 2; ++run) {
+    await page.clock.runFor(6000);  // the title
+    await page.keyboard.press("Enter");
+    await page.clock.runFor(6000);  // the dialog's pause and the link's values
+    await page.keyboard.press("Enter");  // all correct
+    await page.clock.runFor(100);
+    await page.keyboard.press("Enter");  // print, as soon as the question comes
+    let size = 0;
+    for (let i = 0; i < 200 && size < run * one.length; ++i) {
+      await page.clock.runFor(20000);
+      size = await page.evaluate(() => window.slidercrank.printout().length);
+      if (await page.evaluate(() => window.slidercrank.status !== null)) break;
+    }
+    await page.clock.runFor(2000);  // the panel's last update, read in parts
+    await waitFor(`long printout, run ${run}: the panel counts every block`, 60, async () => {
+      await page.clock.runFor(500);
+      return (await page.textContent("#block-count")) === `${run * blocks} blocks`;
+    });
+    const state = await page.evaluate(() => ({
+      status: window.slidercrank.status, shown: document.getElementById("printout").textContent.length,
+      count: document.getElementById("block-count").textContent, titles: [...document.querySelectorAll("#plots h3")].map((h) => h.textContent),
+    }));
+    const all = Buffer.concat(Array(run).fill(one));
+    const same = (await printoutBytes(page)).equals(all);
+    check(state.status === null && same && state.count === `${run * blocks} blocks` &&
+          state.shown === decode(all).replace(/\r\n/g, "\n").length && state.titles.length === run &&
+          state.titles.every((t) => t === `Report ${state.titles.indexOf(t) + 1}: ${blocks} steps against t`),
+          `long printout, run ${run}: ${run * blocks} blocks printed, shown and plotted, the run at its final question ` +
+          `(${JSON.stringify({...state, same})})`);
+    await page.keyboard.press("Escape");
+    await page.clock.runFor(3000);
+    check(await page.evaluate(() => window.slidercrank.status) === 1, `long printout, run ${run}: ends with status 1`);
+    if (run === 1) {
+      await page.click("#again");
+    }
+  }
+  await page.close();
+}
+
 // The one-file page opened from disk runs a pass; index.html from disk says
 // what to do instead.
 async function fromDisk() {
@@ -652,10 +705,75 @@ async function faults() {
   }
 }
 
+// The benchmark of the printer panel (--bench VALUES --bench-printout FILE
+// [--throttle N]): the animation at the page's fastest pace, then, with the
+// CPU slowed N times (4: a cheap phone) through the DevTools protocol, the
+// printout: how long after its last block the panel and the plots show all
+// of it, how many updates that took, and the page's longest main-thread
+// task (longtask entries) while it printed. Figures, not checks.
+async function printerBench() {
+  const want = fs.statSync(args["bench-printout"]).size;
+  const blocks = (fs.readFileSync(args["bench-printout"], "latin1").match(/^-{70}\r$/gm) || []).length;
+  const {page} = await openPage(browser, `${url}#v=${args.bench.split(" ").join(",")}&pace=1000`,
+                                {viewport: {width: 1366, height: 768}});
+  await titleShown(page);
+  await page.keyboard.press("Enter");
+  await sleep(3500);
+  await page.keyboard.press("Enter");  // all correct: the animation
+  await waitFor("bench: the print question", 900, async () => page.evaluate(() => {  // drawn in yellow at (20, 40)
+    const d = document.getElementById("screen").getContext("2d").getImageData(20, 38, 210, 10).data;
+    let n = 0;
+    for (let k = 0; k < d.length; k += 4) n += d[k] === 0xFF && d[k + 2] === 0x55;
+    return n > 100;
+  }));
+  const cdp = await page.context().newCDPSession(page);
+  const rate = Number(args.throttle || 4);
+  await cdp.send("Emulation.setCPUThrottlingRate", {rate});
+  await page.evaluate(([size, n]) => {
+    const size_ = () => (window.scModule ? scModule.printerFile.size : window.slidercrank.printout().length);
+    window.bench = {tasks: [], lastBlock: null, shown: null, updates: 0};
+    new PerformanceObserver((l) => l.getEntries().forEach((e) => window.bench.tasks.push(e.duration)))
+      .observe({type: "longtask", buffered: false});
+    new MutationObserver(() => ++window.bench.updates).observe(document.getElementById("printout"), {childList: true});
+    const poll = () => {
+      const b = window.bench, now = performance.now();
+      if (b.lastBlock === null && size_() >= size) b.lastBlock = now;
+      const title = [...document.querySelectorAll("#plots h3")].map((h) => h.textContent).join();
+      if (b.lastBlock !== null && document.getElementById("block-count").textContent === `${n} blocks` &&
+          title.includes(`: ${n} steps`)) {
+        b.shown = now;
+        return;
+      }
+      setTimeout(poll, 50);
+    };
+    window.bench.start = performance.now();
+    poll();
+  }, [want, blocks]);
+  await page.keyboard.press("Enter");  // print
+  await waitFor("bench: the printout shown", 600, () => page.evaluate(() => window.bench.shown !== null));
+  const b = await page.evaluate(() => window.bench);
+  const over = b.tasks.filter((t) => t > 100).length;
+  console.log(`bench at ${rate}x CPU: ${blocks} blocks (${want} bytes) printed in ${((b.lastBlock - b.start) / 1000).toFixed(2)} s; ` +
+              `in the panel and the plots ${((b.shown - b.lastBlock) / 1000).toFixed(2)} s after the last block, ` +
+              `${b.updates} panel updates; main-thread tasks over 50 ms: ${b.tasks.length}, over 100 ms: ${over}, ` +
+              `longest ${Math.max(0, ...b.tasks).toFixed(0)} ms`);
+  await page.close();
+}
+
 // The runs go on side by side: most of their time is the program's own pauses.
+if (args.bench) {
+  try {
+    await printerBench();
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  process.exit(failures.length > 0 ? 1 : 0);
+}
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
-  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, fromDisk, offline, faults, paced].map(guarded));
+  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, longPrintout, fromDisk, offline, faults,
+               paced].map(guarded));
 } finally {
   await browser.close();
   server.kill();
