@@ -92,7 +92,7 @@ set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_
 
 # The page's own files, copied; slidercrank.html inlines them with the
 # program, and the figure of what a browser downloads is printed.
-set(SC_PAGE_FILES index.html module.js page.js page.css plots.js sw.js manifest.webmanifest)
+set(SC_PAGE_FILES module.js page.js page.css plots.js manifest.webmanifest)
 set(page_outputs)
 foreach(f ${SC_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
@@ -107,10 +107,13 @@ if(NOT EXISTS ${SC_WEB_ICON})
   message(FATAL_ERROR "${SC_WEB_ICON} is missing: `make web` draws it first "
                       "(cmake --build --preset release --target sc_icon)")
 endif()
+# index.html and sw.js are written by bundle.mjs, stamped with the build.
 add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/icon.png
-  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR} ${SC_WEB_ICON}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank ${SC_WEB_ICON}
+  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/icon.png ${CMAKE_BINARY_DIR}/index.html
+         ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR} ${SC_WEB_ICON} ${CMAKE_SOURCE_DIR}/web
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank ${SC_WEB_ICON} ${CMAKE_SOURCE_DIR}/web/index.html
+          ${CMAKE_SOURCE_DIR}/web/sw.js
   COMMENT "Writing slidercrank.html"
   VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html)

@@ -97,8 +97,10 @@
     if (inline) {
       compiled = WebAssembly.compile(base64Bytes(inline.textContent));
     } else {
+      var build = document.querySelector('meta[name="slidercrank-build"]');
+      var address = "slidercrank.wasm" + (build ? "?v=" + build.content : "");
       var fetched = function() {
-        return fetch("slidercrank.wasm").then(function(r) {
+        return fetch(address).then(function(r) {
           if (!r.ok) throw new Error("slidercrank.wasm: HTTP " + r.status);
           return r;
         });

@@ -3,14 +3,17 @@
 // feeds the on-screen keys and a link's values into the program's keyboard,
 // and says what the end of a run means.
 // window.slidercrank: `status` (null while a run goes on, then its exit
-// status, or "aborted" when the module could not go on) and `printout()`
-// (the printer file's bytes) are what scripts may rely on.
+// status, or "aborted" when the module could not go on), `printout()` (the
+// printer file's bytes) and `build` (the page's build, as its files are
+// stamped) are what scripts may rely on.
 "use strict";
 (function() {
   var $ = function(id) { return document.getElementById(id); };
   var narrow = window.matchMedia("(max-width: 599px)").matches;
   var printerFile = scModule.printerFile;
+  var build = document.querySelector('meta[name="slidercrank-build"]');
   var sc = window.slidercrank = {
+    build: build ? build.content : "",
     status: null,
     printout: function() { return printerFile.bytes.slice(0, printerFile.size); },
   };
@@ -472,9 +475,25 @@
   if (narrow) $("printer").open = false;
   $("guide").open = !narrow;
 
-  // Offline after the first visit, where a service worker may run.
+  // Offline after the first visit, where a service worker may run; an open
+  // page looks for a new build when it is shown again and every half hour,
+  // and says when one is ready.
   if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol) && !$("sc-wasm")) {
-    navigator.serviceWorker.register("sw.js").catch(function() {});
+    navigator.serviceWorker.register("sw.js").then(function(registration) {
+      registration.addEventListener("updatefound", function() {
+        var worker = registration.installing;
+        if (!worker || !navigator.serviceWorker.controller) return;  // the first visit's
+        worker.addEventListener("statechange", function() {
+          if (worker.state !== "activated") return;
+          sc.newBuild = true;
+          say("A new version of this page is ready: reload the page to use it (download the printout first: " +
+              "a reload starts with an empty printer).");
+        });
+      });
+      var look = function() { registration.update().catch(function() {}); };
+      document.addEventListener("visibilitychange", function() { if (!document.hidden) look(); });
+      setInterval(look, 30 * 60 * 1000);
+    }, function() {});
   }
 
   // The program's code is fetched and compiled at once, beside the script

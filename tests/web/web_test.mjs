@@ -567,7 +567,9 @@ async function longPrintout() {
       count: document.getElementById("block-count").textContent, titles: [...document.querySelectorAll("#plots h3")].map((h) => h.textContent),
     }));
     const all = Buffer.concat(Array(run).fill(one));
-    const same = (await printoutBytes(page)).equals(all);
+    const got = await printoutBytes(page);
+    const same = got.equals(all);
+    if (!same) console.log(`  printed ${got.length} bytes of ${all.length}; message "${await page.textContent("#message")}"`);
     check(state.status === null && same && state.count === `${run * blocks} blocks` &&
           state.shown === decode(all).replace(/\r\n/g, "\n").length && state.titles.length === run &&
           state.titles.every((t) => t === `Report ${state.titles.indexOf(t) + 1}: ${blocks} steps against t`),
@@ -618,6 +620,80 @@ async function offline() {
   await titleShown(page, "offline: the title is shown after a reload without the server");
   check(await page.evaluate(() => document.getElementById("message").hidden), "offline: no message of a failed load");
   await page.close();
+}
+
+// A link whose run never ends and whose overlay looks over the whole run
+// first: the page still answers within a second once the values are
+// confirmed, and its Stop ends the run at once.
+async function endlessLink() {
+  const {page} = await openPage(browser, `${url}#v=1,2,0.2,0.5,-0.2,1.5,0.1,0,1e38,0.1&vectors=both`,
+                                {viewport: {width: 1024, height: 700}});
+  await titleShown(page);
+  await page.evaluate(() => {
+    window.longest = 0;
+    new PerformanceObserver((l) => l.getEntries().forEach((e) => { window.longest = Math.max(window.longest, e.duration); }))
+      .observe({type: "longtask"});
+    let status = null;  // the moment the page learns the end
+    Object.defineProperty(window.slidercrank, "status", {
+      get: () => status, set: (v) => { status = v; window.endedAt = performance.now(); },
+    });
+  });
+  await page.keyboard.press("Enter");
+  await sleep(3500);  // the link's values typed, the confirmation asked
+  await page.keyboard.press("Enter");
+  await sleep(1500);
+  const asked = Date.now();
+  await page.evaluate(() => 1);
+  const answer = Date.now() - asked;
+  await page.click("#keys-toggle");
+  const ms = await page.evaluate(() => new Promise((resolve) => {
+    const at = performance.now();
+    document.querySelector('#keypad button[data-key="Break"]').click();
+    const wait = () => (window.endedAt !== undefined ? resolve(window.endedAt - at) : setTimeout(wait, 5));
+    wait();
+  }));
+  const longest = await page.evaluate(() => window.longest);
+  check(answer < 1000 && longest < 1000, `endless link: the page answers (${answer} ms; longest task ${longest.toFixed(0)} ms)`);
+  check(await page.evaluate(() => window.slidercrank.status) === 255 && ms < 1000,
+        `endless link: Stop ends the run (${ms.toFixed(0)} ms after the click, status 255)`);
+  await page.close();
+}
+
+// A new build is seen: a page served from files a day old (which a browser
+// may keep without asking the server again), then the files updated to a
+// new build: a new visit shows the new build, and the page still open is
+// told that it is ready.
+async function updatedBuild() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "slidercrank-build-"));
+  fs.cpSync(args.web, dir, {recursive: true});
+  const dayAgo = new Date(Date.now() - 24 * 3600 * 1000);
+  for (const f of fs.readdirSync(dir)) fs.utimesSync(path.join(dir, f), dayAgo, dayAgo);
+  const own = await startServer(dir);
+  const context = await browser.newContext();
+  try {
+    const first = await context.newPage();
+    await first.goto(own.url);
+    await waitFor("updates: the service worker controls the page", 15,
+                  () => first.evaluate(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)));
+    const old = await first.evaluate(() => window.slidercrank.build);
+    const next = "0123456789ab";
+    for (const f of ["index.html", "sw.js"]) {
+      const file = path.join(dir, f);
+      fs.writeFileSync(file, fs.readFileSync(file, "utf8").split(old).join(next));
+    }
+    const again = await context.newPage();
+    await again.goto(own.url);
+    const seen = await again.evaluate(() => window.slidercrank.build);
+    check(/^[0-9a-f]{12}$/.test(old) && seen === next, `updates: a new visit shows the new build (${old}, then ${seen})`);
+    await waitFor("updates: the open page is told that a new version is ready", 15,
+                  () => first.evaluate(() => window.slidercrank.newBuild === true));
+    check(/new version of this page is ready/.test(await first.textContent("#message")),
+          "updates: the open page says that a new version is ready");
+  } finally {
+    await context.close();
+    own.server.kill();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
 }
 
 // The pace control, chosen at the title, holds for the animation: at 4
@@ -772,8 +848,8 @@ if (args.bench) {
 }
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
-  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, longPrintout, fromDisk, offline, faults,
-               paced].map(guarded));
+  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, longPrintout, endlessLink, fromDisk,
+               offline, updatedBuild, faults, paced].map(guarded));
 } finally {
   await browser.close();
   server.kill();
