@@ -233,7 +233,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_printout_labels() {
 // start at the first):
 //   {"text": the lines ended since, as text (UTF-8, LF line ends),
 //    "open": the last line while no line end has followed it,
-//    "reports": [the reports whose plots changed or that ended, each
+//    "reports": [the reports whose plots changed (the one being read only
+//      once there is no more to read at once) or that ended, each
 //      {"report": R (from 0), "blocks": its whole blocks so far, "ended",
 //       "complete": it has its whole legend (it ends complete unless the
 //       file goes on where a line could still change that), and once it has blocks
@@ -278,8 +279,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_printout_update() {
   AppendJsonString(gAnswer, openText);
   gAnswer += ",\"reports\":[" + gPlotter.ended;
   gPlotter.ended.clear();
+  // The report being read gets its news once all there is has been read: a
+  // page catching up draws its plots once, not at every part.
   const bool done = LegendDone();
-  if (gPlotter.open.Changed() || done != gPlotter.open.sentComplete) {
+  if (n == 0 && (gPlotter.open.Changed() || done != gPlotter.open.sentComplete)) {
     if (gAnswer.back() != '[') gAnswer += ',';
     gPlotter.open.Append(gAnswer, false, done);
   }
