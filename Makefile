@@ -9,11 +9,12 @@ PRINTOUT_FUZZ_SECONDS ?= 10
 PROGRAM_FUZZ_SECONDS ?= 30
 
 .PHONY: run check deps deps-run deps-package deps-web deps-check configure configure-tests build \
-        tests asan fuzz web bench package clean
+        tests asan fuzz web serve bench package clean
 
-# Builds only the program and runs it; ARGS are passed on (make run ARGS=--help).
+# Builds the program and the printout converter, and runs the program; ARGS
+# are passed on (make run ARGS=--help).
 run: configure
-	cmake --build --preset release -j $(JOBS) --target slidercrank
+	cmake --build --preset release -j $(JOBS) --target slidercrank slidercrank-printout
 	@scripts/run ./build/slidercrank $(ARGS)
 
 check: tests asan fuzz web tests/web/node_modules/.package-lock.json
@@ -66,6 +67,10 @@ web: deps-web configure
 	cmake --build --preset release -j $(JOBS) --target sc_icon
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
+
+# Serves build-web/ to the local network for a class (PORT=8000 by default).
+serve: web
+	@scripts/serve build-web
 
 # The Node packages of the web page's test, from the lock file.
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json

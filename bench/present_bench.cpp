@@ -1,6 +1,6 @@
-// Presenting a frame in the window (scale the palette numbers into the
-// framebuffer, show, with no wait for the refresh) against drawing that frame
-// on the page.
+// Presenting a frame in the window (tell it apart from the frame before,
+// scale the palette numbers of what changed into the framebuffer, show, with
+// no wait for the refresh) against drawing that frame on the page.
 // With no display to open, the window goes to SDL's offscreen driver, which
 // the label then names.
 #include <SDL.h>
@@ -15,10 +15,14 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
+#include "platform/outputs/gif.h"
 #include "platform/picture.h"
+#include "platform/settings.h"
+#include "platform/shown_picture.h"
 #include "platform/screen.h"
 #include "platform/backends/window_render.h"
 #include "scene_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -39,18 +43,6 @@ void DrawNextSampleFrame() {
 }
 
 void OpenSurface() { OpenSurfaceForFrames(520, 175); }
-
-// Two consecutive frames, as the animation shows them one after the other.
-std::vector<std::vector<uint8_t>> TwoFrames() {
-  OpenSurface();
-  std::vector<std::vector<uint8_t>> frames;
-  DrawSampleFrame();
-  frames.emplace_back(gScreen.visualPage, gScreen.visualPage + kScreenWidth * kScreenHeight);
-  DrawNextSampleFrame();
-  frames.emplace_back(gScreen.visualPage, gScreen.visualPage + kScreenWidth * kScreenHeight);
-  CloseGraph();
-  return frames;
-}
 
 // The window at its default size, on the display or else offscreen.
 bool OpenBenchWindow(WindowParts& parts, std::string& driver) {
@@ -81,11 +73,12 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame);
 
-// Times the presenting of pictures in the 1280x960 window, one after the
-// other in turn: the whole picture changed, or only the text cursor's cell.
+// Times presenting pictures in the 1280x960 window, one after the other in
+// turn, as the present core does: `show` tells each apart from the one
+// before (the areas it writes, their count), and those areas are painted.
 // `lost`: every picture is painted whole, as after a change of size.
-void TimePresent(benchmark::State& state, const std::vector<const uint8_t*>& pictures, PictureArea changed,
-                 bool lost = false) {
+template <typename Show>
+void TimePresent(benchmark::State& state, const std::vector<const uint8_t*>& pictures, Show show, bool lost = false) {
   WindowParts parts;
   std::string driver;
   if (!OpenBenchWindow(parts, driver)) {
@@ -93,32 +86,67 @@ void TimePresent(benchmark::State& state, const std::vector<const uint8_t*>& pic
     return;
   }
   state.SetLabel(driver);
-  PresentPicture(parts, pictures.back(), {0, 0, kScreenWidth, kScreenHeight});
+  ForgetShownPicture();
+  PictureArea areas[kMostChangedAreas];
+  int n = show(pictures.size() - 1, areas);
+  PresentPicture(parts, pictures.back(), {areas, static_cast<size_t>(n)});
   size_t next = 0;
   for (auto _ : state) {
-    PresentPicture(parts, pictures[next], changed, lost);
+    n = show(next, areas);
+    PresentPicture(parts, pictures[next], {areas, static_cast<size_t>(n)}, lost);
     next = (next + 1) % pictures.size();
     PumpAway();
   }
   DestroyWindowParts(parts);
 }
 
-constexpr PictureArea kWhole{0, 0, kScreenWidth, kScreenHeight};
-
-// Presenting the frames of an animation in the 1280x960 window: each differs
-// from the one before where the mechanism moved and in the value strip.
+// Presenting the frames of an animation in the 1280x960 window: each on its
+// page, told apart from the one before by the boxes drawn on the two pages.
 void BM_PresentFrame(benchmark::State& state) {
-  const std::vector<std::vector<uint8_t>> frames = TwoFrames();
-  TimePresent(state, {frames[0].data(), frames[1].data()}, kWhole);
+  OpenSurface();
+  DrawSampleFrame();
+  const uint8_t* first = gScreen.visualPage;
+  DrawNextSampleFrame();
+  const std::vector<const uint8_t*> pages = {first, gScreen.visualPage};
+  TimePresent(state, pages, [&](size_t i, PictureArea* areas) { return ShowPage(pages[i], areas); });
+  CloseGraph();
 }
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frames, each painted whole.
 void BM_PresentFrameWhole(benchmark::State& state) {
-  const std::vector<std::vector<uint8_t>> frames = TwoFrames();
-  TimePresent(state, {frames[0].data(), frames[1].data()}, kWhole, /*lost=*/true);
+  OpenSurface();
+  DrawSampleFrame();
+  const uint8_t* first = gScreen.visualPage;
+  DrawNextSampleFrame();
+  const std::vector<const uint8_t*> pages = {first, gScreen.visualPage};
+  TimePresent(state, pages, [&](size_t i, PictureArea* areas) { return ShowPage(pages[i], areas); }, /*lost=*/true);
+  CloseGraph();
 }
 BENCHMARK(BM_PresentFrameWhole)->Unit(benchmark::kMicrosecond);
+
+// Writing the frames of an animation into a GIF file, each its own frame (at
+// 25 a second): told apart from the one before by the boxes drawn on the
+// two pages, its rectangle LZW-coded, written.
+void BM_GifFrame(benchmark::State& state) {
+  OpenSurface();
+  DrawSampleFrame();
+  const uint8_t* first = gScreen.visualPage;
+  DrawNextSampleFrame();
+  const uint8_t* pages[2] = {first, gScreen.visualPage};
+  const PaceSetting pace = gSettings.pace;
+  gSettings.gif = MakeTempDir();
+  gSettings.pace = {PaceKind::Fps, 25, true};
+  size_t next = 0;
+  for (auto _ : state) {
+    GifShowPage(pages[next]);
+    next ^= 1;
+  }
+  CloseGraph();  // the file is finished
+  gSettings.gif.clear();
+  gSettings.pace = pace;
+}
+BENCHMARK(BM_GifFrame)->Unit(benchmark::kMicrosecond);
 
 // Only the scaling of the frame into an output of w x h pixels: enlarged by
 // sampling, or shrunk by taking the brightest covered pixel.
@@ -137,22 +165,21 @@ void BM_ScalePicture(benchmark::State& state) {
 BENCHMARK(BM_ScalePicture)->Args({1280, 960})->Args({640, 480})->Args({320, 240})->Unit(benchmark::kMicrosecond);
 
 // A full text screen.
-std::vector<uint8_t> TextScreenPicture() {
+ScreenState FullTextScreen() {
   StartHeadlessForTest("");
   for (int row = 0; row < kTextRows; ++row) {
     TextColor(9 + row % 7);
     Write(Cp866("Длину стержня OA, OA=1.5 Вычислений на принтере ? ДА-<ENTER> , НЕТ-<ESC> 0123456"));
   }
-  std::vector<uint8_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-  PaintTextScreen(gScreen, true, picture.data());
-  return picture;
+  return gScreen;
 }
 
 // Painting the text screen into palette numbers.
 void BM_PaintTextScreen(benchmark::State& state) {
-  std::vector<uint8_t> picture = TextScreenPicture();
+  const ScreenState screen = FullTextScreen();
+  std::vector<uint8_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   for (auto _ : state) {
-    PaintTextScreen(gScreen, true, picture.data());
+    PaintTextScreen(screen, true, picture.data());
     benchmark::DoNotOptimize(picture.data());
     benchmark::ClobberMemory();
   }
@@ -162,17 +189,18 @@ BENCHMARK(BM_PaintTextScreen)->Unit(benchmark::kMicrosecond);
 // Presenting a full text screen (after a blank one), and the cursor's blink
 // in it.
 void BM_PresentTextScreen(benchmark::State& state) {
-  std::vector<uint8_t> picture = TextScreenPicture();
-  std::vector<uint8_t> blank(picture.size());
-  TimePresent(state, {picture.data(), blank.data()}, kWhole);
+  const ScreenState screens[2] = {FullTextScreen(), ScreenState{}};
+  std::vector<uint8_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  TimePresent(state, {picture.data(), picture.data()},
+              [&](size_t i, PictureArea* areas) { return ShowTextScreen(screens[i], false, picture.data(), areas); });
 }
 BENCHMARK(BM_PresentTextScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_PresentCursorBlink(benchmark::State& state) {
-  std::vector<uint8_t> on = TextScreenPicture(), off = on;
-  int x = 0, y = 0;
-  PaintCursorCell(gScreen, false, off.data(), x, y);
-  TimePresent(state, {on.data(), off.data()}, {x, y, kCellWidth, kCellHeight});
+  const ScreenState screen = FullTextScreen();
+  std::vector<uint8_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  TimePresent(state, {picture.data(), picture.data()},
+              [&](size_t i, PictureArea* areas) { return ShowTextScreen(screen, i == 0, picture.data(), areas); });
 }
 BENCHMARK(BM_PresentCursorBlink)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Time and peak memory of slidercrank-printout --text and --pdf on printouts
-# of about 10^3, 10^4 and 10^5 blocks, printed by the program itself
-# (headless). With a second build folder, the same runs of its converter are
-# interleaved with these, for a before and after.
-# Usage: bench/printout_figures.sh [BUILD [OTHER_BUILD]] (BUILD: build)
-# Prints per size, output and build the minimum and median of RUNS (5) runs.
+# of about 10^3, 10^4 and 10^5 blocks (SIZES=10000 adds 10^6, 430 MB),
+# printed by the program itself (headless). With a second build folder, the
+# same runs of its converter are interleaved with these, for a before and
+# after.
+# Usage: [RUNS=5] [SIZES="10 100 1000"] bench/printout_figures.sh [BUILD [OTHER_BUILD]] (BUILD: build)
+# Prints per size, output and build the minimum and median of RUNS runs.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,8 +20,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # One report, E = 0.01 and dt = 0.01: tEnd 10, 100, 1000 give 1001, 10000 and
-# 100001 blocks (385 kB to 43 MB).
-sizes=(10 100 1000)
+# 100001 blocks (385 kB to 43 MB), tEnd 10000 a million.
+read -r -a sizes <<<"${SIZES:-10 100 1000}"
 for end in "${sizes[@]}"; do
   printf '\n1\n2\n0.2\n0.5\n-0.2\n1.5\n0.1\n0.01\n%s\n0.01\n\n\n\033' "$end" |
     (cd "$work" && SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER="$work/$end.prn" "${builds[0]}/slidercrank" >/dev/null) ||

@@ -41,6 +41,34 @@ install(CODE "
   endif()")
 
 install(FILES ${CMAKE_SOURCE_DIR}/docs/slidercrank.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The software centres' listing (AppStream metainfo). Its screenshots are the
+# README's pictures as the project's home serves them, the source tree's
+# docs/ below SC_HOMEPAGE; the release is the changelog's.
+set(SC_HOMEPAGE "https://slidercrank.example.org/" CACHE STRING
+    "The project's home page, ending in /; the screenshots of the metainfo are its docs/*.png")
+set(SC_APPSTREAM_ID org.example.slidercrank)
+file(STRINGS ${CMAKE_SOURCE_DIR}/docs/changelog.in signature REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT signature MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+  message(FATAL_ERROR "docs/changelog.in: no date in the entry's signature line")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1" OUTPUT_FORMAT DECIMAL)
+string(LENGTH "${month}" digits)
+if(digits EQUAL 1)
+  set(month 0${month})
+endif()
+string(LENGTH "${day}" digits)
+if(digits EQUAL 1)
+  set(day 0${day})
+endif()
+set(SC_RELEASE_DATE ${year}-${month}-${day})
+configure_file(${CMAKE_SOURCE_DIR}/docs/slidercrank.metainfo.xml.in
+               ${SC_DOC_BUILD_DIR}/${SC_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${SC_DOC_BUILD_DIR}/${SC_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size ${SC_ICON_SIZES})
   install(FILES ${SC_ICON_DIR}/${size}x${size}/apps/slidercrank.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

@@ -77,7 +77,7 @@ if(EMSCRIPTEN)
   set(output_libraries)
 else()
   set(output_sources ${SC_IMAGE_OUTPUT_SOURCES})
-  set(output_libraries PNG::PNG GIF::GIF)
+  set(output_libraries PNG::PNG)
 endif()
 sc_layer(sc_platform HEADERS ${platform_headers} INTERNAL USES sc_real sc_text sc_number sc_output_paths
          PRIVATE ${output_libraries} SOURCES ${SC_PLATFORM_SOURCES} ${output_sources} ${SC_GENERATED_SOURCES})

@@ -15,13 +15,14 @@ set(SC_OUTPUT_PATHS_SOURCES src/platform/output_paths.cpp src/platform/output_na
 # display, and the outputs that need no image library.
 set(SC_PLATFORM_SOURCES
   src/platform/console.cpp src/platform/end_report.cpp src/platform/exit.cpp src/platform/graph.cpp
-  src/platform/pace.cpp src/platform/picture.cpp src/platform/present.cpp src/platform/printer.cpp
-  src/platform/raster.cpp src/platform/screen.cpp src/platform/settings.cpp src/platform/help_rows.cpp
-  src/platform/text_out.cpp src/platform/signals.cpp src/platform/write_fully.cpp
+  src/platform/mirror.cpp src/platform/pace.cpp src/platform/picture.cpp src/platform/present.cpp
+  src/platform/printer.cpp src/platform/raster.cpp src/platform/screen.cpp src/platform/settings.cpp
+  src/platform/help_rows.cpp src/platform/text_out.cpp src/platform/signals.cpp src/platform/write_fully.cpp
+  src/platform/shown_picture.cpp
   src/platform/backends/backend.cpp src/platform/backends/headless.cpp
   src/platform/outputs/csv.cpp src/platform/outputs/trace.cpp)
-# Snapshots, frames and GIF files: PNG and GIF on the desktop, nothing in a
-# page (it has no settings to ask for them).
+# Snapshots, frames and GIF files: PNG files (with libpng) and GIF files on
+# the desktop, nothing in a page (it has no settings to ask for them).
 set(SC_IMAGE_OUTPUT_SOURCES src/platform/outputs/folder_file.cpp src/platform/outputs/gif.cpp src/platform/outputs/snapshot.cpp)
 set(SC_WEB_OUTPUT_SOURCES src/platform/outputs/web/gif.cpp src/platform/outputs/web/snapshot.cpp)
 # The displays that a person watches, and the start-up that chooses one.
@@ -49,4 +50,4 @@ set(SC_PRINTOUT_CORE_SOURCES src/printout/printout.cpp src/printout/text.cpp src
 # values of the last confirmed set for its link, the checks of a link's
 # values and settings, and the report of a set without the display.
 set(SC_PAGE_SOURCES src/web/printout_page.cpp src/web/page_exports.cpp src/web/checks.cpp src/web/hidden_report.cpp
-  src/web/json.cpp)
+  src/web/json.cpp src/web/texts_page.cpp)

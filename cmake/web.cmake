@@ -3,8 +3,8 @@
 # window and the desktop's start-up. There is no SDL, PNG or GIF library: the
 # snapshots, frames and GIF files are left out (a page has no environment
 # settings to ask for them). Output in the build directory:
-# the page (index.html with its script, style, service worker, manifest and
-# icon, from web/), slidercrank.js and slidercrank.wasm, and slidercrank.html,
+# the page (index.html with its script, style, service worker and manifest
+# from web/, and its icons), slidercrank.js and slidercrank.wasm, and slidercrank.html,
 # all of it in one file.
 
 # Bulk memory: memset and memcpy become single instructions (the frame's
@@ -44,7 +44,8 @@ include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 # Shutdown returns and the exit leaves the stack), so a fault deep in the
 # kinematics needs no instrumentation either. A name that matches nothing is
 # a warning of the link: the first list holds what the frame timing harness
-# has too, the second the rest of the program.
+# has too, the second the rest of the program. tests/asyncify_test.cpp runs
+# each of the program's names in them over a display that records its waits.
 #
 # The module is a factory (createSlidercrank): each run of the program is an
 # instance of its own, sharing the printer file that the page keeps
@@ -63,8 +64,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REM
 # are the imports at which Asyncify unwinds. The memory grows as a long run
 # needs it.
 set(SC_WEB_EXPORTS main sc_page_keys sc_page_break sc_page_key_down sc_page_confirmed_values sc_page_set_pace
-  sc_page_set_overlay sc_page_hold sc_check_values sc_parse_real sc_check_setting sc_report sc_printout_update sc_printout_labels
-  sc_printout_groups sc_printout_blocks sc_plot_spec)
+  sc_page_set_overlay sc_page_hold sc_page_read_values sc_page_texts sc_page_set_language sc_check_values sc_parse_real
+  sc_check_setting sc_report sc_printout_update sc_printout_labels sc_printout_groups sc_printout_blocks sc_plot_spec)
 list(TRANSFORM SC_WEB_EXPORTS PREPEND _)
 list(JOIN SC_WEB_EXPORTS "," SC_WEB_EXPORTS)
 set(SC_WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/web/printer_file.js ${CMAKE_SOURCE_DIR}/web/browser_display.js)
@@ -90,30 +91,48 @@ target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 list(JOIN SC_WEB_JS_LIBRARIES ";" link_depends)
 set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_ASYNCIFY_REMOVE_PAGE}")
 
-# The page's own files, copied; slidercrank.html inlines them with the
-# program, and the figure of what a browser downloads is printed.
-set(SC_PAGE_FILES module.js page.js page.css plots.js manifest.webmanifest)
+# The page's own files, copied (without their indentation, the scripts and
+# the style without their comment lines; index.html and sw.js into
+# unstamped/, from where bundle.mjs writes them stamped with the build);
+# slidercrank.html inlines them with the program, and the figure of what a
+# browser downloads is printed.
+find_program(SC_NODE NAMES node nodejs REQUIRED)
+set(SC_PAGE_FILES index.html words.js language.js module.js page.js page.css plots.js sw.js manifest.webmanifest)
 set(page_outputs)
 foreach(f ${SC_PAGE_FILES})
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} VERBATIM)
-  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
+  if(f MATCHES "\\.(html|js|css)$")
+    set(served ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --page)
+  else()
+    set(served ${CMAKE_COMMAND} -E copy)
+  endif()
+  set(out ${CMAKE_BINARY_DIR}/${f})
+  if(f STREQUAL "index.html" OR f STREQUAL "sw.js")
+    set(out ${CMAKE_BINARY_DIR}/unstamped/${f})
+  endif()
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/unstamped
+    COMMAND ${served} ${CMAKE_SOURCE_DIR}/web/${f} ${out}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/bundle.mjs VERBATIM)
+  list(APPEND page_outputs ${out})
 endforeach()
-find_program(SC_NODE NAMES node nodejs REQUIRED)
-set(SC_WEB_ICON ${CMAKE_SOURCE_DIR}/build/icons/hicolor/256x256/apps/slidercrank.png
-    CACHE FILEPATH "The program's icon for the page, from the native build (make web makes it)")
-if(NOT EXISTS ${SC_WEB_ICON})
-  message(FATAL_ERROR "${SC_WEB_ICON} is missing: `make web` draws it first "
-                      "(cmake --build --preset release --target sc_icon)")
-endif()
-# index.html and sw.js are written by bundle.mjs, stamped with the build.
+# The program's icons for the page (any shape at 192 and 512 pixels, and a
+# maskable one), drawn by the native build (make web makes them).
+set(SC_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/icons/web
+    CACHE PATH "The page's icons from the native build (make web makes them)")
+foreach(name icon-192.png icon-512.png icon-maskable.png)
+  if(NOT EXISTS ${SC_WEB_ICONS}/${name})
+    message(FATAL_ERROR "${SC_WEB_ICONS}/${name} is missing: `make web` draws it first "
+                        "(cmake --build --preset release --target sc_icon)")
+  endif()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${SC_WEB_ICONS}/${name} ${CMAKE_BINARY_DIR}/${name}
+    DEPENDS ${SC_WEB_ICONS}/${name} VERBATIM)
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${name})
+endforeach()
 add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/icon.png ${CMAKE_BINARY_DIR}/index.html
-         ${CMAKE_BINARY_DIR}/sw.js
-  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR} ${SC_WEB_ICON} ${CMAKE_SOURCE_DIR}/web
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank ${SC_WEB_ICON} ${CMAKE_SOURCE_DIR}/web/index.html
-          ${CMAKE_SOURCE_DIR}/web/sw.js
+  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank
   COMMENT "Writing slidercrank.html"
   VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html)

@@ -192,7 +192,7 @@ struct HoldingViewer : DisplayBackend {
   int waits = 0;
   HoldingViewer(DisplayBackend* b, bool h) : inner(b), holds(h) {}
   bool Watched() const override { return inner->Watched(); }
-  void Show(const uint8_t* picture, PictureArea changed, bool atRefresh) override {
+  void Show(const uint8_t* picture, std::span<const PictureArea> changed, bool atRefresh) override {
     inner->Show(picture, changed, atRefresh);
   }
   double NowMs() override { return inner->NowMs(); }

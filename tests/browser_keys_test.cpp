@@ -49,6 +49,10 @@ const std::vector<KeyCase> kKeyCases = {
     {"dead key", "Dead", "BracketLeft", kNone, kNoKey, ""},
     {"Shift alone", "Shift", "ShiftLeft", kShift, kNoKey, ""},
     {"Meta+R: the browser's", "r", "KeyR", kMeta, kNoKey, ""},
+    // Tab moves the focus on, out of the screen and back, as on any page.
+    {"Tab: the browser's", "Tab", "Tab", kNone, kNoKey, ""},
+    {"Shift+Tab: the browser's", "Tab", "Tab", kShift, kNoKey, ""},
+    {"Ctrl+Tab: the browser's", "Tab", "Tab", kCtrl, kNoKey, ""},
 };
 
 TEST(BrowserKeys, KeyEventsGiveThePcKeyCodes) {

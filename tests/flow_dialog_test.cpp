@@ -14,37 +14,19 @@
 namespace {
 
 // Keys from a string; keeps a copy of the text screen at every pause.
-class RecordingBackend final : public DisplayBackend {
+class RecordingBackend final : public ScriptedDisplay {
  public:
-  explicit RecordingBackend(std::string keys) : keys_(std::move(keys)) {}
-  bool Watched() const override { return false; }
-  void Show(const uint8_t*, PictureArea, bool) override {}
-  double NowMs() override { return clock_; }
+  using ScriptedDisplay::ScriptedDisplay;
   void Wait(double untilMs) override {
-    pauses.push_back({static_cast<uint32_t>(untilMs - clock_), gScreen});
-    clock_ = untilMs;
+    pauses.push_back({static_cast<uint32_t>(untilMs - NowMs()), gScreen});
+    ScriptedDisplay::Wait(untilMs);
   }
-  std::optional<int> TakeKey() override {
-    if (pos_ == keys_.size()) return kKeyBreak;
-    char c = keys_[pos_++];
-    return c == '\n' ? 13 : static_cast<uint8_t>(c);
-  }
-  bool TakeBreak() override { return false; }
-  void DropKeys() override {}
-  void Tone(unsigned) override {}
-  void NoTone() override {}
-  void Shutdown(int) override {}
 
   struct ShownPause {
     uint32_t ms;
     ScreenState screen;
   };
   std::vector<ShownPause> pauses;
-
- private:
-  std::string keys_;
-  size_t pos_ = 0;
-  double clock_ = 0;
 };
 
 std::string Row(const ScreenState& s, int row) {  // 1-based, UTF-8, trailing blanks cut

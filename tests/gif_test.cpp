@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,12 @@ class GifRun : public ::testing::Test {
     int driver = 0, mode = 0;
     InitGraph(driver, mode, "");
   }
+  // The one file of the runs so far, read back.
+  ::testing::AssertionResult ReadTheRun(Gif& gif) const {
+    const std::vector<std::string> files = GifFiles(dir_);
+    if (files.size() != 1) return ::testing::AssertionFailure() << files.size() << " files";
+    return ReadGif(files[0], gif);
+  }
   std::string dir_;
 };
 
@@ -136,6 +143,7 @@ class GifRun : public ::testing::Test {
 // (The numbers count the runs of the process; the program test sees them
 // from 001.)
 TEST_F(GifRun, OnlyOpeningsThatShowPagesAreRunsEachFrameTheChangedRectangle) {
+  gSettings.pace = {PaceKind::Fps, 25, true};  // each page its own frame
   Open();
   PutPixel(5, 5, 9);
   CloseGraph();
@@ -184,30 +192,145 @@ TEST_F(GifRun, OnlyOpeningsThatShowPagesAreRunsEachFrameTheChangedRectangle) {
   }
   for (int i = 0; i < 16; ++i)
     EXPECT_EQ(gif.palette[i], (uint32_t{kPaletteRgb[i].r} << 16) | (uint32_t{kPaletteRgb[i].g} << 8) | kPaletteRgb[i].b);
+  gSettings.pace = {};
 }
 
-// The delays: each near one page hold, and their sum the rounded running time.
-TEST_F(GifRun, DelaysAddUpToTheRunningTimeWithoutDrift) {
+// Shows `pages` pages, page j marked by the pixel (j, 0), on pages that
+// are never cleared (the two alternate): the marks up to j of j's parity.
+void ShowMarkedPages(int pages) {
+  for (int j = 0; j < pages; ++j) {
+    SetActivePage(j & 1);
+    PutPixel(j % 640, j / 640, static_cast<int>(1 + j % 15));
+    SetVisualPage(j & 1);
+  }
+}
+
+// The page a frame of ShowMarkedPages shows: its last mark.
+int MarkedPage(const Gif& gif, size_t frame, int pages) {
+  for (int j = pages - 1; j >= 0; --j)
+    if (gif.indexes[frame][static_cast<size_t>(j / 640) * 640 + j % 640] != 0) return j;
+  return -1;
+}
+
+// The running time after n pages at the pace, in hundredths, rounded: from
+// the pace's hold in exact arithmetic.
+long long RoundedPageTime(long long n, long long holdNum, long long holdDen) {
+  return (2 * n * holdNum + 10 * holdDen) / (20 * holdDen);  // n * hold / 10 ms, halves up
+}
+
+// At the default pace a third of the pages would stay up for 1/100 s, which
+// players stretch to 1/10 s: those are no frames of their own. Every delay
+// is 2 hundredths at least, each frame ends at the rounded time of the page
+// after the one it shows (the last two may share their time otherwise), and
+// the delays add up to the run's rounded time.
+TEST_F(GifRun, DelaysOfTwoHundredthsAtLeastAddUpToTheRunningTime) {
   Open();
-  const int frames = 1000;
-  for (int i = 0; i < frames; ++i) {
-    SetActivePage(i & 1);
-    PutPixel(i % 640, (i / 640) * 7, 1 + i % 15);
-    SetVisualPage(i & 1);
-  }
+  const int pages = 1000;
+  ShowMarkedPages(pages);
   CloseGraph();
-  const std::vector<std::string> files = GifFiles(dir_);
-  ASSERT_EQ(files.size(), 1u);
   Gif gif;
-  ASSERT_TRUE(ReadGif(files[0], gif));
-  ASSERT_EQ(gif.delays.size(), static_cast<size_t>(frames));
-  long long sum = 0;
-  for (int i = 0; i < frames; ++i) {
-    sum += gif.delays[i];
-    EXPECT_LT(std::fabs(gif.delays[i] * 10.0 - PageHoldMs()), 10.0) << i;
-    // After every frame the delays so far are the running time to the nearest hundredth.
-    ASSERT_EQ(sum, std::llround((i + 1) * PageHoldMs() / 10)) << i;
+  ASSERT_TRUE(ReadTheRun(gif));
+  ASSERT_GT(gif.delays.size(), 600u);
+  ASSERT_LT(gif.delays.size(), 700u);
+  long long end = 0;
+  int previous = -1;
+  for (size_t i = 0; i < gif.delays.size(); ++i) {
+    EXPECT_GE(gif.delays[i], 2) << i;
+    end += gif.delays[i];
+    const int page = MarkedPage(gif, i, pages);
+    ASSERT_GT(page, previous) << "frame " << i << " shows a page after the one before";
+    previous = page;
+    if (i + 2 < gif.delays.size()) {
+      EXPECT_EQ(end, RoundedPageTime(page + 1, 50, 3)) << "frame " << i;
+    }
   }
+  EXPECT_EQ(previous, pages - 1) << "the last frame is the last page";
+  EXPECT_EQ(end, RoundedPageTime(pages, 50, 3));
+}
+
+// The last page gets 2 hundredths at least: the frame before gives it time
+// when it has 2 to spare, else merges into it. (Each case's frames, worked
+// out by hand from the rule: pages a hold apart, a frame boundary at each
+// page time rounded to the hundredth, a page of less than 2 merged into the
+// next.)
+TEST_F(GifRun, TheLastPageIsAFrameOfTwoHundredthsAtLeast) {
+  struct Frame {
+    int page;
+    int delay;
+    bool operator==(const Frame&) const = default;
+  };
+  struct Case {
+    double fps;  // 0: one refresh a page
+    int pages;
+    std::vector<Frame> frames;
+  };
+  const Case cases[] = {
+      {0, 1, {{0, 2}}},
+      {0, 2, {{1, 3}}},                          // 2 + 1: the first page merges into the last
+      {0, 4, {{0, 2}, {2, 3}, {3, 2}}},          // page 1 (1 hundredth) merged into page 2
+      {0, 5, {{0, 2}, {2, 3}, {4, 3}}},          // page 3 (2) merges into the last (1)
+      {70, 3, {{1, 2}, {2, 2}}},                 // page 1 (3) gives the last (1) one of its own
+      {25, 3, {{0, 4}, {1, 4}, {2, 4}}},         // none shorter than 2
+  };
+  for (const Case& c : cases) {
+    if (c.fps > 0) gSettings.pace = {PaceKind::Fps, c.fps, true};
+    Open();
+    ShowMarkedPages(c.pages);
+    CloseGraph();
+    gSettings.pace = {};
+    const std::vector<std::string> files = GifFiles(dir_);
+    ASSERT_FALSE(files.empty());
+    Gif gif;
+    ASSERT_TRUE(ReadGif(files.back(), gif));
+    std::vector<Frame> frames;
+    for (size_t i = 0; i < gif.delays.size(); ++i) frames.push_back({MarkedPage(gif, i, c.pages), gif.delays[i]});
+    EXPECT_EQ(frames, c.frames) << c.fps << " fps, " << c.pages << " pages";
+    std::filesystem::remove(files.back());
+  }
+}
+
+// Pages of every kind of content decode to themselves: noise over the whole
+// page (the code table fills, again and again), runs of every colour and
+// length (some across rows, some just short of the 8 that are taken a code
+// at a time), and a page that changes little after them.
+TEST_F(GifRun, FramesDecodeToTheirPagesWhateverThePixels) {
+  gSettings.pace = {PaceKind::Fps, 25, true};  // each page its own frame
+  Open();
+  std::mt19937 random(5);
+  std::vector<std::vector<uint8_t>> shown;
+  auto show = [&](int page) {
+    SetVisualPage(page);
+    shown.emplace_back(PagePixels(page), PagePixels(page) + kScreenWidth * kScreenHeight);
+  };
+  SetActivePage(1);
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) PutPixel(x, y, static_cast<int>(random() % 16));
+  show(1);
+  SetActivePage(0);
+  for (int y = 0, x = 0; y < kScreenHeight;) {
+    const int length = static_cast<int>(random() % 3 == 0 ? random() % 2000 : random() % 12) + 1;
+    const int colour = static_cast<int>(random() % 16);
+    for (int i = 0; i < length && y < kScreenHeight; ++i) {
+      PutPixel(x, y, colour);
+      if (++x == kScreenWidth) x = 0, ++y;
+    }
+  }
+  show(0);
+  SetActivePage(1);
+  PutPixel(300, 200, 0);
+  Bar(10, 300, 20, 340);
+  show(1);
+  CloseGraph();
+  gSettings.pace = {};
+  Gif gif;
+  ASSERT_TRUE(ReadTheRun(gif));
+  ASSERT_EQ(gif.indexes.size(), shown.size());
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (int y = 0; y < kGifHeight; ++y)
+      for (int x = 0; x < kGifWidth; ++x)
+        ASSERT_EQ(gif.indexes[i][static_cast<size_t>(y) * kGifWidth + x],
+                  shown[i][static_cast<size_t>(StretchedRow(y)) * kScreenWidth + x])
+            << "frame " << i << " at " << x << "," << y;
 }
 
 // A hold of 1000 s is longer than a frame's longest delay: each page goes on
@@ -222,13 +345,12 @@ TEST_F(GifRun, AHoldLongerThanADelayGoesOnInFramesThatChangeNothing) {
   }
   CloseGraph();
   gSettings.pace = {};
-  const std::vector<std::string> files = GifFiles(dir_);
-  ASSERT_EQ(files.size(), 1u);
   Gif gif;
-  ASSERT_TRUE(ReadGif(files[0], gif));
+  ASSERT_TRUE(ReadTheRun(gif));
   ASSERT_EQ(gif.delays.size(), 6u);
   for (int page = 0; page < 3; ++page) {
-    EXPECT_EQ(gif.delays[2 * page], 65535) << page;
+    EXPECT_LE(gif.delays[2 * page], 65535) << page;
+    EXPECT_LE(gif.delays[2 * page + 1], 65535) << page;
     EXPECT_EQ(gif.delays[2 * page] + gif.delays[2 * page + 1], 100000) << page;
     EXPECT_EQ(gif.rects[2 * page + 1], (Rect{0, 0, 1, 1})) << page;
     EXPECT_EQ(gif.indexes[2 * page + 1], gif.indexes[2 * page]) << page;
@@ -248,6 +370,32 @@ std::string FramePng(const std::string& dir, int n) {
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%05d.png", n);
   return dir + name;
+}
+
+// Whether frame i of the GIF is the PNG, stretched.
+bool FrameIsPng(const Gif& gif, size_t i, const Image& png) {
+  if (png.width != 640 || png.height != 350) return false;
+  for (int y = 0; y < kGifHeight; ++y)
+    for (int x = 0; x < kGifWidth; ++x)
+      if (gif.Rgb(i, x, y) != png.At(x, StretchedRow(y))) return false;
+  return true;
+}
+
+// The pages (frame files first .. first + count - 1) that the GIF's frames
+// show, in order: each frame the first page after the one before that it
+// equals; -1 for a frame that equals none.
+std::vector<int> PagesOfFrames(const Gif& gif, const std::string& framesDir, int first, int count) {
+  std::vector<Image> pngs(static_cast<size_t>(count));
+  for (int j = 0; j < count; ++j) EXPECT_TRUE(ReadPng(FramePng(framesDir, first + j), pngs[static_cast<size_t>(j)]));
+  std::vector<int> pages;
+  int next = 0;
+  for (size_t i = 0; i < gif.indexes.size(); ++i) {
+    int j = next;
+    while (j < count && !FrameIsPng(gif, i, pngs[static_cast<size_t>(j)])) ++j;
+    pages.push_back(j < count ? j : -1);
+    next = j + 1;
+  }
+  return pages;
 }
 
 // Two animation runs, the second ended by the end of input at its print
@@ -276,31 +424,31 @@ TEST(GifProgram, EachRunIsAFileOfItsShownPagesStretched) {
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], 0);
 
-  int frame = 0;  // frames are numbered across the runs
+  int frame = 1;  // frames are numbered across the runs
   for (int run = 1; run <= 2; ++run) {
     Gif gif;
     ASSERT_TRUE(ReadGif(RunFile(dir + "/gif", run), gif));
     ASSERT_GT(shown[run], 1);
-    const int reportFrames = run == 2 ? 1 : 0;
-    ASSERT_EQ(gif.indexes.size(), static_cast<size_t>(shown[run] + reportFrames)) << run;
+    const int pages = shown[run] + (run == 2 ? 1 : 0);  // and the report's page
     EXPECT_EQ(gif.width, 640);
     EXPECT_EQ(gif.height, 480);
     EXPECT_TRUE(gif.loopsForever);
+    // At the default pace a page of 1/100 s merges into the next: about a
+    // third of them.
+    EXPECT_LT(gif.indexes.size(), static_cast<size_t>(pages));
+    EXPECT_GT(gif.indexes.size(), static_cast<size_t>(pages / 2));
+    const std::vector<int> of = PagesOfFrames(gif, dir + "/frames", frame, pages);
+    EXPECT_EQ(std::count(of.begin(), of.end(), -1), 0) << "run " << run << ": a frame that is no page";
+    EXPECT_EQ(of.back(), pages - 1) << "run " << run << ": the last frame is the last page";
     size_t partial = 0;
     for (size_t i = 0; i < gif.indexes.size(); ++i) {
       partial += gif.rects[i].width * gif.rects[i].height < 640 * 480;
-      Image png;
-      ASSERT_TRUE(ReadPng(FramePng(dir + "/frames", ++frame), png)) << frame;
-      ASSERT_EQ(png.width, 640);
-      ASSERT_EQ(png.height, 350);
-      for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-          ASSERT_EQ(gif.Rgb(i, x, y), png.At(x, StretchedRow(y))) << "run " << run << " frame " << i << " at " << x
-                                                                   << "," << y;
+      EXPECT_GE(gif.delays[i], 2) << "run " << run << " frame " << i;
     }
     EXPECT_EQ(partial, gif.indexes.size() - 1) << "only the first frame is whole";
+    frame += pages;
   }
-  EXPECT_FALSE(FileExists(FramePng(dir + "/frames", frame + 1)));
+  EXPECT_FALSE(FileExists(FramePng(dir + "/frames", frame)));
 }
 
 TEST(GifProgram, AFolderOrFileThatCannotBeWrittenEndsWithStatus2) {
@@ -342,8 +490,8 @@ TEST(GifProgram, AFolderOrFileThatCannotBeWrittenEndsWithStatus2) {
 }
 
 // A run with the overlay: its GIF shows the arrows (colours that the scene
-// itself never uses) in every frame, as the frame files do, and with the
-// overlay off the same run's GIF has none of them.
+// itself never uses) in every frame, each frame one of the frame files, and
+// with the overlay off the same run's GIF has none of them.
 TEST(GifProgram, TheOverlayIsInTheRunsGif) {
   const std::string dir = MakeTempDir();
   const std::string keys = "\n" + DialogKeys(kValues) + "x\x1b";
@@ -363,15 +511,14 @@ TEST(GifProgram, TheOverlayIsInTheRunsGif) {
   auto count = [](const std::vector<uint8_t>& canvas, uint8_t colour) {
     return std::count(canvas.begin(), canvas.end(), colour);
   };
+  const int pages = static_cast<int>(std::distance(std::filesystem::directory_iterator(dir + "/frames"),
+                                                   std::filesystem::directory_iterator{}));
+  const std::vector<int> of = PagesOfFrames(withOverlay, dir + "/frames", 1, pages);
+  EXPECT_EQ(std::count(of.begin(), of.end(), -1), 0) << "a frame that is no page";
   for (size_t i = 0; i < withOverlay.indexes.size(); ++i) {
     EXPECT_GT(count(withOverlay.indexes[i], 15), 0) << "white arrows, frame " << i;
     EXPECT_GT(count(withOverlay.indexes[i], 11), 0) << "light cyan arrows, frame " << i;
     for (uint8_t c : {9, 11, 15}) EXPECT_EQ(count(without.indexes[i], c), 0) << int(c) << ", frame " << i;
-    Image png;
-    ASSERT_TRUE(ReadPng(FramePng(dir + "/frames", static_cast<int>(i) + 1), png)) << i;
-    for (int y = 0; y < kGifHeight; ++y)
-      for (int x = 0; x < kGifWidth; ++x)
-        ASSERT_EQ(withOverlay.Rgb(i, x, y), png.At(x, StretchedRow(y))) << "frame " << i << " at " << x << "," << y;
   }
 }
 

@@ -154,6 +154,44 @@ TEST_F(Graph, LinesClipAtTheScreenEdge) {
   EXPECT_EQ(NonBlack(), 0);
 }
 
+// Random lines, short and long, from ends on the screen to ends far off it
+// (beyond 16 bits too), in every direction: on the screen exactly the pixels
+// of the rule, worked out pixel by pixel in 128 bits: along the long axis
+// every position from one end to the other, across it the nearest, ties to
+// the larger coordinate.
+TEST(RasterLines, FollowTheNearestPixelRuleAtAnyLength) {
+  __extension__ typedef __int128 Wide;
+  static uint8_t page[kScreenWidth * kScreenHeight];
+  std::mt19937 rng(11);
+  auto end = [&](int limit, int reach) { return static_cast<int>(rng() % unsigned(limit + 2 * reach)) - reach; };
+  for (int i = 0; i < 3000; ++i) {
+    const int reach = i % 3 == 0 ? 40 : i % 3 == 1 ? 40000 : 1 << 27;
+    const int x1 = end(kScreenWidth, 40), y1 = end(kScreenHeight, 40);
+    const int x2 = end(kScreenWidth, reach), y2 = end(kScreenHeight, reach);
+    std::memset(page, 0, sizeof page);
+    RasterLine(page, x1, y1, x2, y2, 7);
+    Pixels got, want;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (page[y * kScreenWidth + x] != 0) got.insert({x, y});
+    const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    const Wide u1 = xMajor ? x1 : y1, v1 = xMajor ? y1 : x1, u2 = xMajor ? x2 : y2, v2 = xMajor ? y2 : x2;
+    const Wide n = u2 > u1 ? u2 - u1 : u1 - u2, du = u2 > u1 ? 1 : -1;
+    const Wide from = xMajor ? kScreenWidth : kScreenHeight;
+    for (Wide u = std::max<Wide>(0, std::min(u1, u2)); u <= std::min<Wide>(from - 1, std::max(u1, u2)); ++u) {
+      const Wide k = (u - u1) * du;  // steps from the first end
+      Wide v = v1;
+      if (n != 0) {  // v1 + (v2 - v1) k / n, rounded half up: floor((2 k dv + n) / 2n)
+        const Wide num = 2 * k * (v2 - v1) + n, den = 2 * n;
+        v += num >= 0 ? num / den : -((-num + den - 1) / den);
+      }
+      const Wide x = xMajor ? u : v, y = xMajor ? v : u;
+      if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) want.insert({int(x), int(y)});
+    }
+    ASSERT_EQ(got, want) << x1 << "," << y1 << " - " << x2 << "," << y2;
+  }
+}
+
 TEST_F(Graph, RectangleIsItsFourEdgesCornersIncluded) {
   SetColor(14);
   Rectangle(10, 20, 13, 22);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/settings.h"
@@ -43,6 +44,51 @@ TEST(Pace, PageHoldFollowsTheSettingAndTheFrameStep) {
   SetFrameStep(0);
   EXPECT_DOUBLE_EQ(PageHoldMs(), 1000.0 / 60) << "without the setting: one refresh";
   EXPECT_FALSE(PaceGiven());
+}
+
+// The page due n holds after an anchor is the exact time, its whole
+// milliseconds exact however many holds are counted: at one refresh (50/3
+// ms), at the realtime hold of a step that is no short binary fraction
+// (0.3 / 4 s, as a real), and at 7.5 frames a second (400/3 ms).
+TEST(Pace, DueTimesHaveTheExactTimesWholeMilliseconds) {
+  __extension__ typedef __int128 Wide;
+  const PaceSetting saved = gSettings.pace;
+  // The issue seen: 75 refreshes after 7400 ms are 8650 ms, not 8649.
+  gSettings.pace = {PaceKind::Refresh, 0, true};
+  EXPECT_EQ(std::floor(PageDueMs(7400, 75)), 8650);
+  EXPECT_EQ(std::floor(PageDueMs(7400, 1)), 7416);
+  EXPECT_EQ(std::floor(PageDueMs(7400, 2)), 7433);
+
+  const double step = (Real::FromDouble(0.3) / Real(4)).ToDouble();
+  int e;
+  const auto m = static_cast<Wide>(std::ldexp(std::frexp(step, &e), 53));  // step = m 2^(e - 53)
+  struct Case {
+    PaceKind kind;
+    double fps;
+    double anchor;
+    Wide num, den;  // the hold in ms
+  };
+  const Case cases[] = {
+      {PaceKind::Refresh, 0, 7400, 50, 3},
+      {PaceKind::Refresh, 0, 1234.5, 50, 3},
+      {PaceKind::Realtime, 0, 250, m * 1000, Wide{1} << (53 - e)},
+      {PaceKind::Fps, 7.5, 90, 400, 3},
+  };
+  for (const Case& c : cases) {
+    gSettings.pace = {c.kind, c.fps, true};
+    SetFrameStep(step);
+    // The anchor, a whole or half millisecond, in the hold's units: 2 den per ms.
+    const auto anchor = static_cast<Wide>(c.anchor * 2) * c.den;
+    for (uint64_t n = 1; n <= 200000; n += n < 1000 ? 1 : 97) {
+      const Wide exact = anchor + 2 * static_cast<Wide>(n) * c.num;  // in units of 1 / (2 den) ms
+      const auto whole = static_cast<double>(exact / (2 * c.den));
+      const double due = PageDueMs(c.anchor, n);
+      ASSERT_EQ(std::floor(due), whole) << static_cast<int>(c.kind) << " n " << n;
+      ASSERT_LT(std::fabs(due - (c.anchor + static_cast<double>(n) * PageHoldMs())), 1e-3) << n;
+    }
+  }
+  gSettings.pace = saved;
+  SetFrameStep(0);
 }
 
 }  // namespace

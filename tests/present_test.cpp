@@ -24,7 +24,7 @@ class WatchedBackend final : public DisplayBackend {
  public:
   struct Shown {
     double at;
-    PictureArea area;
+    std::vector<PictureArea> areas;
     bool atRefresh;
     uint8_t firstPixel;
   };
@@ -37,8 +37,8 @@ class WatchedBackend final : public DisplayBackend {
   int keyAfterWaits = -1;  // a key 'k' comes with that many waits
 
   bool Watched() const override { return true; }
-  void Show(const uint8_t* picture, PictureArea area, bool atRefresh) override {
-    shown.push_back({clock, area, atRefresh, picture[0]});
+  void Show(const uint8_t* picture, std::span<const PictureArea> areas, bool atRefresh) override {
+    shown.push_back({clock, {areas.begin(), areas.end()}, atRefresh, picture[0]});
   }
   bool ShowsAtRefresh() const override { return atRefreshDisplay; }
   double NowMs() override { return clock; }
@@ -89,8 +89,9 @@ TEST(Present, TheCursorBlinksDuringALineReadOnlyAndOnlyItsCellIsRepainted) {
   EXPECT_FALSE(WaitMs(400));  // 1000 + 400: the cursor changes at 1064, 1197, 1330
   ASSERT_EQ(b->shown.size(), first + 3);
   for (size_t i = first; i < b->shown.size(); ++i) {
-    EXPECT_EQ(b->shown[i].area.w, kCellWidth);
-    EXPECT_EQ(b->shown[i].area.h, kCellHeight);
+    ASSERT_EQ(b->shown[i].areas.size(), 1u);
+    EXPECT_EQ(b->shown[i].areas[0].w, kCellWidth);
+    EXPECT_EQ(b->shown[i].areas[0].h, kCellHeight);
   }
   EXPECT_NEAR(b->shown[first].at, 1064, 1);
   EXPECT_NEAR(b->shown[first + 2].at, 1330, 1);

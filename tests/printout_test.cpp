@@ -180,6 +180,31 @@ TEST(Printout, ReadsWholeAndCutReports) {
   }
 }
 
+// Fed as the printer prints, without the file's end, a reader hears of each
+// report's end as soon as its legend has been printed.
+TEST(Printout, AReportEndsWithItsLegendBeforeTheFileEnds) {
+  struct Ends : PrintoutSink {
+    std::string ends;
+    void ReportEnd(const PrintoutReportEnd& e) override {
+      ends += std::to_string(e.report) + (e.complete ? " complete;" : " cut;");
+    }
+  };
+  for (size_t piece : {size_t{1}, size_t{7}, kShort.size()}) {
+    SCOPED_TRACE(piece);
+    Ends sink;
+    PrintoutReader reader(sink);
+    const std::string two = kShort + kShort;
+    for (size_t pos = 0; pos < kShort.size(); pos += piece) {
+      ASSERT_TRUE(reader.Feed(std::string_view(two).substr(pos, std::min(piece, kShort.size() - pos))));
+    }
+    EXPECT_EQ(sink.ends, "0 complete;");
+    ASSERT_TRUE(reader.Feed(std::string_view(two).substr(kShort.size())));
+    EXPECT_EQ(sink.ends, "0 complete;1 complete;");
+    ASSERT_TRUE(reader.End());
+    EXPECT_EQ(sink.ends, "0 complete;1 complete;");
+  }
+}
+
 TEST(Printout, NamesTheReportsWithoutSteps) {
   auto note = [](const std::string& bytes) { return NoStepsNote(ParsePrintout(bytes).notes); };
   EXPECT_EQ(note(kShort + kShort), "");

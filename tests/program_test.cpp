@@ -2,8 +2,11 @@
 // status out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "platform/real.h"
 #include "test_support.h"
 
 namespace {
@@ -233,6 +236,55 @@ TEST(Program, PaceSettingHoldsEachShownPageInVirtualTime) {
       ++tone;
     ASSERT_LT(tone, lines.size()) << c.pace;
     EXPECT_NEAR(static_cast<double>(lines[tone].time), static_cast<double>(times.back()) + c.holdMs, 1.0) << c.pace;
+  }
+}
+
+// With the pace given, the headless clock moves by the pauses and the page
+// holds alone: every line of the trace is at the exact sum of those before
+// it, rounded down to the millisecond, through long animations and several
+// passes (each page counted from the first of its animation, not summed).
+TEST(Program, EveryTraceTimeIsTheExactTimeRoundedDown) {
+  __extension__ typedef __int128 Wide;
+  constexpr Wide kUnit = Wide{3} << 60;  // per ms: thirds of refreshes, binary fractions of steps
+  struct Case {
+    const char* pace;
+    std::vector<std::string> values;
+  };
+  auto values = [](const char* tEnd, const char* dt) {
+    std::vector<std::string> v = kValues;
+    v[8] = tEnd;
+    v[9] = dt;
+    return v;
+  };
+  const Case cases[] = {
+      {"refresh", values("3.7", "0.01")},  // 1480 pages an animation
+      {"realtime", values("3.7", "0.05")},  // a step shorter than a refresh: one refresh
+      {"realtime", values("10", "0.3")},    // 0.075 s, no short binary fraction
+      {"realtime", values("10", "0.07")},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = MakeTempDir();
+    std::string keys = "\n";
+    for (int pass = 0; pass < 3; ++pass) keys += DialogKeys(c.values) + "\x1b";  // no printout
+    ProgramResult r = RunSlidercrank(
+        {keys, {{"SLIDERCRANK_TRACE", dir + "/trace"}, {"SLIDERCRANK_PRINTER", "/dev/null"}, {"SLIDERCRANK_PACE", c.pace}}});
+    EXPECT_EQ(r.status, 255) << c.pace;
+    // The hold in units: one refresh, or the step (dt / 4 as a real) as seconds, at least a refresh.
+    Wide hold = kUnit * 50 / 3;
+    if (std::string(c.pace) == "realtime") {
+      const double step = (Real::FromDouble(std::stod(c.values[9])) / Real(4)).ToDouble();
+      int e;
+      const auto m = static_cast<Wide>(std::ldexp(std::frexp(step, &e), 53));  // step = m 2^(e - 53)
+      hold = std::max(hold, m * 1000 * kUnit / (Wide{1} << (53 - e)));
+    }
+    Wide clock = 0;
+    int shows = 0;
+    for (const TraceLine& line : TraceLines(ReadFile(dir + "/trace"))) {
+      ASSERT_EQ(line.time, static_cast<long>(clock / kUnit)) << c.pace << " " << c.values[9] << ": " << line.event;
+      if (line.event.starts_with("pause ")) clock += std::stol(line.event.substr(6)) * kUnit;
+      if (line.event.starts_with("show ")) clock += hold, ++shows;
+    }
+    EXPECT_GT(shows, 3 * 100) << c.pace;
   }
 }
 

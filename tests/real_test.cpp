@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -119,6 +120,42 @@ TEST(RealRounding, SquareRootsMatchAnExactReference) {
   }
 }
 
+// Every operator against the same operation finished with the cut on the
+// double's bits in an integer register (the WebAssembly build's, and every
+// build's before the vector cut), on 10^7 random operations: operands of 1 to
+// 40 bits, of like exponents (sums on a tie are common then) and of any, with
+// either sign, and results that underflow to 0.
+TEST(RealRounding, VectorAndIntegerCutsGiveTheSameReals) {
+  using real_detail::Cut;
+  using real_detail::Finish;
+  using real_detail::Op;
+  std::mt19937_64 rng(20240530);
+  auto below = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+  auto operand = [&](int exponent) {
+    const int bits = 1 + below(40);
+    const uint64_t m = (uint64_t{1} << (bits - 1)) | (rng() & ((uint64_t{1} << (bits - 1)) - 1));
+    const Real r = Make(m, exponent - (bits - 1));
+    return rng() % 2 ? -r : r;
+  };
+  int ties = 0;
+  for (int i = 0; i < 2000000; ++i) {
+    // Exponents -62..61 keep every result below the largest real; one pair
+    // in eight lies near the smallest, where results underflow.
+    const int ea = i % 8 == 0 ? -128 + below(40) : -62 + below(124);
+    const int eb = i % 2 == 0 ? std::clamp(ea - 2 + below(5), -62, 61) : -62 + below(124);
+    const Real a = operand(ea), b = operand(eb);
+    const double x = a.ToDouble(), y = b.ToDouble(), root = std::fabs(x);
+    ASSERT_EQ((a + b).ToDouble(), (Finish<Op::kSum, Cut::kInteger>(x + y, x, y))) << x << " + " << y;
+    ASSERT_EQ((a - b).ToDouble(), (Finish<Op::kSum, Cut::kInteger>(x - y, x, -y))) << x << " - " << y;
+    ASSERT_EQ((a * b).ToDouble(), (Finish<Op::kProduct, Cut::kInteger>(x * y, x, y))) << x << " * " << y;
+    ASSERT_EQ((a / b).ToDouble(), (Finish<Op::kQuotient, Cut::kInteger>(x / y, x, y))) << x << " / " << y;
+    ASSERT_EQ(Sqrt(Real::FromExact(root)).ToDouble(), (Finish<Op::kSqrt, Cut::kInteger>(std::sqrt(root), root)))
+        << "sqrt " << root;
+    ties += real_detail::OnTie(x + y) + real_detail::OnTie(x * y);
+  }
+  EXPECT_GT(ties, 50000);  // the rounding's exact path is well covered
+}
+
 TEST(RealRounding, SqrtSinCosGiveFortyBitResults) {
   EXPECT_EQ(Sqrt(Real(4)).ToDouble(), 2.0);
   for (double x : {0.3, 1.7, 2.0, 1e10, 12345.678}) {
@@ -171,6 +208,17 @@ TEST(RealRange, RoundingToWholeNumbers) {
     Real r = Real::FromDouble(c.in);
     EXPECT_EQ(RoundToInt(r), c.whole) << c.in;
     EXPECT_EQ(RoundToPixel(r), c.pixel) << c.in;
+  }
+  // Reals of every size below 2^31, many of them halves or next to them,
+  // against the library's rounding.
+  std::mt19937_64 rng(777);
+  for (int i = 0; i < 200000; ++i) {
+    const int e = -60 + static_cast<int>(rng() % 91);  // 2^-60 .. 2^30
+    const uint64_t m = (uint64_t{1} << 39) | (rng() & ((uint64_t{1} << 39) - 1));
+    double d = std::ldexp(static_cast<double>(m), e - 39);
+    if (i % 3 == 0) d = std::floor(d) + 0.5 + (i % 2 ? 0 : std::ldexp(1.0, e - 39) * (rng() % 2 ? 1 : -1));
+    const Real r = Real::FromDouble(i % 4 < 2 ? d : -d);
+    ASSERT_EQ(RoundToInt(r), static_cast<int32_t>(std::round(r.ToDouble()))) << r.ToDouble();
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -44,8 +45,13 @@ Natural Times(Natural a, uint32_t k, uint32_t add = 0) {
 
 Natural Of(uint64_t v) { return Times(Natural{{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)}}, 1); }
 
+// a * base^n, by the largest powers of base that fit a limb.
 Natural TimesPower(Natural a, uint32_t base, int n) {
-  for (int i = 0; i < n; ++i) a = Times(a, base);
+  uint32_t chunk = base;
+  int k = 1;
+  while (uint64_t{chunk} * base <= UINT32_MAX) chunk *= base, ++k;
+  for (; n >= k; n -= k) a = Times(a, chunk);
+  for (; n > 0; --n) a = Times(a, base);
   return a;
 }
 
@@ -115,19 +121,57 @@ bool ReadsBackAs(const std::string& text, Real v) {
   return largest ? Order(d, 4 * m, e) <= 0 : Order(d, 4 * m + 2, e) < 0;
 }
 
-// The shortest text as the search over printf's %g texts, read back exactly.
+// The text of d * 10^e, d's digits without trailing zeros, as Python writes
+// a float (repr): plainly when the first digit stands at 10^-4 to 10^15, with
+// ".0" when it is whole, else as d.ddde+XX.
+std::string FloatForm(bool negative, std::string digits, int e) {
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back(), ++e;
+  const int n = static_cast<int>(digits.size());
+  const int x = e + n - 1;
+  std::string text = negative ? "-" : "";
+  if (x < -4 || x >= 16) {
+    text += digits.substr(0, 1);
+    if (n > 1) text += "." + digits.substr(1);
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "e%c%02d", x < 0 ? '-' : '+', x < 0 ? -x : x);
+    return text + exponent;
+  }
+  if (x < 0) return text + "0." + std::string(static_cast<size_t>(-x - 1), '0') + digits;
+  if (n <= x + 1) return text + digits + std::string(static_cast<size_t>(x + 1 - n), '0') + ".0";
+  return text + digits.substr(0, static_cast<size_t>(x + 1)) + "." + digits.substr(static_cast<size_t>(x + 1));
+}
+
+// The decimal of p digits next to v that reads back exactly, as digits and
+// the power of ten of the last: of printf's nearest and one unit of its last
+// digit either side, the first that does (the nearest of p digits can lie
+// outside v's interval where a neighbour lies inside: the interval is
+// lopsided at a power of two). False when none does.
+bool ReadingBackOfDigits(Real v, int p, std::string& digits, int& e) {
+  const double x = v.ToDouble();
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", p - 1, std::fabs(x));  // d.ddde+XX
+  const std::string nearest = p == 1 ? std::string(buf, 1) : std::string(buf, 1) + std::string(buf + 2, p - 1);
+  e = std::atoi(std::strchr(buf, 'e') + 1) - (p - 1);
+  for (uint64_t d : {std::stoull(nearest), std::stoull(nearest) - 1, std::stoull(nearest) + 1}) {
+    digits = std::to_string(d);
+    if (d != 0 && ReadsBackAs((x < 0 ? "-" : "") + digits + "e" + std::to_string(e), v)) return true;
+  }
+  return false;
+}
+
+// The shortest text by search over the digit counts: when p digits read back,
+// so do p + 1 (a zero more), so the fewest are found by halving.
 std::string ReferenceShortestText(Real v) {
-  if (v == Real(0)) return "0";
-  char buf[400];  // room for any double, as %g may write
-  int lo = 1, hi = 17;
+  if (v == Real(0)) return "0.0";
+  std::string digits;
+  int e, lo = 1, hi = 17;
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
-    std::snprintf(buf, sizeof buf, "%.*g", mid, v.ToDouble());
-    if (ReadsBackAs(buf, v)) hi = mid;
+    if (ReadingBackOfDigits(v, mid, digits, e)) hi = mid;
     else lo = mid + 1;
   }
-  std::snprintf(buf, sizeof buf, "%.*g", lo, v.ToDouble());
-  return buf;
+  if (!ReadingBackOfDigits(v, lo, digits, e)) return "none";
+  return FloatForm(v < Real(0), digits, e);
 }
 
 // The real that a text reads back as through the program's own number syntax.
@@ -144,28 +188,27 @@ Real Typed(const char* text) {
 }
 
 int SignificantDigits(const std::string& text) {
-  int n = 0;
-  bool leading = true;
+  std::string digits;
   for (char c : text) {
     if (c == 'e') break;
-    if (c < '0' || c > '9') continue;
-    if (leading && c == '0') continue;
-    leading = false;
-    ++n;
+    if (c >= '0' && c <= '9' && (c != '0' || !digits.empty())) digits += c;
   }
-  return n;
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  return static_cast<int>(digits.size());
 }
 
-TEST(ShortestText, ShortValuesKeepTheirFewDigits) {
+TEST(ShortestText, ShortValuesKeepTheirFewDigitsWrittenAsFloats) {
   struct Case {
     Real value;
     const char* text;
   };
   const Case cases[] = {
-      {Real(0), "0"},          {-Real(0), "0"},        {Real(2), "2"},          {Real(-3), "-3"},
-      {Typed("0.5"), "0.5"},   {Typed("0.1"), "0.1"},  {Typed("-2.675"), "-2.675"},
-      {Typed("12345.678"), "12345.678"},               {Typed("1e-5"), "1e-05"},
-      {Typed("1.5e20"), "1.5e+20"},
+      {Real(0), "0.0"},        {-Real(0), "0.0"},      {Real(2), "2.0"},        {Real(-3), "-3.0"},
+      {Real(20), "20.0"},      {Typed("0.5"), "0.5"},  {Typed("0.1"), "0.1"},  {Typed("-2.675"), "-2.675"},
+      {Typed("12345.678"), "12345.678"},               {Typed("1234567.5"), "1234567.5"},
+      {Typed("1e-4"), "0.0001"},                       {Typed("1e-5"), "1e-05"},
+      {Typed("1e15"), "1000000000000000.0"},           {Typed("1e16"), "1e+16"},
+      {Typed("1.5e20"), "1.5e+20"},                    {Typed("-2.5e-7"), "-2.5e-07"},
       // Its 12-digit text lies on a midpoint once read as a double; exactly it
       // lies below it, and reads as the neighbour toward zero.
       {Real::FromExact(-0x1.b16908b6fep-1), "-0.8465044711475"},
@@ -186,6 +229,51 @@ TEST(ShortestText, ShortValuesKeepTheirFewDigits) {
   EXPECT_FALSE(ReadsBackAs("-0.846504471147", Real::FromExact(-0x1.b16908b6fep-1)));
   EXPECT_FALSE(ReadsBackAs("0.412237687068", Real::FromExact(0x1.a621a2e08cp-2)));
   EXPECT_TRUE(ReadsBackAs("-0.846504471147", Real::FromExact(-0x1.b16908b6fcp-1)));
+}
+
+// Below a power of two the neighbour is half as near as above it, so the
+// decimal of the fewest digits may lie above the value where the nearest of
+// those digits lies below, outside: 2^-30 = 9.31322574615478...e-10 reads
+// back from 9.31322574616e-10 but not from 9.31322574615e-10.
+TEST(ShortestText, PowersOfTwoHaveTheirShortestText) {
+  struct Case {
+    int power;
+    const char* text;
+    const char* nearestOfAsManyDigits;  // when it does not read back
+  };
+  const Case cases[] = {
+      // Every power of two of the reals where the nearest does not read back.
+      {-77, "6.61744490043e-24", "6.61744490042e-24"},
+      {-67, "6.77626357804e-21", "6.77626357803e-21"},
+      {-60, "8.67361737989e-19", "8.67361737988e-19"},
+      {-37, "7.27595761419e-12", "7.27595761418e-12"},
+      {-30, "9.31322574616e-10", "9.31322574615e-10"},
+      {-27, "7.45058059693e-09", "7.45058059692e-09"},
+      {63, "9.22337203686e+18", "9.22337203685e+18"},
+      {66, "7.37869762949e+19", "7.37869762948e+19"},
+      {86, "7.73712524554e+25", "7.73712524553e+25"},
+      {119, "6.64613997893e+35", "6.64613997892e+35"},
+      // Others, where it does.
+      {-128, "2.938735877056e-39", nullptr},  // the smallest real: nothing below it reads back
+      {-127, "5.87747175411e-39", nullptr},
+      {-20, "9.53674316406e-07", nullptr},
+      {-10, "0.0009765625", nullptr},
+      {-1, "0.5", nullptr},
+      {0, "1.0", nullptr},
+      {10, "1024.0", nullptr},
+      {40, "1099511627776.0", nullptr},
+      {50, "1125899906843000.0", nullptr},
+      {126, "8.50705917302e+37", nullptr},
+  };
+  for (const Case& c : cases) {
+    const Real v = Real::FromExact(std::ldexp(1.0, c.power));
+    EXPECT_EQ(ShortestText(v), c.text) << "2^" << c.power;
+    EXPECT_EQ(ReferenceShortestText(v), c.text) << "2^" << c.power;
+    EXPECT_TRUE(ReadsBackAs(c.text, v)) << c.text;
+    if (c.nearestOfAsManyDigits != nullptr) {
+      EXPECT_FALSE(ReadsBackAs(c.nearestOfAsManyDigits, v)) << c.text;
+    }
+  }
 }
 
 // Random reals over the whole range, and reals near powers of two and ten:
@@ -283,13 +371,16 @@ std::vector<std::vector<std::vector<Pair>>> PrintedReports(const std::string& pr
 
 const std::vector<std::string> kValues = {"1", "2", "0.2", "0.5", "-0.2", "1.5", "0.1", "1", "0.5", "0.1"};
 const std::vector<std::string> kOther = {"1", "3", "0.3", "0.2", "0.1", "1", "0.2", "2", "0.7", "0.07"};
+// Their cells: floats all.
+const std::vector<std::string> kValueCells = {"1.0", "2.0", "0.2", "0.5", "-0.2", "1.5", "0.1", "1.0", "0.5", "0.1"};
+const std::vector<std::string> kOtherCells = {"1.0", "3.0", "0.3", "0.2", "0.1", "1.0", "0.2", "2.0", "0.7", "0.07"};
 const std::vector<std::string> kParamNames = {"OA", "AB", "R", "fi1o", "fi2o", "AM", "G", "E", "tEnd", "dt"};
 constexpr size_t kParams = 10;
 
 // Two passes with a printout each into a new file: one header row (report,
-// the ten parameters, then the printed labels in their order), then one row
-// per printed block, with the pass's parameters and values that round to the
-// printed ones.
+// the ten parameters, then the printed labels in their order, each quoted),
+// then one row per printed block, with the pass's parameters and values that
+// round to the printed ones.
 TEST(ReportData, OneHeaderThenOneRowPerBlockEachRoundingToThePrintedValue) {
   const std::string dir = MakeTempDir();
   ProgramResult r = RunSlidercrank({"\n" + DialogKeys(kValues) + "\ry" + DialogKeys(kOther) + "\r\x1b",
@@ -304,10 +395,11 @@ TEST(ReportData, OneHeaderThenOneRowPerBlockEachRoundingToThePrintedValue) {
   std::vector<std::string> header = {"report"};
   header.insert(header.end(), kParamNames.begin(), kParamNames.end());
   for (const Pair& p : reports[0][0]) header.push_back(p.label);
-  EXPECT_EQ(Split(rows[0], ','), header);
   EXPECT_EQ(header[kParams + 1], "t");
+  for (std::string& name : header) name = '"' + name + '"';
+  EXPECT_EQ(Split(rows[0], ','), header);
   size_t at = 1;
-  const std::vector<std::string>* typed[] = {&kValues, &kOther};
+  const std::vector<std::string>* typed[] = {&kValueCells, &kOtherCells};
   for (size_t pass = 0; pass < reports.size(); ++pass) {
     const auto& blocks = reports[pass];
     ASSERT_GT(blocks.size(), 3u);
@@ -339,8 +431,8 @@ TEST(ReportData, ParameterColumnsHoldTheTypedValues) {
     const char* column;
   };
   const Case cases[kParams] = {
-      {"1.", "1"},      {" 2.50", "2.5"}, {".2", "0.2"},  {"5e-1", "0.5"},          {"-0.2  x", "-0.2"},
-      {"1.5E0", "1.5"}, {"0", "0"},       {"1e0", "1"},   {"0.123456789012345", ""}, {"0.1", "0.1"},
+      {"1.", "1.0"},    {" 2.50", "2.5"}, {".2", "0.2"},  {"5e-1", "0.5"},          {"-0.2  x", "-0.2"},
+      {"1.5E0", "1.5"}, {"0", "0.0"},     {"1e0", "1.0"}, {"0.123456789012345", ""}, {"0.1", "0.1"},
   };
   std::vector<std::string> typed, expected;
   for (const Case& c : cases) {
@@ -361,18 +453,55 @@ TEST(ReportData, ParameterColumnsHoldTheTypedValues) {
   }
 }
 
-// A file that holds rows already gets no second header; a file that is not
-// a regular one (here a pipe) gets its header once, before the first report.
-TEST(ReportData, TheHeaderOnlyAtTheStartOfAFile) {
+// The first cells of the rows after a file's header: the reports' numbers.
+std::vector<std::string> ReportNumbers(const std::string& csv) {
+  std::vector<std::string> numbers;
+  for (const std::string& row : Split(csv, '\n'))
+    if (!row.starts_with('"')) numbers.push_back(row.substr(0, row.find(',')));
+  return numbers;
+}
+
+// Runs appended to one file: one header, at its start, and the reports
+// numbered on from the last row's number, also after a row that a killed run
+// left cut off; into a pipe, the header before the run's first report and
+// the reports numbered from 1.
+TEST(ReportData, OneHeaderAFileAndReportsNumberedOnAcrossRuns) {
   const std::string dir = MakeTempDir();
   const std::string csv = dir + "/data.csv";
+  const std::string onePass = "\n" + DialogKeys(kValues) + "\r\x1b";
   const std::string twoPasses = "\n" + DialogKeys(kValues) + "\ry" + DialogKeys(kOther) + "\r\x1b";
-  ProgramResult first = RunSlidercrank(
-      {"\n" + DialogKeys(kValues) + "\r\x1b", {{"SLIDERCRANK_CSV", csv}, {"SLIDERCRANK_PRINTER", "/dev/null"}}});
+  const std::vector<std::pair<std::string, std::string>> env = {{"SLIDERCRANK_CSV", csv},
+                                                                {"SLIDERCRANK_PRINTER", "/dev/null"}};
+  ProgramResult first = RunSlidercrank({onePass, env});
   ASSERT_EQ(first.status, 1) << first.err;
   const std::string once = ReadFile(csv);
-  ProgramResult second = RunSlidercrank({twoPasses, {{"SLIDERCRANK_CSV", csv}, {"SLIDERCRANK_PRINTER", "/dev/null"}}});
+  const std::vector<std::string> onceRows = Split(once, '\n');
+  ASSERT_GT(onceRows.size(), 2u);
+  const std::string& header = onceRows[0];
+  ASSERT_TRUE(header.starts_with("\"report\",\"OA\",\"AB\",")) << header;
+  const size_t blocks = onceRows.size() - 1;
+  EXPECT_EQ(ReportNumbers(once), std::vector<std::string>(blocks, "1"));
+
+  ProgramResult second = RunSlidercrank({twoPasses, env});
   ASSERT_EQ(second.status, 1) << second.err;
+  const std::string twice = ReadFile(csv);
+  ASSERT_TRUE(twice.starts_with(once));
+  std::vector<std::string> numbers = ReportNumbers(twice);
+  ASSERT_GT(numbers.size(), 2 * blocks);
+  std::vector<std::string> expected(blocks, "1");
+  expected.resize(2 * blocks, "2");
+  expected.resize(numbers.size(), "3");
+  EXPECT_EQ(numbers, expected);
+
+  // A run killed while it wrote left a row cut off: the next row starts a
+  // line of its own, and the numbers go on after the cut row's.
+  WriteFile(csv, twice + "7,1.0,2.");
+  ProgramResult third = RunSlidercrank({onePass, env});
+  ASSERT_EQ(third.status, 1) << third.err;
+  const std::string after = ReadFile(csv);
+  ASSERT_TRUE(after.starts_with(twice + "7,1.0,2.\n8,1.0,2.0,")) << after.substr(twice.size(), 40);
+  numbers = ReportNumbers(after);
+  EXPECT_EQ(std::count(numbers.begin(), numbers.end(), "8"), static_cast<long>(blocks));
 
   WriteFile(dir + "/keys", twoPasses);
   const std::string command = "cd '" + dir + "' && SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=/dev/null " +
@@ -380,18 +509,21 @@ TEST(ReportData, TheHeaderOnlyAtTheStartOfAFile) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << command;
   const std::string piped = ReadFile(dir + "/piped");
-
-  const std::vector<std::string> onceRows = Split(once, '\n');
-  ASSERT_GT(onceRows.size(), 1u);
-  const std::string& header = onceRows[0];
-  ASSERT_TRUE(header.starts_with("report,OA,AB,")) << header;
   const std::vector<std::string> pipedRows = Split(piped, '\n');
-  ASSERT_GT(pipedRows.size(), onceRows.size());
   EXPECT_EQ(std::count(pipedRows.begin(), pipedRows.end(), header), 1) << piped;
   EXPECT_EQ(pipedRows[0], header);
-  EXPECT_TRUE(pipedRows.back().starts_with("2,1,3,")) << pipedRows.back();
-  // The second run appended the rows of both its reports, and no header.
-  EXPECT_EQ(ReadFile(csv), once + piped.substr(header.size() + 1));
+  numbers = ReportNumbers(piped);
+  expected.assign(blocks, "1");
+  expected.resize(numbers.size(), "2");
+  EXPECT_EQ(numbers, expected);
+  // The same rows as the file's second run, but for their numbers.
+  auto withoutNumbers = [](const std::string& rows) {
+    std::string rest;
+    for (const std::string& row : Split(rows, '\n'))
+      if (!row.starts_with('"')) rest += row.substr(row.find(',')) + '\n';
+    return rest;
+  };
+  EXPECT_EQ(withoutNumbers(piped), withoutNumbers(twice.substr(once.size())));
 }
 
 TEST(ReportData, AFileThatCannotBeWrittenEndsWithStatus2) {

@@ -56,6 +56,11 @@ const std::vector<KeyCase> kKeyCases = {
     {"a: text", SDLK_a, SDL_SCANCODE_A, KMOD_NONE, KeyAction::None, ""},
     {"Shift+5: text", SDLK_5, SDL_SCANCODE_5, KMOD_LSHIFT, KeyAction::None, ""},
     {"Shift alone", SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, KeyAction::None, ""},
+    // The window keeps Tab as a key (the page leaves it to the browser).
+    {"Tab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, KeyAction::Bytes, One(9)},
+    {"Shift+Tab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT, KeyAction::Bytes, Two(15)},
+    {"Ctrl+Tab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LCTRL, KeyAction::Bytes, Two(148)},
+    {"Alt+Tab: the desktop's", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LALT, KeyAction::None, ""},
 };
 
 TEST(WindowKeys, KeyPressesGiveThePcKeyCodes) {

@@ -233,10 +233,7 @@ TEST(WindowRender, TextCellsUseTheFontWithTheUnderlineCursor) {
 
   // The blink repaints the cursor's cell alone.
   std::vector<uint8_t> before = pixels;
-  int x = -1, y = -1;
-  PaintCursorCell(screen, false, pixels.data(), x, y);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
+  PaintTextCell(screen, 0, 0, false, pixels.data());
   EXPECT_EQ(at(3, 12), 0) << "the blink's dark half";
   for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
     const bool inCell = i % kScreenWidth < kCellWidth && i / kScreenWidth < kCellHeight;
@@ -251,8 +248,8 @@ TEST(WindowRender, TextCellsUseTheFontWithTheUnderlineCursor) {
 namespace {
 
 // What the window's framebuffer shows after a picture is presented over
-// another equals that picture presented whole: the repaint of the rows that
-// differ leaves nothing of the one before.
+// another, painted in the areas where they differ, equals that picture
+// presented whole: the areas leave nothing of the one before.
 TEST(WindowRender, PresentingOnlyWhatDiffersGivesThePictureWhole) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -270,10 +267,12 @@ TEST(WindowRender, PresentingOnlyWhatDiffersGivesThePictureWhole) {
     }
     return out;
   };
-  PresentPicture(parts, a.data(), {0, 0, kScreenWidth, kScreenHeight});
-  PresentPicture(parts, b.data(), {0, 0, kScreenWidth, kScreenHeight});
+  const PictureArea whole[] = {{0, 0, kScreenWidth, kScreenHeight}};
+  const PictureArea changed[] = {{200, 3, 61, 1}, {200, 100, 70, 3}, {200, 140, 74, 1}, {200, 349, 94, 1}};
+  PresentPicture(parts, a.data(), whole);
+  PresentPicture(parts, b.data(), changed);
   const std::vector<uint32_t> partly = framebuffer();
-  PresentPicture(parts, b.data(), {0, 0, kScreenWidth, kScreenHeight}, /*lost=*/true);
+  PresentPicture(parts, b.data(), whole, /*lost=*/true);
   EXPECT_EQ(partly, framebuffer());
   DestroyWindowParts(parts);
   SDL_Quit();

@@ -2,9 +2,12 @@
 // of a small mechanism, cut around the crank, the rod, the wheel and its
 // ground, and shrunk to the usual icon sizes.
 //
-// Usage: make_icon OUTDIR HEADER
-// writes OUTDIR/NxN/apps/slidercrank.png for the hicolor sizes and HEADER
-// with the 64x64 window icon as RGBA bytes.
+// Usage: make_icon OUTDIR HEADER [WEBDIR]
+// writes OUTDIR/NxN/apps/slidercrank.png for the hicolor sizes, HEADER with
+// the 64x64 window icon as RGBA bytes and, given WEBDIR, the web page's
+// icons there: icon-192.png and icon-512.png, and icon-maskable.png (512
+// pixels, opaque, the mechanism inside the central circle that every mask
+// of a phone's launcher keeps).
 #include <png.h>
 
 #include <algorithm>
@@ -24,6 +27,11 @@ namespace {
 
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr int kWindowIconSize = 64;
+constexpr int kWebSizes[] = {192, 512};
+constexpr int kMaskableSize = 512;
+// The maskable icon's mechanism spans this share of its side: its corners
+// stay inside the safe circle (a diameter of 80% of the side).
+constexpr double kMaskableShare = 0.56;
 
 struct Rgba {
   uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -109,6 +117,34 @@ Picture Scale(const uint8_t* page, int cropX, int cropY, int cropW, int size) {
   return out;
 }
 
+// Alpha in 16 steps, so that a web icon fits a palette (its colours are
+// the 16 of the screen, each at the coverages that its edges take).
+Picture AlphaSteps(Picture pic) {
+  for (Rgba& px : pic) {
+    px.a = static_cast<uint8_t>((px.a + 8) / 17 * 17);
+    if (px.a == 0) px = Rgba{};
+  }
+  return pic;
+}
+
+// The picture on an opaque black square of `size`, centred at `share` of it.
+Picture Maskable(const uint8_t* page, int cropX, int cropY, int cropW, int size, double share) {
+  const int inner = static_cast<int>(std::lround(size * share));
+  const Picture art = AlphaSteps(Scale(page, cropX, cropY, cropW, inner));
+  Picture out(static_cast<size_t>(size) * size, Rgba{0, 0, 0, 255});
+  const int at = (size - inner) / 2;
+  for (int y = 0; y < inner; ++y) {
+    for (int x = 0; x < inner; ++x) {
+      const Rgba& a = art[static_cast<size_t>(y) * inner + x];
+      Rgba& px = out[static_cast<size_t>(y + at) * size + x + at];
+      px.r = static_cast<uint8_t>((a.r * a.a + 127) / 255);
+      px.g = static_cast<uint8_t>((a.g * a.a + 127) / 255);
+      px.b = static_cast<uint8_t>((a.b * a.a + 127) / 255);
+    }
+  }
+  return out;
+}
+
 bool MakeFolders(const std::string& path) {
   for (size_t pos = 1; pos <= path.size(); ++pos) {
     if (pos < path.size() && path[pos] != '/') continue;
@@ -119,7 +155,28 @@ bool MakeFolders(const std::string& path) {
   return true;
 }
 
-bool WritePng(const std::string& path, const Picture& pic, int size) {
+// Writes an RGBA PNG, or with `palette` an indexed one (the web icons, a
+// quarter of the bytes): false when it cannot be written or, indexed, when
+// the picture has more than 256 colours.
+bool WritePng(const std::string& path, const Picture& pic, int size, bool palette = false) {
+  std::vector<png_color> colours;
+  std::vector<png_byte> alphas;
+  std::vector<png_byte> indices;
+  if (palette) {
+    indices.reserve(pic.size());
+    for (const Rgba& px : pic) {
+      size_t i = 0;
+      while (i < colours.size() && !(colours[i].red == px.r && colours[i].green == px.g &&
+                                     colours[i].blue == px.b && alphas[i] == px.a))
+        ++i;
+      if (i == colours.size()) {
+        if (i == 256) return false;
+        colours.push_back({px.r, px.g, px.b});
+        alphas.push_back(px.a);
+      }
+      indices.push_back(static_cast<png_byte>(i));
+    }
+  }
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -130,11 +187,18 @@ bool WritePng(const std::string& path, const Picture& pic, int size) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, size, size, 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (palette) {
+    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    png_set_compression_level(png, 9);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+  }
   png_write_info(png, info);
   for (int y = 0; y < size; ++y) {
-    png_write_row(png, reinterpret_cast<png_const_bytep>(&pic[static_cast<size_t>(y) * size]));
+    const size_t row = static_cast<size_t>(y) * size;
+    png_write_row(png, palette ? &indices[row] : reinterpret_cast<png_const_bytep>(&pic[row]));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -163,8 +227,8 @@ bool WriteHeader(const std::string& path, const Picture& pic) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_icon OUTDIR HEADER\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: make_icon OUTDIR HEADER [WEBDIR]\n");
     return 2;
   }
   const std::string outDir = argv[1];
@@ -182,6 +246,20 @@ int main(int argc, char** argv) {
   if (!WriteHeader(argv[2], Scale(page, cropX, cropY, cropW, kWindowIconSize))) {
     std::fprintf(stderr, "make_icon: cannot write %s\n", argv[2]);
     return 1;
+  }
+  if (argc == 4) {
+    const std::string webDir = argv[3];
+    bool written = MakeFolders(webDir);
+    for (int size : kWebSizes) {
+      written = written && WritePng(webDir + "/icon-" + std::to_string(size) + ".png",
+                                    AlphaSteps(Scale(page, cropX, cropY, cropW, size)), size, true);
+    }
+    written = written && WritePng(webDir + "/icon-maskable.png",
+                                  Maskable(page, cropX, cropY, cropW, kMaskableSize, kMaskableShare), kMaskableSize, true);
+    if (!written) {
+      std::fprintf(stderr, "make_icon: cannot write the web icons in %s\n", webDir.c_str());
+      return 1;
+    }
   }
   return 0;
 }

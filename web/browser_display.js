@@ -3,8 +3,9 @@
 // Emscripten JS library. A run's state lives in Module.scPage. What the
 // page gives a run (web/module.js): Module.canvas (none for a run that shows
 // nothing), Module.fullscreenTarget, and Module.onStart(), onPrintout() (the
-// printer file has grown) and onEnd(status); Module.close() ends the run at
-// once. The printer file is Module.printerFile (web/printer_file.js).
+// printer file has grown), onSay(line, lang) and onCurrentLine(line, lang)
+// (the screen's text mirror) and onEnd(status); Module.close() ends the run
+// at once. The printer file is Module.printerFile (web/printer_file.js).
 
 mergeInto(LibraryManager.library, {
   sc_page_start__deps: ['sc_page_unlock_audio'],
@@ -166,6 +167,14 @@ mergeInto(LibraryManager.library, {
     if (size === page.printed) return;
     page.printed = size;
     if (Module['onPrintout']) Module['onPrintout']();
+  },
+
+  sc_page_say: function(text, lang) {
+    if (Module['onSay']) Module['onSay'](UTF8ToString(text), UTF8ToString(lang));
+  },
+
+  sc_page_current_line: function(text, lang) {
+    if (Module['onCurrentLine']) Module['onCurrentLine'](UTF8ToString(text), UTF8ToString(lang));
   },
 
   sc_page_end: function(status) {

@@ -1,9 +1,12 @@
-// Writes build-web/index.html and sw.js from web/, stamped with the build,
-// and build-web/slidercrank.html, the page in one file (its script, style,
-// icon, the program's script and the WebAssembly inline), which works opened
-// from a folder or sent as an attachment; or, with --sizes, prints what a
-// browser downloads for the page, raw and gzip-compressed.
-// Usage: node bundle.mjs BUILD_DIR ICON_PNG WEB_DIR | node bundle.mjs --sizes BUILD_DIR
+// Writes build-web/index.html and sw.js, stamped with the build, and
+// build-web/slidercrank.html, the page in one file (its script, style, icon,
+// the program's script and the WebAssembly inline), which works opened from
+// a folder or sent as an attachment; with --sizes, prints what a browser
+// downloads for the page, raw and gzip-compressed; with --page, writes a
+// file of the page as it is served: its markup without its indentation, its
+// scripts and style without their comment lines too (its comments are for
+// its readers, not for the browsers that download it).
+// Usage: node bundle.mjs BUILD_DIR | node bundle.mjs --sizes BUILD_DIR | node bundle.mjs --page SOURCE OUT
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
@@ -11,7 +14,8 @@ import zlib from "node:zlib";
 
 // The program's files (what it needs to run) and the page's own around it.
 const kProgram = ["index.html", "slidercrank.js", "slidercrank.wasm"];
-const kPage = ["module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon.png"];
+const kPage = ["words.js", "language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon-192.png",
+               "icon-512.png", "icon-maskable.png"];
 
 const gzipSize = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
 
@@ -42,51 +46,58 @@ function replaceOnce(html, from, to) {
   return html.slice(0, at) + to + html.slice(at + from.length);
 }
 
+// The scripts that index.html loads, in order.
+const kScripts = ["words.js", "language.js", "module.js", "plots.js", "page.js", "slidercrank.js"];
+
 // The build: a digest of everything the page is made of, stamped into
 // index.html (its meta tag, and the address of every file it loads, so that
 // a new build is fetched anew past any cache) and into the service worker
-// (the name of its cache and the files it keeps).
-function buildId(dir, sources) {
+// (the name of its cache and the files it keeps). The served index.html and
+// sw.js wait unstamped in unstamped/.
+function stamp(dir) {
+  const unstamped = (n) => fs.readFileSync(path.join(dir, "unstamped", n), "utf8");
   const hash = crypto.createHash("sha256");
-  for (const n of [...kProgram.filter((n) => n !== "index.html"), ...kPage.filter((n) => n !== "sw.js")])
-    hash.update(fs.readFileSync(path.join(dir, n)));
-  for (const n of ["index.html", "sw.js"]) hash.update(fs.readFileSync(path.join(sources, n)));
-  return hash.digest("hex").slice(0, 12);
-}
-
-function stamp(dir, sources) {
-  const id = buildId(dir, sources);
-  let html = fs.readFileSync(path.join(sources, "index.html"), "utf8");
-  html = replaceOnce(html, '<meta name="slidercrank-build" content="dev">', `<meta name="slidercrank-build" content="${id}">`);
-  for (const n of ["icon.png", "manifest.webmanifest", "page.css", "module.js", "plots.js", "page.js", "slidercrank.js"]) {
-    const attr = n.endsWith(".js") ? "src" : "href";
-    html = replaceOnce(html, `${attr}="${n}"`, `${attr}="${n}?v=${id}"`);
+  for (const n of [...kProgram, ...kPage]) {
+    hash.update(n === "index.html" || n === "sw.js" ? unstamped(n) : fs.readFileSync(path.join(dir, n)));
   }
-  let sw = fs.readFileSync(path.join(sources, "sw.js"), "utf8");
-  sw = replaceOnce(sw, 'var BUILD = "dev";', `var BUILD = "${id}";`);
+  const id = hash.digest("hex").slice(0, 12);
+  let html = replaceOnce(unstamped("index.html"), '<meta name="slidercrank-build" content="dev">',
+                         `<meta name="slidercrank-build" content="${id}">`);
+  for (const n of ["icon-192.png", "manifest.webmanifest", "page.css"]) html = replaceOnce(html, `href="${n}"`, `href="${n}?v=${id}"`);
+  for (const n of kScripts) html = replaceOnce(html, `src="${n}"`, `src="${n}?v=${id}"`);
   fs.writeFileSync(path.join(dir, "index.html"), html);
-  fs.writeFileSync(path.join(dir, "sw.js"), sw);
-  return {html, id};
+  fs.writeFileSync(path.join(dir, "sw.js"), replaceOnce(unstamped("sw.js"), 'var BUILD = "dev";', `var BUILD = "${id}";`));
+  return {html, v: `?v=${id}`};
 }
 
-function bundle(dir, icon, sources) {
-  fs.copyFileSync(icon, path.join(dir, "icon.png"));
+function bundle(dir) {
   const read = (n) => fs.readFileSync(path.join(dir, n), "utf8");
-  let {html, id} = stamp(dir, sources);
-  const v = `?v=${id}`;
-  const iconUrl = "data:image/png;base64," + fs.readFileSync(icon).toString("base64");
-  html = replaceOnce(html, `<link rel="icon" href="icon.png${v}">`, `<link rel="icon" href="${iconUrl}">`);
+  let {html, v} = stamp(dir);
+  const iconUrl = "data:image/png;base64," + fs.readFileSync(path.join(dir, "icon-192.png")).toString("base64");
+  html = replaceOnce(html, `<link rel="icon" href="icon-192.png${v}">`, `<link rel="icon" href="${iconUrl}">`);
   html = replaceOnce(html, `<link rel="manifest" href="manifest.webmanifest${v}">\n`, "");
   html = replaceOnce(html, `<link rel="stylesheet" href="page.css${v}">`, `<style>\n${read("page.css")}</style>`);
+  // The scripts inline at the end of the body, where the page's deferred
+  // ones run; the WebAssembly first: the page's script compiles it as it starts.
   const wasm = fs.readFileSync(path.join(dir, "slidercrank.wasm")).toString("base64");
-  // The WebAssembly first: the page's script compiles it as it starts.
-  html = replaceOnce(html, `<script src="module.js${v}"></script>`,
-                     `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n` +
-                     `<script>\n${scriptText(read("module.js"))}</script>`);
-  for (const n of ["plots.js", "page.js", "slidercrank.js"])
-    html = replaceOnce(html, `<script src="${n}${v}"></script>`, `<script>\n${scriptText(read(n))}</script>`);
+  let scripts = `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n`;
+  for (const name of kScripts) {
+    html = replaceOnce(html, `<script defer src="${name}${v}"></script>\n`, "");
+    scripts += `<script>\n${scriptText(read(name))}</script>\n`;
+  }
+  html = replaceOnce(html, "</body>", scripts + "</body>");
   fs.writeFileSync(path.join(dir, "slidercrank.html"), html);
 }
 
+// A line of a script that is only a comment holds no code (the page's
+// scripts have no text that spans lines); a style's comments are /* */; the
+// markup has no text whose blanks count.
+function servedText(file, text) {
+  if (file.endsWith(".css")) text = text.replace(/\/\*[\s\S]*?\*\//g, "");
+  const js = file.endsWith(".js");
+  return text.split("\n").map((l) => l.trim()).filter((l) => l !== "" && !(js && l.startsWith("//"))).join("\n") + "\n";
+}
+
 if (process.argv[2] === "--sizes") sizes(process.argv[3]);
-else bundle(process.argv[2], process.argv[3], process.argv[4]);
+else if (process.argv[2] === "--page") fs.writeFileSync(process.argv[4], servedText(process.argv[3], fs.readFileSync(process.argv[3], "utf8")));
+else bundle(process.argv[2]);

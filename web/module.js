@@ -23,9 +23,14 @@
 //       fullscreenTarget (the element Alt+Enter makes full screen),
 //       onStart() (the program takes keys from now on), onPrintout() (the
 //       printer file has grown), onEnd(status) (its exit status: 1, 255, a
-//       fault's code), onAbort(what) (the module could not go on, e.g. "OOM":
+//       fault's code), onSay(line, lang) (a line of the screen's text mirror,
+//       as it appears: a prompt with what was typed, a message, a question,
+//       the title; lang "ru" or "en"), onCurrentLine(line, lang) (the
+//       screen's current line: the prompt as it is typed, the question, the
+//       value strip during the animation), onAbort(what) (the module could not go on, e.g. "OOM":
 //       the run is over without a status), print(line) (its standard output,
-//       e.g. "Runtime error 106 at 0D5E:1A2B.").
+//       e.g. "Runtime error 106 at 0D5E:1A2B."), language (the language of
+//       its texts, "ru" or "en", from its first screen on).
 //     run.started, run.ended
 //     run.keys(text): types ASCII keys ("\r" Enter, "\x1b" Esc, "\b" Backspace)
 //     run.ctrlBreak(): types Ctrl-Break (it acts at the program's next key
@@ -38,6 +43,10 @@
 //     run.confirmedValues() -> the ten texts of the last confirmed set, or null
 //     run.hold(request): "pause", "resume" or "step", the viewer's hold on
 //       the animation (the window's Pause and Shift+Pause)
+//     run.readValues(): the screen's values (the value strip) said at once
+//       through onSay
+//     run.setLanguage(code) -> {ok: true} | {why}: the language of its texts
+//       from the next text it shows on
 //
 //   tools() -> Promise of Tools, the page's one module that never runs the
 //     program:
@@ -51,7 +60,9 @@
 //         {error: "number", value: i, typed: t} (t is no number: fault 106)
 //         {error: "OA<AB"} | {error: "AM<=AB"}  (a broken rule)
 //     tools.checkSetting(name, value) -> {ok: true} | {why}: name "pace",
-//       "vectors" or "paths", as the control or the link gives it
+//       "vectors", "paths" or "lang", as the control or the link gives it
+//     tools.texts() -> {languages: ["ru", "en"], texts: {key: [text, ...]}}:
+//       the program's texts table, a text in each language for each key
 //     tools.printoutUpdate() -> what was printed since the last call:
 //       {text, open, reports: [{report, blocks, ended, complete, from,
 //       panels}], more}: the panel's new lines and open last line, and each
@@ -166,17 +177,30 @@
         return r.started && !r.ended ? call(m, "sc_page_set_overlay", [vectors, paths]) : {ok: false};
       },
       hold: function(request) { if (r.started && !r.ended) call(m, "sc_page_hold", [request]); },
+      readValues: function() { if (r.started && !r.ended) call(m, "sc_page_read_values", []); },
+      setLanguage: function(code) {
+        language = code;
+        return initialized && !r.ended ? call(m, "sc_page_set_language", [code]) : {ok: true};
+      },
       confirmedValues: function() {
         if (!r.started) return null;
         var values = call(m, "sc_page_confirmed_values", []);
         return values.length === 10 ? values : null;
       },
     };
+    // The language holds from the first screen on: it is set before main runs.
+    var language = options.language, initialized = false;
+    m.onRuntimeInitialized = function() {
+      initialized = true;
+      if (language) call(m, "sc_page_set_language", [language]);
+    };
     m.onStart = function() {
       r.started = true;
       if (options.onStart) options.onStart();
     };
     m.onPrintout = function() { if (options.onPrintout) options.onPrintout(); };
+    m.onSay = options.onSay;
+    m.onCurrentLine = options.onCurrentLine;
     m.onEnd = function(status) {
       if (options.onEnd) options.onEnd(status);  // the run can still be asked, e.g. for its confirmed values
       r.ended = true;
@@ -202,6 +226,7 @@
             printoutLabels: function() { return call(m, "sc_printout_labels", []); },
             printoutGroups: function() { return call(m, "sc_printout_groups", []); },
             plotSpec: function() { return call(m, "sc_plot_spec", []); },
+            texts: function() { return call(m, "sc_page_texts", []); },
           });
         }, reject);
       });

@@ -9,7 +9,6 @@
 "use strict";
 (function() {
   var $ = function(id) { return document.getElementById(id); };
-  var narrow = window.matchMedia("(max-width: 599px)").matches;
   var printerFile = scModule.printerFile;
   var build = document.querySelector('meta[name="slidercrank-build"]');
   var sc = window.slidercrank = {
@@ -25,26 +24,61 @@
   var lastConfirmed = null;  // the last confirmed values, as typed
   var tools = null;          // scModule.tools(), once loaded
 
-  function say(text) {
-    $("message").textContent = text;
-    $("message").hidden = !text;
+  // The tools, with the program's texts (for the quotes of the screens) and
+  // the printout's labels (for the guide) taken once they are there.
+  var toolsReady = function() {
+    return scModule.tools().then(function(t) {
+      if (!tools) {
+        tools = t;
+        scLanguage.textsLoaded(t.texts());
+        if (!printed.labels) printed.labels = t.printoutLabels();
+        showLabels();
+      }
+      return t;
+    });
+  };
+  // A note that stays beside the controls (the pace chosen for less motion,
+  // a page that cannot work offline): a word, with its params.
+  function note(key, params) {
+    var p = document.createElement("p");
+    p.dataset.wordsHtml = key;
+    p.innerHTML = scLanguage.html(key, params);
+    if (params) p.dataset.params = JSON.stringify(params);
+    $("notes").appendChild(p);
+    $("notes").hidden = false;
   }
 
-  // --- The address: #v=OA,AB,R,FI1o,FI2,AM,G,E,t,dt&pace=..&vectors=..&paths=..
+  // A message under the screen: a word of web/words.js with its params (see
+  // scLanguage.html), said again in a new language; none for no key.
+  var message = null;
+  function say(key, params) {
+    message = key ? {key: key, params: params} : null;
+    $("message").innerHTML = key ? scLanguage.html(key, params) : "";
+    $("message").hidden = !key;
+    if (!$("ended").hidden) $("ended").scrollIntoView({block: "nearest"});  // the end stays in view
+  }
+  // The program's own words (its parsers' reasons) are English.
+  var program = function(text) { return {text: text, lang: "en"}; };
+
+  // --- The address: #v=OA,AB,R,FI1o,FI2,AM,G,E,t,dt&pace=..&vectors=..&paths=..&lang=..
   // (or the same after ?). The page reads the link's form; the program's own
   // rules, through the module, judge its values and settings.
-  var NAMES = ["OA", "AB", "R", "ФИ1o", "ФИ2", "AM", "G", "E", "t", "dt"];
-  var SETTINGS = ["pace", "vectors", "paths"];
+  var SETTINGS = ["pace", "vectors", "paths", "lang"];
+  // The name of value i as the dialog's label has it in the page's language.
+  var LABELS = ["label-oa", "label-ab", "label-r", "label-fi1o", "label-fi2", "label-am", "label-g", "label-e", "label-t",
+                "label-dt"];
+  var valueName = function(i) { return scLanguage.screenText(LABELS[i]).replace(/^ *| *=$/g, "") || String(i + 1); };
 
   function linkText() {
     if (location.hash.length > 1) return location.hash.slice(1);
     return location.search.length > 1 ? location.search.slice(1) : "";
   }
 
-  // {values, pace, vectors, paths} of the link's text, or {error}; null for none.
+  // {values, pace, vectors, paths, lang} of the link's text, or {error: [key,
+  // params]}; null for none.
   function parseLink(text) {
     if (!text) return null;
-    var out = {values: null, pace: null, vectors: null, paths: null};
+    var out = {values: null, pace: null, vectors: null, paths: null, lang: null};
     var parts = text.split("&");
     for (var i = 0; i < parts.length; ++i) {
       var eq = parts[i].indexOf("=");
@@ -53,37 +87,34 @@
       try {
         value = decodeURIComponent((eq < 0 ? "" : parts[i].slice(eq + 1)).replace(/\+/g, " "));
       } catch (e) {
-        return {error: "the part \"" + parts[i] + "\" is not properly encoded"};
+        return {error: ["link-encoding", {part: parts[i]}]};
       }
       if (key === "v") {
         var values = value.split(",");
         if (values.length !== 10) {
-          return {error: "v= needs the ten values OA,AB,R,FI1o,FI2,AM,G,E,t,dt separated by commas; it has " +
-                         values.length + (value.indexOf(";") >= 0 || values.length > 10 ?
-                                          " (write decimals with a point: 0.5, not 0,5)" : "")};
+          return {error: [value.indexOf(";") >= 0 || values.length > 10 ? "link-v-count-comma" : "link-v-count",
+                          {n: values.length}]};
         }
         out.values = values;
       } else if (SETTINGS.indexOf(key) >= 0) {
         out[key] = value;
       } else {
-        return {error: "\"" + key + "\" is not a part of such a link (v, pace, vectors, paths)"};
+        return {error: ["link-unknown-part", {part: key}]};
       }
     }
     return out;
   }
 
-  // Why the program refuses the link's values, in words; "" when it takes them.
+  // Why the program refuses the link's values: [key, params] of a word.
   function valuesRefused(check) {
-    if (!check.error) return "";
-    var which = function(i) { return "value " + (i + 1) + " (" + NAMES[i] + ")"; };
+    var which = {n: check.value + 1, name: valueName(check.value), typed: check.typed};
     switch (check.error) {
-      case "empty": return which(check.value) + " is empty";
-      case "number": return which(check.value) + ", \"" + check.typed + "\", is not a number as the program reads " +
-                            "it (such as 0.5, -2 or 1E-3, with a point, at most about 1.7E38)";
-      case "OA<AB": return "OA must be less than AB";
-      case "AM<=AB": return "AM must not be greater than AB";
+      case "empty": return ["value-empty", which];
+      case "number": return ["value-not-number", which];
+      case "OA<AB": return ["rule-oa-ab", {}];
+      case "AM<=AB": return ["rule-am-ab", {}];
     }
-    return check.error;
+    return ["value-refused", {why: program(check.error)}];
   }
 
   // The link of the address, checked: its settings by the program's
@@ -95,11 +126,11 @@
     var parsed = parseLink(linkText());
     link = null;
     if (!parsed) {
-      say("");
+      say(null);
       return;
     }
-    var broken = function(why) {
-      say("This link is broken and types nothing: " + why + "; ask for a new link.");
+    var broken = function(why) {  // [key, params] of why
+      say("link-broken", {why: {html: scLanguage.html(why[0], why[1])}});
       if (link === checked) link = null;
     };
     if (parsed.error) {
@@ -107,22 +138,27 @@
       return;
     }
     var checked = link = {values: null, ready: null};
-    say(parsed.values ? "The values of this link are typed once you have passed the title with Enter." : "");
-    checked.ready = scModule.tools().then(function(t) {
+    say(parsed.values ? "link-typed-after-title" : null);
+    checked.ready = toolsReady().then(function(t) {
       for (var i = 0; i < SETTINGS.length; ++i) {
         var name = SETTINGS[i];
         if (parsed[name] === null) continue;
         var verdict = t.checkSetting(name, parsed[name]);
         if (!verdict.ok) {
-          broken(name + "=" + parsed[name] + ": " + verdict.why);
+          broken(["setting-refused", {setting: name + "=" + parsed[name], why: program(verdict.why)}]);
           return;
         }
       }
       if (link !== checked) return;
+      if (parsed.lang !== null) chooseLanguage(parsed.lang);
       if (parsed.pace !== null) {
         var pace = $("pace");
         if (![].some.call(pace.options, function(o) { return o.value === parsed.pace; })) {
-          pace.add(new Option(parsed.pace + " frames/s", parsed.pace));
+          var option = new Option("", parsed.pace);
+          option.dataset.words = "frames-per-second";
+          option.dataset.params = JSON.stringify({n: parsed.pace});
+          option.textContent = scLanguage.word("frames-per-second", {n: parsed.pace});
+          pace.add(option);
         }
         pace.value = parsed.pace;
         setPace();
@@ -141,13 +177,13 @@
       return hidden.done.then(function(outcome) {
         clearTimeout(timer);
         if (outcome.status === "fault") {
-          broken("its values end the program with runtime error " + outcome.code + " (" +
-                 explain(outcome.code).replace(/^[^:]*: /, "") + ")");
+          broken(["link-fault", {code: outcome.code, what: {html: scLanguage.html(ending(outcome.code)[0], {})
+                                                                     .replace(/^[^:]*: /, "")}}]);
         } else if (link === checked) {
           checked.values = check.typed;
         }
       });
-    }, function(e) { broken("the program could not be loaded to check it (" + e.message + ")"); });
+    }, function(e) { broken(["link-not-loaded", {why: program(e.message)}]); });
   }
 
   // --- Keys: the on-screen keys and the link's values go into the
@@ -165,7 +201,7 @@
   function setPace() {
     if (!run || !run.started) return;
     var verdict = run.setPace($("pace").value);
-    if (verdict.why) say("Pace " + $("pace").value + ": " + verdict.why + ".");
+    if (verdict.why) say("pace-refused", {pace: $("pace").value, why: program(verdict.why)});
   }
   function setOverlay() {
     if (run && run.started) run.setOverlay($("vectors").value, $("paths").value);
@@ -180,7 +216,7 @@
     typing.ready.then(function() {
       if (link !== typing || run !== into || !typing.values) return;
       into.keys(typing.values.join("\r") + "\r");
-      say("");
+      say(null);
     });
   }
   $("display").addEventListener("keydown", function(e) {
@@ -188,8 +224,11 @@
   });
 
   var keypad = $("keypad");
+  // The keys' place is kept on a touch screen until the page has said
+  // whether they show ("off" once it has hidden them).
   function showKeypad(show) {
     keypad.hidden = !show;
+    keypad.classList.toggle("off", !show);
     $("keys-toggle").setAttribute("aria-expanded", String(show));
   }
   keypad.addEventListener("pointerdown", function(e) {
@@ -204,47 +243,87 @@
     setTimeout(function() { b.classList.remove("pressed"); }, 120);
   });
   $("keys-toggle").addEventListener("click", function() { showKeypad(keypad.hidden); });
-  // After a button beside the screen, the keyboard types into the program again.
+  // After a button beside the screen is clicked or tapped, the keyboard
+  // types into the program again; a button pressed from the keyboard keeps
+  // the focus, so that Tab goes on from it.
   ["controls", "ended"].forEach(function(id) {
     $(id).addEventListener("click", function(e) {
-      if (e.target.closest("button")) $("screen").focus({preventScroll: true});
+      if (e.target.closest("button") && e.detail > 0) $("screen").focus({preventScroll: true});
     });
+  });
+  // The skip link goes to the first control without changing the address
+  // (a new address is a new link of values).
+  $("skip").addEventListener("click", function(e) {
+    e.preventDefault();
+    $("keys-toggle").focus();
   });
   if (window.matchMedia("(pointer: coarse)").matches) showKeypad(true);
   window.addEventListener("touchstart", function() { showKeypad(true); }, {once: true, passive: true});
 
+  // Full screen is the screen column's: the screen with its line, the keys
+  // and the controls.
   $("fullscreen").addEventListener("click", function() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
-    } else if ($("display").requestFullscreen) {
-      $("display").requestFullscreen().then(function() { $("screen").focus({preventScroll: true}); }, function() {});
+    } else if ($("screen-column").requestFullscreen) {
+      $("screen-column").requestFullscreen().then(function() { $("screen").focus({preventScroll: true}); }, function() {});
     }
   });
+
+  // --- The screen's text mirror: each line said goes into the log a screen
+  // reader reads politely, one line at a time (the last few kept); the
+  // current line into the line under the screen.
+  function mirrorSay(line, lang) {
+    var log = $("mirror"), p = document.createElement("p");
+    p.lang = lang;
+    p.textContent = line;
+    log.appendChild(p);
+    while (log.childNodes.length > 12) log.removeChild(log.firstChild);
+  }
+  function mirrorCurrent(line, lang) {
+    $("magnifier").lang = lang;
+    $("magnifier").textContent = line;
+  }
+  $("read-values").addEventListener("click", function() { if (run) run.readValues(); });
 
   // --- The printout, its plots and its print view, read by the module's
   // printout reader as the printer file grows: the panel and the plots get
   // only what is new.
-  var printed = {text: "", open: "", blocks: 0, reports: []};  // reports: {blocks, complete, title, plots}
+  var printed = {text: "", open: "", labels: null, reports: [], blocks: 0};  // reports: {blocks, complete, title, plots}
   var panel = $("printout");
   var openLine = document.createElement("span");
   panel.appendChild(openLine);
 
-  function reportTitle(report, r) {
-    report.title.textContent = "Report " + (r + 1) + (report.complete ? "" : " (so far)") + ": " +
-                               report.blocks + " steps against t";
+  // Printed text as nodes: the lines of a Russian legend in Russian, the rest
+  // (the labels and values, an English legend) in English.
+  var CYRILLIC = /[\u0400-\u04ff]/;
+  function printedLines(text) {
+    var nodes = document.createDocumentFragment();
+    text.split(/(?<=\n)/).forEach(function(line) {
+      if (!CYRILLIC.test(line)) {
+        nodes.appendChild(document.createTextNode(line));
+        return;
+      }
+      var span = document.createElement("span");
+      span.lang = "ru";
+      span.textContent = line;
+      nodes.appendChild(span);
+    });
+    return nodes;
   }
 
   // What was printed since the last update, as much as the module reads at
-  // once: its lines into the panel (the open last line apart), the news of
-  // its reports to their plots. True when there is more.
+  // once: its lines into the panel (each part laid out by itself, the open
+  // last line apart), the news of its reports to their plots. True when
+  // there is more.
   function readPrintout() {
-    var u = tools.printoutUpdate(), spec = null;
+    var u = tools.printoutUpdate();
     var atEnd = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
     if (u.text) {
       printed.text += u.text;
-      var lines = document.createElement("span");
-      lines.textContent = u.text;
-      panel.insertBefore(lines, openLine);
+      var part = document.createElement("span");
+      part.appendChild(printedLines(u.text));
+      panel.insertBefore(part, openLine);
     }
     printed.open = u.open;
     if (openLine.textContent !== u.open) openLine.textContent = u.open;
@@ -257,19 +336,60 @@
       report.complete = news.complete;
       if (!news.panels) return;
       if (!report.plots) {
-        spec = spec || tools.plotSpec();
-        report.title = document.createElement("h3");
-        report.plots = new scPlots.Report(spec);
+        report.title = document.createElement("h2");
+        report.plots = new scPlots.Report(plotSpec || (plotSpec = tools.plotSpec()));
         $("plots").appendChild(report.title);
         report.plots.elements.forEach(function(e) { $("plots").appendChild(e); });
         $("plots").hidden = false;
       }
       report.plots.update(news);
-      reportTitle(report, news.report);
+      reportTitle(news.report);
     });
     return u.more;
   }
+  var plotSpec = null;
 
+  // Each report's values (as confirmed before it was printed) and the time
+  // it was printed, for the print view's headers.
+  var reportsSeen = [];
+  function noteReports() {
+    noteConfirmed();
+    while (reportsSeen.length < printed.reports.length) reportsSeen.push({values: lastConfirmed, printed: new Date()});
+  }
+  function reportValues(r) {
+    var values = reportsSeen[r] && reportsSeen[r].values || [];
+    return values.map(function(v, i) { return valueName(i) + "=" + v; }).join("  ");
+  }
+  function pad2(n) { return (n < 10 ? "0" : "") + n; }
+  function dateText(d) {
+    return d.getFullYear() + "-" + pad2(d.getMonth() + 1) + "-" + pad2(d.getDate()) + " " + pad2(d.getHours()) + ":" +
+           pad2(d.getMinutes());
+  }
+  function reportState(report) {
+    return report.complete ? "" : scLanguage.word(sc.status === null ? "state-so-far" : "state-cut-short");
+  }
+
+  // The heading of report r's plots.
+  function reportTitle(r) {
+    var report = printed.reports[r];
+    report.title.textContent = scLanguage.word("report-plots", {n: r + 1, state: reportState(report), steps: report.blocks});
+  }
+  function retitlePlots() {
+    printed.reports.forEach(function(report, r) {
+      if (!report.plots) return;
+      reportTitle(r);
+      report.plots.retitle();
+    });
+  }
+
+  // A screen reader hears how many blocks have been printed, once the
+  // count has stood still for a moment, not the printout's text.
+  var countSaid = null, countTimer = null;
+  function sayBlocks() {
+    if (printed.blocks === countSaid) return;
+    countSaid = printed.blocks;
+    $("printed").textContent = scLanguage.word("blocks-printed", {n: countSaid});
+  }
   // The panel is brought up to date when the run says that the printer file
   // has grown (at its waits, every 50 ms while it prints), at most every
   // kUpdateMs, and once more after the last news; each task reads a part,
@@ -285,17 +405,15 @@
     lastUpdate = performance.now();
     reading = readPrintout();
     if (reading) soon.port2.postMessage(0);
-    var blocks = printed.blocks;
-    $("block-count").textContent = blocks === 0 ? "nothing printed yet" : blocks === 1 ? "1 block" : blocks + " blocks";
-    if (blocks > 0) $("printer").open = true;
-    noteConfirmed();
+    noteReports();
+    showBlockCount();
+    if (printed.blocks > 0) $("printer").open = true;
+    clearTimeout(countTimer);
+    countTimer = setTimeout(sayBlocks, 700);
   }
   function printoutChanged() {
     if (!tools) {
-      scModule.tools().then(function(t) {
-        tools = t;
-        printoutChanged();
-      });
+      toolsReady().then(printoutChanged);
       return;
     }
     if (reading) return;  // the next part is on its way
@@ -304,18 +422,42 @@
     else if (later === null) later = setTimeout(updatePrintout, wait);
   }
 
+  function showBlockCount() {
+    var count = $("block-count");
+    count.removeAttribute("data-words");  // the words of the count, not of nothing printed
+    count.textContent = scLanguage.word(printed.blocks === 0 ? "nothing-printed" : "blocks", {n: printed.blocks});
+  }
+
+  // The print view: each report under a header with its values, every page
+  // with the date and its number.
   function buildPrintView() {
     var view = $("print-view");
     view.textContent = "";
     if (!tools) return;
-    tools.printoutGroups().forEach(function(groups, r) {
+    var style = document.createElement("style");
+    var css = function(text) { return "\"" + text.replace(/["\\]/g, "\\$&") + "\""; };
+    style.textContent = "@page { @top-left { content: " + css(scLanguage.word("print-head")) + "; font: 8pt sans-serif; } " +
+                        "@top-right { content: \"" + dateText(new Date()) + "\"; font: 8pt sans-serif; } " +
+                        "@bottom-center { content: " + css(scLanguage.word("print-page")).replace("{page}", "\" counter(page) \"")
+                                                         .replace("{pages}", "\" counter(pages) \"") +
+                        "; font: 8pt sans-serif; } }";
+    view.appendChild(style);
+    var reports = tools.printoutGroups();
+    reports.forEach(function(groups, r) {
+      var report = printed.reports[r];
+      var head = document.createElement("p");
+      head.className = "report-head";
+      head.textContent = scLanguage.word("print-report-head", {
+        n: r + 1, of: reports.length, state: report ? reportState(report) : "",
+        printed: reportsSeen[r] ? scLanguage.word("print-printed", {date: dateText(reportsSeen[r].printed)}) : "",
+      }) + "\n" + reportValues(r);
+      view.appendChild(head);
       groups.forEach(function(lines) {
         var pre = document.createElement("pre");
         pre.className = "block";
-        pre.textContent = lines.join("\n");
+        pre.appendChild(printedLines(lines.join("\n")));
         view.appendChild(pre);
       });
-      var report = printed.reports[r];
       if (report && report.plots) {
         var div = document.createElement("div");
         div.className = "report-plots";
@@ -356,20 +498,21 @@
     if (!lastConfirmed) return "";
     return location.href.replace(/[?#].*$/, "") + "#v=" + lastConfirmed.map(encodeURIComponent).join(",") +
            "&pace=" + encodeURIComponent($("pace").value) + "&vectors=" + $("vectors").value + "&paths=" +
-           $("paths").value;
+           $("paths").value + "&lang=" + scLanguage.code;
   }
   $("copy-link").addEventListener("click", function() {
     var text = currentLink();
     if (!text) {
-      say("No values have been confirmed yet: the link is made from the last set confirmed with Enter.");
+      say("link-no-values");
       return;
     }
     sc.lastLink = text;
-    var done = function() { say("Link copied: " + text); };
+    var done = function() { say("link-copied", {link: text}); };
+    var here = function() { say("link-copy-here", {link: text}); };
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).then(done, function() { say("The link (copy it from here): " + text); });
+      navigator.clipboard.writeText(text).then(done, here);
     } else {
-      say("The link (copy it from here): " + text);
+      here();
     }
   });
   // The pace and the overlay hold from the next animation on.
@@ -377,38 +520,26 @@
   $("vectors").addEventListener("change", setOverlay);
   $("paths").addEventListener("change", setOverlay);
 
-  // --- The end of a run.
-  var ENDINGS = {
-    1: "The program has finished: Esc at the question \u00abБудете работать еще ?\u00bb.",
-    255: "The program was stopped with Ctrl+Break or the Stop key.",
-    106: "Runtime error 106: a value is not a number as the program reads it. Write the decimal point, " +
-         "not a comma: 0.5, not 0,5. Under a Russian keyboard layout the point is on the key right of \u00abю\u00bb, " +
-         "or use the keypad's decimal key.",
-    200: "Runtime error 200: division by zero. A length the motion divides by is exactly 0: AB = 0 " +
-         "(which the rule OA < AB lets through only with a negative OA).",
-    205: "Runtime error 205: a number grew too large (overflow). The values are too large for the motion " +
-         "(E, G, t or the lengths), or the rod stands near upright (ФИ2 close to \u00b11.5708, 90\u00b0), " +
-         "where its angular speed has no bound.",
-    207: "Runtime error 207: an invalid operation (the square root of a negative number): values far " +
-         "out of range, such as a huge G or E, leave no motion to compute.",
-  };
-  function explain(status) {
-    return ENDINGS[status] || "The program has ended with status " + status + ".";
+  // --- The end of a run: [key, params] of the words that say what it means.
+  function ending(status) {
+    return ("end-" + status) in scWords ? ["end-" + status, {}] : ["end-other", {status: status}];
   }
-  function showEnd(text) {
-    $("ended-text").textContent = text;
+  // The end, with "Start again", in view.
+  var end = null;
+  function showEnd(words) {
+    end = words;
+    $("ended-text").innerHTML = scLanguage.html(words[0], words[1]);
+    scLanguage.apply($("ended-text"));  // its quotes of the screens
     $("ended").hidden = false;
+    $("ended").scrollIntoView({block: "nearest"});
   }
 
   // --- Runs of the program.
   function loadFailed(e) {
     if (location.protocol === "file:") {
-      say("Opened from a folder, this page cannot load its program (the browser does not let it read " +
-          "slidercrank.wasm from disk). Open slidercrank.html from the same folder instead, which holds " +
-          "everything in one file, or serve the folder with a web server (for example " +
-          "python3 -m http.server in it, then http://localhost:8000/).");
+      say("load-from-folder");
     } else {
-      say("The program could not be loaded: " + (e && e.message ? e.message : String(e)) + ". Reload the page to try again.");
+      say("load-failed", {why: program(e && e.message ? e.message : String(e))});
     }
   }
 
@@ -425,9 +556,11 @@
     }
     if (run) run.stop();  // the run going on, if any, ends
     applyLink();
+    toolsReady().catch(function() {});
     var r = run = scModule.run({
+      language: scLanguage.code,
       canvas: $("screen"),
-      fullscreenTarget: $("display"),
+      fullscreenTarget: $("screen-column"),
       onStart: function() {
         if (r !== run) {  // left behind before it started: it ends at its first wait
           r.stop();
@@ -437,19 +570,19 @@
         setOverlay();
       },
       onPrintout: function() { if (r === run) printoutChanged(); },
+      onSay: function(line, lang) { if (r === run) mirrorSay(line, lang); },
+      onCurrentLine: function(line, lang) { if (r === run) mirrorCurrent(line, lang); },
       onEnd: function(status) {
         if (r !== run) return;
         sc.status = status;
         noteConfirmed();
-        showEnd(explain(status));
+        showEnd(ending(status));
         printoutChanged();
       },
       onAbort: function(what) {
         if (r !== run) return;
         sc.status = "aborted";
-        showEnd("The program could not go on (" + what + ")" + (printed.blocks > 0 ? " after " + printed.blocks +
-                " printed blocks" : "") + ". The printout so far stays in the printer panel and its downloads; " +
-                "Start again runs the program anew.");
+        showEnd([printed.blocks > 0 ? "end-aborted-after" : "end-aborted", {what: program(what), n: printed.blocks}]);
         printoutChanged();
       },
       onLoadFailed: loadFailed,
@@ -470,30 +603,70 @@
     }
   });
 
-  // Narrow screens start with the printer and the guide folded; wide ones
-  // with the guide open.
-  if (narrow) $("printer").open = false;
-  $("guide").open = !narrow;
+  // --- The language: the page's words, the guide's quotes of the screens, and
+  // the run's texts from its next screen on.
+  var languages = $("language");
+  function chooseLanguage(code) {
+    scLanguage.set(code);
+    languages.value = scLanguage.code;
+    if (run) run.setLanguage(scLanguage.code);
+  }
+  languages.addEventListener("change", function() { chooseLanguage(languages.value); });
+  // The guide's list of the printout's labels, each with its meaning.
+  function showLabels() {
+    var list = $("labels");
+    list.textContent = "";
+    (printed.labels || []).forEach(function(label) {
+      var term = document.createElement("dt"), meaning = document.createElement("dd");
+      term.textContent = label;
+      meaning.dataset.words = "printed-" + label;
+      list.append(term, meaning);
+    });
+    scLanguage.apply(list);
+  }
+  scLanguage.onChange(function() {
+    if (message) say(message.key, message.params);
+    if (end && !$("ended").hidden) showEnd(end);
+    showBlockCount();
+    retitlePlots();
+  });
+  showBlockCount();
 
-  // Offline after the first visit, where a service worker may run; an open
-  // page looks for a new build when it is shown again and every half hour,
-  // and says when one is ready.
-  if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol) && !$("sc-wasm")) {
-    navigator.serviceWorker.register("sw.js").then(function(registration) {
-      registration.addEventListener("updatefound", function() {
-        var worker = registration.installing;
-        if (!worker || !navigator.serviceWorker.controller) return;  // the first visit's
-        worker.addEventListener("statechange", function() {
-          if (worker.state !== "activated") return;
-          sc.newBuild = true;
-          say("A new version of this page is ready: reload the page to use it (download the printout first: " +
-              "a reload starts with an empty printer).");
-        });
+
+  // Less motion asked for: the real-time pace (one time unit a second)
+  // unless a link chooses one; the control still chooses another.
+  var linked = parseLink(linkText());
+  if (window.matchMedia("(prefers-reduced-motion: reduce)").matches && !(linked && linked.pace)) {
+    $("pace").value = "realtime";
+    note("note-less-motion");
+  }
+
+  // Offline after the first visit, where a service worker may run: served
+  // over HTTPS or from this computer (localhost). Served over plain HTTP from
+  // another computer, the page says what works offline instead.
+  function noOffline() {
+    note("note-no-offline", {host: location.host,
+                             page: location.origin + location.pathname.replace(/[^/]*$/, "") + "slidercrank.html"});
+  }
+  // An open page looks for a new build when it is shown again and every
+  // half hour, and says when one is ready.
+  function watchUpdates(registration) {
+    registration.addEventListener("updatefound", function() {
+      var worker = registration.installing;
+      if (!worker || !navigator.serviceWorker.controller) return;  // the first visit's
+      worker.addEventListener("statechange", function() {
+        if (worker.state !== "activated") return;
+        sc.newBuild = true;
+        say("new-build-ready");
       });
-      var look = function() { registration.update().catch(function() {}); };
-      document.addEventListener("visibilitychange", function() { if (!document.hidden) look(); });
-      setInterval(look, 30 * 60 * 1000);
-    }, function() {});
+    });
+    var look = function() { registration.update().catch(function() {}); };
+    document.addEventListener("visibilitychange", function() { if (!document.hidden) look(); });
+    setInterval(look, 30 * 60 * 1000);
+  }
+  if (/^https?:$/.test(location.protocol) && !$("sc-wasm")) {
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").then(watchUpdates, noOffline);
+    else noOffline();
   }
 
   // The program's code is fetched and compiled at once, beside the script

@@ -5,6 +5,7 @@
 // (panels, curves, styles, grid) and, as the report is printed, the axes
 // and the new points of its curves (tools.printoutUpdate). A panel extends
 // its curves by the new points; only a change of its axes moves them all.
+// Its title is the page's word "plot-ID" (web/words.js) for the panel's id.
 "use strict";
 (function() {
   var NS = "http://www.w3.org/2000/svg";
@@ -24,9 +25,11 @@
   function Panel(spec, panel) {
     this.spec = spec;
     this.panel = panel;
-    var svg = this.svg = el("svg", {viewBox: "0 0 " + W + " " + H, role: "img", "aria-label": panel.title + " against t",
+    var svg = this.svg = el("svg", {viewBox: "0 0 " + W + " " + H, role: "img",
                                     "font-family": "DejaVu Sans, sans-serif", "font-size": "10"});
-    svg.appendChild(el("text", {x: 8, y: 14, "font-size": "11.5", "font-weight": "600"}, panel.title));
+    this.title = el("text", {x: 8, y: 14, "font-size": "11.5", "font-weight": "600"});
+    svg.appendChild(this.title);
+    this.retitle();
     // The key, right-aligned under the title: a stroke of each curve's style and its name.
     var keyX = RIGHT;
     for (var i = panel.curves.length - 1; i >= 0; --i) {
@@ -60,6 +63,13 @@
     this.element.className = "plot";
     this.element.appendChild(svg);
   }
+
+  // The title in the page's language.
+  Panel.prototype.retitle = function() {
+    var title = scLanguage.word("plot-" + this.panel.id);
+    this.title.textContent = title;
+    this.svg.setAttribute("aria-label", scLanguage.word("plot-against-t", {title: title}));
+  };
 
   Panel.prototype.X = function(t) { return LEFT + (t - this.t.first) / (this.t.last - this.t.first) * (RIGHT - LEFT); };
   Panel.prototype.Y = function(v) { return BOTTOM - (v - this.v.first) / (this.v.last - this.v.first) * (BOTTOM - TOP); };
@@ -150,6 +160,7 @@
     this.panels = spec.panels.map(function(panel) { return new Panel(spec, panel); });
     this.elements = this.panels.map(function(p) { return p.element; });
   }
+  Report.prototype.retitle = function() { this.panels.forEach(function(p) { p.retitle(); }); };
   // A report's news from tools.printoutUpdate().
   Report.prototype.update = function(news) {
     if (!news.panels) return;

@@ -8,10 +8,9 @@
 "use strict";
 var BUILD = "dev";  // stamped by bundle.mjs
 var CACHE = "slidercrank-" + BUILD;
-var FILES = ["./", "index.html"].concat(["module.js", "page.js", "page.css", "plots.js", "slidercrank.js",
-                                         "slidercrank.wasm", "manifest.webmanifest", "icon.png"].map(function(f) {
-  return f + "?v=" + BUILD;
-}));
+var FILES = ["./", "index.html", "icon-512.png", "icon-maskable.png"].concat(
+  ["words.js", "language.js", "module.js", "page.js", "page.css", "plots.js", "slidercrank.js", "slidercrank.wasm",
+   "manifest.webmanifest", "icon-192.png"].map(function(f) { return f + "?v=" + BUILD; }));
 
 self.addEventListener("install", function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {

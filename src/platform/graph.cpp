@@ -5,6 +5,7 @@
 
 #include "platform/end_report.h"
 #include "platform/graph_state.h"
+#include "platform/mirror.h"
 #include "platform/outputs/trace.h"
 #include "platform/present.h"
 #include "platform/raster.h"
@@ -63,6 +64,7 @@ void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
   gScreen.graphics = true;
   gScreen.visualPage = gGraphPages[0];
   TraceEvent("graph open");
+  MirrorSurface(true);
   SurfaceOpened();
 }
 
@@ -93,6 +95,7 @@ void CloseGraph() {
   if (!gGraph.open) return;
   gGraph.open = false;
   TraceEvent("graph close");
+  MirrorSurface(false);
   SurfaceClosed();
   gScreen.visualPage = nullptr;
   ResetTextScreen();  // text mode again: blank, cursor home, shown
@@ -130,6 +133,7 @@ void SetVisualPage(int page) {
   gGraph.visual = page;
   gScreen.visualPage = gGraphPages[page];
   TraceEvent("show %d", page);
+  MirrorPageShown();
   if (PageShown()) BreakProgram();
 }
 
@@ -161,6 +165,7 @@ void OutTextXY(int x, int y, std::string_view text) {
   int left, top;
   TextOrigin(x, y, text, left, top);
   RasterText(Page(), left, top, text, gGraph.textSize, static_cast<uint8_t>(gGraph.colour));
+  MirrorText(gGraph.active, left, top, gGraph.textSize, text);
   Drawn();
 }
 
@@ -183,6 +188,8 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 void Bar(int x1, int y1, int x2, int y2) {
   NeedSurface();
   RasterBar(Page(), x1, y1, x2, y2, Fill());
+  if (std::min(x1, x2) <= 0 && std::min(y1, y2) <= 0 && std::max(x1, x2) >= kW - 1 && std::max(y1, y2) >= kH - 1)
+    MirrorPageCleared(gGraph.active);  // its texts are covered
   Drawn();
 }
 

@@ -31,9 +31,6 @@ void PaintTextScreen(const ScreenState& screen, bool cursorOn, uint8_t* picture)
                 CellOrigin(picture, col, row));
 }
 
-void PaintCursorCell(const ScreenState& screen, bool cursorOn, uint8_t* picture, int& x, int& y) {
-  const int col = screen.cursorCol, row = screen.cursorRow;
+void PaintTextCell(const ScreenState& screen, int col, int row, bool cursorOn, uint8_t* picture) {
   PaintCell(screen.cells[row][col], cursorOn, CellOrigin(picture, col, row));
-  x = col * kCellWidth;
-  y = row * kCellHeight;
 }

@@ -13,6 +13,5 @@ inline constexpr uint32_t kCursorBlinkMs = 133;
 // palette numbers), with the underline cursor at the cursor's cell when
 // `cursorOn`.
 void PaintTextScreen(const ScreenState& screen, bool cursorOn, uint8_t* picture);
-// Paints the cursor's cell alone, with or without the cursor; its rectangle
-// in the picture.
-void PaintCursorCell(const ScreenState& screen, bool cursorOn, uint8_t* picture, int& x, int& y);
+// Paints the cell (col, row) alone, with the cursor when `cursorOn`.
+void PaintTextCell(const ScreenState& screen, int col, int row, bool cursorOn, uint8_t* picture);

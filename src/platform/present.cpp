@@ -8,11 +8,13 @@
 
 #include "platform/backends/backend.h"
 #include "platform/exit.h"
+#include "platform/mirror.h"
 #include "platform/outputs/gif.h"
 #include "platform/outputs/snapshot.h"
 #include "platform/pace.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
+#include "platform/shown_picture.h"
 #include "platform/signals.h"
 
 namespace {
@@ -27,7 +29,9 @@ struct PresentState {
   bool dirty = true;            // the picture differs from the one shown
   bool cursorShown = false;     // the picture shown has the cursor
   double lastShow = kNever;     // when a picture was last shown
-  double nextPage = NAN;        // when the next new page is due, by the pace
+  double anchor = 0;            // new pages are due a count of holds after this
+  uint64_t pages = 0;           // the pages since the anchor; 0: none yet (a new pace)
+  double nextPage = 0;          // when the next new page is due
   double lastWorkPump = kNever;
   unsigned workCalls = 0;
   bool report = false;          // a report that ends the program is on the screen
@@ -70,20 +74,17 @@ double NextBlink(double now) {
 void Show(bool atRefresh, bool cursorAllowed = true) {
   const double now = Now();
   const bool cursor = cursorAllowed && CursorOn(now);
-  PictureArea changed{0, 0, kScreenWidth, kScreenHeight};
+  PictureArea areas[kMostChangedAreas];
+  int n;
   const uint8_t* picture;
   if (gScreen.graphics) {
     picture = gScreen.visualPage != nullptr ? gScreen.visualPage : kBlack.data();
-  } else if (!gState.dirty) {  // only the cursor blinked
-    PaintCursorCell(gScreen, cursor, gTextPicture.data(), changed.x, changed.y);
-    changed.w = kCellWidth;
-    changed.h = kCellHeight;
-    picture = gTextPicture.data();
+    n = ShowPage(picture, areas);
   } else {
-    PaintTextScreen(gScreen, cursor, gTextPicture.data());
     picture = gTextPicture.data();
+    n = ShowTextScreen(gScreen, cursor, gTextPicture.data(), areas);
   }
-  B().Show(picture, changed, atRefresh);
+  B().Show(picture, {areas, static_cast<size_t>(n)}, atRefresh);
   gState.cursorShown = cursor;
   gState.dirty = false;
   gState.lastShow = now;
@@ -102,6 +103,7 @@ void Refresh() {
 bool WaitUntil(double until) {
   for (;;) {
     if (Stopping()) return true;
+    MirrorWaiting();
     Refresh();
     const double now = Now();
     if (now >= until) return false;
@@ -154,6 +156,7 @@ bool HoldAtPage() {
 void EndPresent(int status) {
   DisplayBackend& b = B();
   b.NoTone();
+  MirrorWaiting();  // the report that ends the program
   if (b.Watched()) {
     Show(false, /*cursorAllowed=*/false);
     if (gState.report && !Stopping() && b.HoldEndedScreen(status)) {
@@ -171,6 +174,8 @@ void EndPresent(int status) {
 
 void StartPresent() {
   gState = PresentState{};
+  ForgetShownPicture();
+  MirrorStart();
   static bool endsAtExit = false;
   if (!endsAtExit) {
     endsAtExit = true;
@@ -181,6 +186,7 @@ void StartPresent() {
 
 void ScreenChanged() {
   gState.dirty = true;
+  if (gScreen.graphics) ShownPageDrawnOn(gScreen.visualPage);
   if (B().Watched() && Now() - gState.lastShow >= kRefreshMs) Show(false);
 }
 
@@ -191,12 +197,15 @@ bool PageShown() {
   if (HoldAtPage()) return true;
   if (!Paced()) return false;
   if (B().Watched()) Show(/*atRefresh=*/true);
-  // The pace counts from the time the page was due when it came within a
-  // refresh of it, so that holds add up without drift; else from now.
+  // The pages come a hold apart, counted from an anchor so that the holds add
+  // up without drift, while each comes within a refresh of when it is due;
+  // a page that comes later (or first) is the anchor.
   const double shown = Now();
-  const double due = gState.nextPage;
-  const double from = !std::isnan(due) && std::fabs(shown - due) < kRefreshMs ? due : shown;
-  gState.nextPage = from + PageHoldMs();
+  if (gState.pages == 0 || std::fabs(shown - gState.nextPage) >= kRefreshMs) {
+    gState.anchor = shown;
+    gState.pages = 0;
+  }
+  gState.nextPage = PageDueMs(gState.anchor, ++gState.pages);
   // A display that shows at its refresh is woken half a refresh early, so
   // that the next page makes the refresh at which it is due.
   return WaitUntil(gState.nextPage - (B().ShowsAtRefresh() ? kRefreshMs / 2 : 0));
@@ -204,7 +213,8 @@ bool PageShown() {
 
 void SurfaceOpened() {
   GifEndRun();  // an opening without a close before it ends the run as well
-  gState.nextPage = NAN;
+  gState.pages = 0;
+  ForgetShownPicture();  // both pages are new
   gState.held = gState.stepping = false;  // each run starts going; a request from before it is dropped
   TakeHoldRequest();
   ScreenChanged();
@@ -223,6 +233,7 @@ void ReportShown() {
 int WaitKeyByte() {
   for (;;) {
     if (Stopping()) return kKeyBreak;
+    MirrorWaiting();  // also for a key typed ahead: a line read's row as it is typed
     if (const std::optional<int> k = B().TakeKey()) return *k;
     Refresh();
     WaitTill(NextBlink(Now()));

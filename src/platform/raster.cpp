@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -41,7 +42,7 @@ inline bool Paints(FillStyle fill) { return fill.pattern != kEmptyFill && fill.c
 struct Box {
   int x1, y1, x2, y2;  // on the page, corners included
 };
-constexpr int kMaxBoxes = 64;
+constexpr int kMaxBoxes = kMaxDrawnBoxes;
 constexpr int kBandGap = 64;
 struct DrawnBoxes {
   const uint8_t* page = nullptr;
@@ -86,23 +87,18 @@ void MarkDrawn(const uint8_t* page, long long x1, long long y1, long long x2, lo
   t->boxes[t->count++] = b;
 }
 
-// Sets the n > 0 bytes at p to 0; runs too short for a memset call in
-// 16-byte stores, the last one overlapping.
-inline void ZeroRun(uint8_t* p, int n) {
+// Sets the rows bytes of n > 0 at p, p + kW, ... to 0, in stores of a width
+// chosen once for all rows: the first and the last bytes of each run, the
+// stores overlapping where n is not a multiple of their width.
+template <int kStore>
+inline void ZeroRows(uint8_t* p, int n, int rows) {
   static constexpr uint8_t kZeros[16] = {};
-  if (n >= 16) {
-    for (int i = 0; i + 16 < n; i += 16) std::memcpy(p + i, kZeros, 16);
-    std::memcpy(p + n - 16, kZeros, 16);
-  } else if (n >= 8) {
-    std::memcpy(p, kZeros, 8);
-    std::memcpy(p + n - 8, kZeros, 8);
-  } else if (n >= 4) {
-    std::memcpy(p, kZeros, 4);
-    std::memcpy(p + n - 4, kZeros, 4);
-  } else {
-    p[0] = 0;
-    p[n - 1] = 0;
-    p[n / 2] = 0;
+  for (; rows > 0; --rows, p += kW) {
+    if constexpr (kStore == 16) {
+      for (int i = 0; i + 16 < n; i += 16) std::memcpy(p + i, kZeros, 16);
+    }
+    std::memcpy(p, kZeros, kStore);
+    std::memcpy(p + n - kStore, kZeros, kStore);
   }
 }
 
@@ -110,7 +106,7 @@ inline void ZeroRun(uint8_t* p, int n) {
 const uint8_t* gLayer = nullptr;
 
 void ZeroBox(uint8_t* page, Box b) {
-  const int w = b.x2 - b.x1 + 1;
+  const int w = b.x2 - b.x1 + 1, rows = b.y2 - b.y1 + 1;
   uint8_t* p = page + b.y1 * kW + b.x1;
   if (gLayer != nullptr) {  // the layer's pixels instead of 0
     const uint8_t* l = gLayer + (p - page);
@@ -118,10 +114,19 @@ void ZeroBox(uint8_t* page, Box b) {
     return;
   }
   if (w == kW) {
-    std::memset(p, 0, size_t(b.y2 - b.y1 + 1) * kW);
-    return;
+    std::memset(p, 0, size_t(rows) * kW);
+  } else if (w >= 16) {
+    ZeroRows<16>(p, w, rows);
+  } else if (w >= 8) {
+    ZeroRows<8>(p, w, rows);
+  } else if (w >= 4) {
+    ZeroRows<4>(p, w, rows);
+  } else if (w >= 2) {
+    ZeroRows<2>(p, w, rows);
+    if (w == 3) ZeroRows<1>(p + 1, 1, rows);
+  } else {
+    ZeroRows<1>(p, 1, rows);
   }
-  for (int y = b.y1; y <= b.y2; ++y, p += kW) ZeroRun(p, w);
 }
 
 // A Bar of 0 over `bar` (clipped to the page) on a tracked page: only the
@@ -210,6 +215,41 @@ int FloorDiv(long long a, long long b) {  // b > 0
   return static_cast<int>(q);
 }
 
+// The count pixels of a line from (u, v) on, u growing by one a pixel; v
+// moves by `dir` whenever the remainder, growing by step, leaves [0, twoN).
+// Pixels with v outside [0, vLimit) are left out.
+template <int dir>
+void LineSteps(uint8_t* page, int u, int v, int count, long long rem, long long step, long long twoN,
+               ptrdiff_t uStride, ptrdiff_t vStride, int vLimit, uint8_t c) {
+  ptrdiff_t at = u * uStride + v * vStride;  // the pixel's index, used only while v is on the page
+  for (int i = 0; i < count; ++i, at += uStride) {
+    if (static_cast<unsigned>(v) < unsigned(vLimit)) page[at] = c;
+    rem += step;
+    if (dir > 0 ? rem >= twoN : rem < 0) {
+      rem -= dir * twoN;
+      v += dir;
+      at += dir * vStride;
+    }
+  }
+}
+
+// The same pixels with the remainder's quotient worked out for each pixel on
+// its own, so that no pixel waits for the one before: pixel i is v + dir *
+// floor(y / d), y = y0 + i a, for y < 2^31. The quotient is a multiplication
+// by the reciprocal m = ceil(2^(31+l) / d), 2^l >= d, exact below 2^31.
+template <int dir, bool xMajor>
+void LineSlope(uint8_t* page, int u, int v, int count, uint32_t y0, uint32_t a, uint32_t d, int vLimit, uint8_t c) {
+  constexpr ptrdiff_t uStride = xMajor ? 1 : kW, vStride = xMajor ? kW : 1;
+  const int shift = 31 + (d <= 1 ? 0 : 32 - std::countl_zero(d - 1));
+  const uint64_t m = ((uint64_t{1} << shift) + d - 1) / d;
+  const ptrdiff_t at = u * uStride + v * vStride;
+  uint64_t y = y0;
+  for (int i = 0; i < count; ++i, y += a) {
+    const int q = dir * static_cast<int>((y * m) >> shift);
+    if (static_cast<unsigned>(v + q) < unsigned(vLimit)) page[at + i * uStride + q * vStride] = c;
+  }
+}
+
 }  // namespace
 
 void RasterLine(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t c) {
@@ -240,32 +280,42 @@ void RasterLine(uint8_t* page, int x1, int y1, int x2, int y2, uint8_t c) {
     }
     return;
   }
-  // v(i) = v1 + floor((2 i dv + n) / 2n): the nearest, ties upwards.
+  // v(i) = v1 + floor((2 i dv + n) / 2n): the nearest, ties upwards; from
+  // the first pixel on the page on, vStart plus the quotient of the remainder
+  // (remStart, growing by 2 dv) by 2n. As |dv| <= n, v moves by at most one a
+  // pixel.
   const int iStart = std::max(0, -u1);
   const int iEnd = static_cast<int>(std::min<long long>(n, uLimit - 1 - u1));
   const long long twoN = 2 * n;
-  long long num = 2 * iStart * dv + n;
-  int v = v1 + FloorDiv(num, twoN);
-  long long rem = num - static_cast<long long>(FloorDiv(num, twoN)) * twoN;  // 0 <= rem < 2n
-  const long long step = 2 * dv;
-  for (int i = iStart; i <= iEnd; ++i) {
-    const int u = u1 + i;
-    if (static_cast<unsigned>(v) < unsigned(vLimit)) {
-      if (xMajor)
-        page[v * kW + u] = c;
+  const long long num = 2 * iStart * dv + n;
+  const int vStart = v1 + FloorDiv(num, twoN);
+  const long long remStart = num - static_cast<long long>(FloorDiv(num, twoN)) * twoN;  // 0 <= rem < 2n
+  const int count = iEnd - iStart + 1;
+  const long long a = 2 * std::abs(dv);
+  if (twoN + count * a < (1LL << 31)) {  // every line with ends within 16 bits
+    // For dv < 0 the remainder falls from remStart by a; y counts it upwards
+    // from twoN - 1 - remStart, and v moves down by floor(y / twoN).
+    const auto y0 = static_cast<uint32_t>(dv > 0 ? remStart : twoN - 1 - remStart);
+    const auto a32 = static_cast<uint32_t>(a), d32 = static_cast<uint32_t>(twoN);
+    const int u = u1 + iStart;
+    if (xMajor) {
+      if (dv > 0)
+        LineSlope<1, true>(page, u, vStart, count, y0, a32, d32, vLimit, c);
       else
-        page[u * kW + v] = c;
+        LineSlope<-1, true>(page, u, vStart, count, y0, a32, d32, vLimit, c);
+    } else {
+      if (dv > 0)
+        LineSlope<1, false>(page, u, vStart, count, y0, a32, d32, vLimit, c);
+      else
+        LineSlope<-1, false>(page, u, vStart, count, y0, a32, d32, vLimit, c);
     }
-    rem += step;
-    while (rem >= twoN) {
-      rem -= twoN;
-      ++v;
-    }
-    while (rem < 0) {
-      rem += twoN;
-      --v;
-    }
+    return;
   }
+  const ptrdiff_t uStride = xMajor ? 1 : kW, vStride = xMajor ? kW : 1;
+  if (dv > 0)
+    LineSteps<1>(page, u1 + iStart, vStart, count, remStart, 2 * dv, twoN, uStride, vStride, vLimit, c);
+  else
+    LineSteps<-1>(page, u1 + iStart, vStart, count, remStart, 2 * dv, twoN, uStride, vStride, vLimit, c);
 }
 
 // The ellipse's area (see the header): the largest dx >= 0 in row dy, 0 <= dy
@@ -357,6 +407,17 @@ void RasterEllipseOutline(uint8_t* page, int cx, int cy, int rx, int ry, uint8_t
   if (c != 0) MarkDrawn(page, (long long)cx - rx, (long long)cy - ry, (long long)cx + rx, (long long)cy + ry);
   RowHalfWidths halfWidth{{rx, ry}};
   const bool full = end - start >= 360;
+  if (full && halfWidth.table != nullptr && cx - rx >= 0 && cx + rx < kW && cy - ry >= 0 && cy + ry < kH) {
+    // Wholly on the page: each row's two runs on both of its copies, unclipped.
+    const int* widths = halfWidth.table;
+    for (int dy = 0; dy <= ry; ++dy) {
+      const int w = widths[dy], from = std::min(widths[dy + 1] + 1, w);
+      uint8_t* up = page + (cy - dy) * kW + cx;
+      uint8_t* down = page + (cy + dy) * kW + cx;
+      for (int dx = from; dx <= w; ++dx) up[dx] = up[-dx] = down[dx] = down[-dx] = c;
+    }
+    return;
+  }
   // Row dy's outline: the pixels dx = from..w on both sides, where w is its
   // half-width and the next row's is less than from.
   auto row = [&](int dy) {
@@ -464,29 +525,32 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
   if (top >= kH || top + cell <= 0) return;
   if (c != 0 && !text.empty())
     MarkDrawn(page, left, top, left + (long long)text.size() * cell - 1, (long long)top + cell - 1);
+  const bool rowsInside = top >= 0 && top + cell <= kH;
   for (size_t i = 0; i < text.size(); ++i) {
     const int cellX = left + static_cast<int>(i) * cell;
     if (cellX >= kW) break;
     if (cellX + cell <= 0) continue;
     const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(text[i])];
-    const bool inside = cellX >= 0 && cellX + cell <= kW && top >= 0 && top + cell <= kH;
+    const bool inside = rowsInside && cellX >= 0 && cellX + cell <= kW;
+    // Whole glyph rows at once: each row's dots as byte masks, blended in;
+    // every row, a blank one unchanged, rather than a branch on each.
     if (inside && n == 1) {
-      // Whole glyph rows at once: each row's dots as a byte mask, blended in.
       uint8_t* dst = page + top * kW + cellX;
-      for (int row = 0; row < 8; ++row, dst += kW)
-        if (const unsigned bits = glyph[row]) Blend8(dst, kDotMask[bits], colour8);
+#pragma GCC unroll 8
+      for (int row = 0; row < 8; ++row) Blend8(dst + row * kW, kDotMask[glyph[row]], colour8);
       continue;
     }
     if (inside && n == 2) {
       uint8_t* dst = page + top * kW + cellX;
-      for (int row = 0; row < 8; ++row, dst += 2 * kW) {
-        const unsigned bits = glyph[row];
-        if (!bits) continue;
-        const uint64_t leftDots = kDotMask[kDoubled[bits] >> 8], rightDots = kDotMask[kDoubled[bits] & 0xFF];
-        Blend8(dst, leftDots, colour8);
-        Blend8(dst + 8, rightDots, colour8);
-        Blend8(dst + kW, leftDots, colour8);
-        Blend8(dst + kW + 8, rightDots, colour8);
+#pragma GCC unroll 8
+      for (int row = 0; row < 8; ++row) {
+        const unsigned doubled = kDoubled[glyph[row]];
+        const uint64_t leftDots = kDotMask[doubled >> 8], rightDots = kDotMask[doubled & 0xFF];
+        uint8_t* at = dst + 2 * row * kW;
+        Blend8(at, leftDots, colour8);
+        Blend8(at + 8, rightDots, colour8);
+        Blend8(at + kW, leftDots, colour8);
+        Blend8(at + kW + 8, rightDots, colour8);
       }
       continue;
     }
@@ -556,4 +620,57 @@ PixelBox DifferingBox(const uint8_t* a, const uint8_t* b, int width, PixelBox wi
   }
   if (top < 0) return {};
   return {left, top, right - left + 1, bottom - top + 1};
+}
+
+namespace {
+
+long long Area(const PixelBox& b) { return static_cast<long long>(b.w) * b.h; }
+
+PixelBox Bounding(const PixelBox& a, const PixelBox& b) {
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+bool Overlap(const PixelBox& a, const PixelBox& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+int MergeBoxes(PixelBox* boxes, int n) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j) {
+        const PixelBox both = Bounding(boxes[i], boxes[j]);
+        if (!Overlap(boxes[i], boxes[j]) || Area(both) > Area(boxes[i]) + Area(boxes[j])) continue;
+        boxes[i] = both;
+        boxes[j--] = boxes[--n];
+        merged = true;
+      }
+  }
+  return n;
+}
+
+int DifferingBoxes(const uint8_t* a, const uint8_t* b, const PixelBox* within, int n, PixelBox* out) {
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    const PixelBox d = DifferingBox(a, b, kW, within[i]);
+    if (d.w > 0) out[count++] = d;
+  }
+  return MergeBoxes(out, count);
+}
+
+int RasterDrawnBoxes(const uint8_t* page, PixelBox* boxes) {
+  const DrawnBoxes* t = TrackedPage(page);
+  if (t == nullptr) return -1;
+  for (int i = 0; i < t->count; ++i) {
+    const Box& b = t->boxes[i];
+    boxes[i] = {b.x1, b.y1, b.x2 - b.x1 + 1, b.y2 - b.y1 + 1};
+  }
+  return t->count;
+}
+
+void RasterDrawnOn(const uint8_t* page, PixelBox box) {
+  if (box.w > 0 && box.h > 0) MarkDrawn(page, box.x, box.y, box.x + box.w - 1, box.y + box.h - 1);
 }

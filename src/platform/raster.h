@@ -55,6 +55,24 @@ struct PixelBox {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// The boxes drawn on since a tracked page was last wholly 0, at most
+// kMaxDrawnBoxes of them (they may overlap): every pixel outside them is 0.
+// Their count, or -1 when the page is not tracked.
+inline constexpr int kMaxDrawnBoxes = 64;
+int RasterDrawnBoxes(const uint8_t* page, PixelBox* boxes);
+// Pixels of a tracked page in `box` were set by other code than these
+// routines (text written over the page on screen): the box counts as drawn.
+void RasterDrawnOn(const uint8_t* page, PixelBox box);
+
 // The bounding box of the pixels within `within` where two pictures of
 // `width` pixels a row differ; empty when none does.
 PixelBox DifferingBox(const uint8_t* a, const uint8_t* b, int width, PixelBox within);
+
+// Boxes that cover the n boxes given, in place: boxes that overlap become
+// their bounding box where it is no larger than the two. The new count.
+int MergeBoxes(PixelBox* boxes, int n);
+// The boxes where two pictures of kScreenWidth pixels a row differ, when they
+// differ only within the n boxes `within` (each picture 0 outside the boxes
+// drawn on it, say): the differences' bounding box in each, merged. Their
+// count, at most n, written to `out` (which may be `within`).
+int DifferingBoxes(const uint8_t* a, const uint8_t* b, const PixelBox* within, int n, PixelBox* out);

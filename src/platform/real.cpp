@@ -79,8 +79,13 @@ const Trig& TrigOf(double angle) {
 
 }  // namespace real_detail
 
+// x plus a half of x's sign, cut towards zero: halves away from zero. The sum
+// is exact for a 40-bit x below 2^31 in magnitude (it needs at most 41 bits,
+// or lies strictly between 0.25 and 0.75), and at least 2^31 in magnitude
+// exactly when the rounded value is; this needs no library call (std::round
+// is one in WebAssembly).
 int32_t RoundToInt(Real x) {
-  double r = std::round(x.ToDouble());  // halves away from zero
-  if (std::fabs(r) >= 0x1p31) RealFault(207);
-  return static_cast<int32_t>(r);
+  const double s = x.ToDouble() + std::copysign(0.5, x.ToDouble());
+  if (!(std::fabs(s) < 0x1p31)) RealFault(207);
+  return static_cast<int32_t>(s);
 }

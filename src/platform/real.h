@@ -7,7 +7,8 @@
 //
 // The value is kept in a double, which holds every 40-bit real exactly. An
 // operation computes the double result and rounds it with integer operations
-// on its bits: half a unit of the 40th bit added, the bits below cut. That is
+// on its bits: half a unit of the 40th bit added, the bits below cut (in the
+// vector register that holds the double, where the target has them). That is
 // the real result unless the double is out of range (zero, too small, too
 // large, or the infinity or NaN of a division by zero or the root of a
 // negative number), or lies exactly on a tie while it may not be the exact
@@ -120,6 +121,39 @@ inline constexpr uint64_t kHalf = uint64_t{1} << 12;
   return BitCast<double>(bits);
 }
 
+// How an in-range double is cut to 40 bits: its bits plus half a unit of the
+// 40th bit, the bits below cleared. With SSE2 the two 64-bit operations
+// (paddq, pand) work on the register that holds the double, so the result
+// never goes to an integer register and back on its way to the next
+// operation; the tests on its bits, off that path, run beside. Elsewhere the
+// bits are an integer (the WebAssembly build; the tests compare the two).
+enum class Cut { kInteger, kVector };
+#if defined(__SSE2__)
+inline constexpr Cut kCut = Cut::kVector;
+#else
+inline constexpr Cut kCut = Cut::kInteger;
+#endif
+
+template <Cut cut>
+[[gnu::always_inline]] inline double CutToReal(double v) {
+  if constexpr (cut == Cut::kInteger) {
+    return BitCast<double>((BitCast<uint64_t>(v) + kHalf) & ~kDropMask);
+  } else {
+#if defined(__SSE2__)
+#if defined(__clang__)
+    const __m128i x = _mm_castpd_si128(_mm_set_sd(v));  // clang drops the unused upper half's clearing
+#else
+    __m128d in;
+    asm("" : "=x"(in) : "0"(v));  // v's own register, its upper half as it is: no instruction
+    const __m128i x = _mm_castpd_si128(in);
+#endif
+    const __m128i half = _mm_set1_epi64x(static_cast<int64_t>(kHalf));
+    const __m128i keep = _mm_set1_epi64x(static_cast<int64_t>(~kDropMask));
+    return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(_mm_add_epi64(x, half), keep)));
+#endif
+  }
+}
+
 [[gnu::always_inline]] inline bool OnTie(double v) {
   return (BitCast<uint64_t>(v) & kDropMask) == kHalf;
 }
@@ -157,14 +191,13 @@ extern const uint64_t kPlainSpan;
 enum class Op { kSum, kProduct, kQuotient, kSqrt, kSinCos };
 
 // Finishes operation `op` on a and b (b unused for one operand), whose
-// double result is v: its bits plus half a unit of the 40th bit, cut to 40
-// bits (nearest, ties away from zero), when that is the real result. It is
-// unless v is out of range, or v lies on a tie (the cut bits of the sum are
-// zero) and may not be the exact result; then the exact path gives it.
-template <Op op>
+// double result is v: v cut to 40 bits (nearest, ties away from zero), when
+// that is the real result. It is unless v is out of range, or v lies on a tie
+// (its bits below the 40th are one half) and may not be the exact result;
+// then the exact path gives it.
+template <Op op, Cut cut = kCut>
 [[gnu::always_inline]] inline double Finish(double v, double a, double b = 0) {
   const uint64_t bits = BitCast<uint64_t>(v);
-  const uint64_t up = bits + kHalf;
   if ((bits << 1) - kPlainLow >= kPlainSpan) [[unlikely]] {
     if constexpr (op == Op::kSum) return SumExact(a, b).ToDouble();
     if constexpr (op == Op::kProduct) return ProductExact(a, b).ToDouble();
@@ -177,7 +210,7 @@ template <Op op>
   // tests come first: at a given operation their outcome seldom changes from
   // one run of it to the next, where a tie comes and goes with the data. A
   // sine or cosine is the library's double: a tie rounds away from zero.
-  const bool tie = (up & kDropMask) == 0;
+  const bool tie = OnTie(v);
   if constexpr (op == Op::kSum) {
     if (!SumIsExact(v, a, b) && tie) [[unlikely]]
       return SumExact(a, b).ToDouble();
@@ -194,7 +227,7 @@ template <Op op>
     if (tie) [[unlikely]]
       return SqrtExact(a).ToDouble();
   }
-  return BitCast<double>(up & ~kDropMask);
+  return CutToReal<cut>(v);
 }
 
 }  // namespace real_detail

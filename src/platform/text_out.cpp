@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "font8x14.h"
+#include "platform/mirror.h"
 #include "platform/present.h"
+#include "platform/raster.h"
 #include "platform/screen.h"
 
 namespace {
@@ -16,21 +18,25 @@ void DrawCell(int col, int row, uint8_t ch, uint8_t colour) {
   uint8_t* out = page + (row * kCellHeight) * kScreenWidth + col * kCellWidth;
   for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth)
     for (int x = 0; x < kCellWidth; ++x) out[x] = (glyph[y] & (0x80u >> x)) ? colour : 0;
+  RasterDrawnOn(page, {col * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight});
 }
 
 void SetCell(int col, int row, uint8_t ch) {
   const auto colour = static_cast<uint8_t>(gScreen.textColour);
   gScreen.cells[row][col] = {ch, colour};
   if (gScreen.graphics) DrawCell(col, row, ch, colour);
+  MirrorCellWritten(col, row);
 }
 
 void ScrollUp() {
   for (int r = 1; r < kTextRows; ++r) gScreen.cells[r - 1] = gScreen.cells[r];
   for (auto& cell : gScreen.cells[kTextRows - 1]) cell = {' ', static_cast<uint8_t>(gScreen.textColour)};
+  MirrorScrolled();
   if (gScreen.graphics && gScreen.visualPage != nullptr) {
     constexpr int kRowBytes = kCellHeight * kScreenWidth;
     std::memmove(gScreen.visualPage, gScreen.visualPage + kRowBytes, (kTextRows - 1) * kRowBytes);
     std::memset(gScreen.visualPage + (kTextRows - 1) * kRowBytes, 0, kRowBytes);
+    RasterDrawnOn(gScreen.visualPage, {0, 0, kScreenWidth, kScreenHeight});
   }
 }
 
@@ -46,6 +52,7 @@ void Blank(uint8_t colour) {
   for (auto& row : gScreen.cells)
     for (auto& cell : row) cell = {' ', colour};
   gScreen.cursorCol = gScreen.cursorRow = 0;
+  MirrorCleared();
 }
 
 }  // namespace

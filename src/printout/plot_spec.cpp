@@ -5,10 +5,10 @@
 #include <cstdio>
 
 const std::array<PlotPanel, 4> kPlotPanels = {{
-    {"Velocity and acceleration of B and M", "V, W", {0, 1, 2, 3}},
-    {"Tangential and normal acceleration of M", "W", {4, 5}},
-    {"Relative and absolute velocity of C", "V", {6, 7}},
-    {"Relative, Coriolis and absolute acceleration of C", "W", {8, 9, 10}},
+    {"b-m", "Velocity and acceleration of B and M", "V, W", {0, 1, 2, 3}},
+    {"m-parts", "Tangential and normal acceleration of M", "W", {4, 5}},
+    {"c-velocity", "Relative and absolute velocity of C", "V", {6, 7}},
+    {"c-acceleration", "Relative, Coriolis and absolute acceleration of C", "W", {8, 9, 10}},
 }};
 
 const std::array<CurveStyle, 4> kCurveStyles = {{

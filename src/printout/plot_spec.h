@@ -14,6 +14,7 @@
 #include "printout/printout.h"
 
 struct PlotPanel {
+  const char* id;  // what names it elsewhere (the page's words)
   const char* title;
   const char* yLabel;
   std::vector<int> curves;  // into kPlotCurveNames

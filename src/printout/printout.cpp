@@ -280,6 +280,14 @@ bool PrintoutReader::Feed(std::string_view bytes) {
     partial_.clear();
     bytes.remove_prefix(lf + 1);
   }
+  // A whole last line of a legend is read as it is, without the line after
+  // it: a reader fed as the file grows hears of a report's end once it has
+  // been printed.
+  if (haveLine_ && where_ == Where::kInLegend && item_.lines == kLegendLines - 1 &&
+      FitNext(line_, false) == Fit::kWhole) {
+    haveLine_ = false;
+    return Process(line_, true, nullptr);
+  }
   return true;
 }
 

@@ -1,11 +1,11 @@
 #include "report/report.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "kinematics/time_march.h"
 #include "platform/console.h"
@@ -80,9 +80,15 @@ constexpr ParamColumn kParamColumns[] = {
     {"G", &MechanismParams::G},       {"E", &MechanismParams::E},       {"tEnd", &MechanismParams::tEnd},
     {"dt", &MechanismParams::dt}};
 
-unsigned gReportRuns = 0;
-std::vector<std::string> gCells;
-std::vector<std::string> gParamCells;  // the parameters' texts, the same in every row of a report
+uint64_t gTableNumber = 0;  // the report's number in the rows
+// The parameters' cells, each after its separator: the same in every row of a report.
+char gParamCells[std::size(kParamColumns) * (1 + kShortestTextMax)];
+size_t gParamCellsSize = 0;
+
+// A row: the number, the parameters, t and the block's values, each cell
+// after its separator, and the line feed.
+constexpr size_t kRowMax = 20 + (std::size(kParamColumns) + kBlockValues) * (1 + kShortestTextMax) + 1;
+static_assert(kRowMax <= kCsvLongestRow);
 
 std::string_view Name(std::string_view label) {  // " fi1=" -> "fi1"
   if (label.starts_with(' ')) label.remove_prefix(1);
@@ -91,40 +97,41 @@ std::string_view Name(std::string_view label) {  // " fi1=" -> "fi1"
 }
 
 void WriteDataHeader() {
-  gCells.assign({"report"});
-  for (const ParamColumn& column : kParamColumns) gCells.emplace_back(column.name);
-  gCells.emplace_back("t");
-  for (Line line : kReportValueLines)
-    for (const ReportValue& item : line)
-      if (item.field != nullptr) gCells.emplace_back(Name(item.label));
-  CsvRow(gCells);
-}
-
-// The table of one report: the header row when the file starts here, and the
-// texts of the parameters.
-void BeginData(const MechanismParams& p) {
-  if (CsvBegin()) WriteDataHeader();
-  gParamCells.clear();
-  for (const ParamColumn& column : kParamColumns) gParamCells.push_back(ShortestText(p.*column.field));
-}
-
-// The cells are written over those of the row before, so that their texts
-// keep their storage from row to row.
-void WriteDataRow(Real t, const KinematicState& s) {
-  char text[kShortestTextMax];
+  std::string_view names[1 + std::size(kParamColumns) + kBlockValues];
   size_t n = 0;
-  auto cell = [&](std::string_view value) {
-    if (n == gCells.size()) gCells.emplace_back();
-    gCells[n++].assign(value);
-  };
-  cell(std::to_string(gReportRuns));
-  for (const std::string& param : gParamCells) cell(param);
-  cell({text, static_cast<size_t>(ShortestTextTo(t, text))});
+  names[n++] = "report";
+  for (const ParamColumn& column : kParamColumns) names[n++] = column.name;
   for (Line line : kReportValueLines)
-    for (const ReportValue& item : line)
-      if (item.field != nullptr) cell({text, static_cast<size_t>(ShortestTextTo(s.*item.field, text))});
-  gCells.resize(n);
-  CsvRow(gCells);
+    for (const ReportValue& item : line) names[n++] = item.field != nullptr ? Name(item.label) : "t";
+  CsvHeader({names, n});
+}
+
+// The table of one report: its number, the header row when the file starts
+// here, and the texts of the parameters.
+void BeginData(const MechanismParams& p) {
+  bool header;
+  gTableNumber = CsvBegin(header);
+  if (header) WriteDataHeader();
+  char* cell = gParamCells;
+  for (const ParamColumn& column : kParamColumns) {
+    *cell++ = kCsvSeparator;
+    cell += ShortestTextTo(p.*column.field, cell);
+  }
+  gParamCellsSize = static_cast<size_t>(cell - gParamCells);
+}
+
+// The row is written in place, into the file's buffer.
+void WriteDataRow(Real t, const KinematicState& s) {
+  char* const row = CsvRow(kRowMax);
+  char* p = std::to_chars(row, row + 20, gTableNumber).ptr;
+  p = std::copy_n(gParamCells, gParamCellsSize, p);
+  for (Line line : kReportValueLines)
+    for (const ReportValue& item : line) {
+      *p++ = kCsvSeparator;
+      p += ShortestTextTo(item.field != nullptr ? s.*item.field : t, p);
+    }
+  *p++ = '\n';
+  CsvRowEnd(p);
 }
 
 }  // namespace
@@ -158,7 +165,6 @@ void PrintLegend() {
 
 void RunReport(const MechanismParams& p) {
   TextColor(15);
-  ++gReportRuns;
   const bool data = CsvOn();
   if (data) BeginData(p);
   RunTimeMarch(p, p.dt, MarchVariant::Report, [data](Real t, Real, const KinematicState& s) {

@@ -1,254 +1,253 @@
 #include "report/shortest_text.h"
 
-// A real |v| = m * 2^e (m of 40 bits) is scaled by 10^s so that its integer
-// part N has 17 or 18 digits. A text of at most 17 digits is then a whole
-// number C at that scale (its digits followed by zeros), and it reads back
-// as v exactly when it lies between the midpoints to v's neighbours, at
-// v * 10^s -+ u (u half a unit of v's 40th bit, at the scale): low <= C <
-// high for two whole bounds. N, its fraction and the bounds come from exact
-// products of m with 5^s or 2^-s, of at most 170 bits.
+#include <cstring>
+
+// A real |v| = c * 2^q (c of 40 bits) reads back from every decimal in an
+// interval about it: from the midpoint to its lower neighbour (included: a
+// tie reads away from zero) up to the midpoint to its upper neighbour
+// (excluded). In quarters of 2^q: from 4c - 2 up to 4c + 2; from 4c - 1 at a
+// power of two, whose lower neighbour is half as near; from 4c itself at the
+// smallest real, below which a text reads as 0; up to 4c itself, included, at
+// the largest, above which a text does not read at all. The interval is
+// W = 2^q wide (3/4 or 1/2 of that at those).
+//
+// At the decimal scale 10^-k with k = floor(log10 W) the interval is 1 to 10
+// wide, in the manner of Schubfach: it holds a whole number, and at most one
+// multiple of 10. That multiple, when there is one, is the one text of the
+// fewest digits; else the fewest digits are those of this scale, and of their
+// texts the one nearest v is floor(v 10^-k) or the next number up.
+//
+// The bounds at the scale are x * 2^(q - 2) * 10^-k for x = 4c - 2, 4c,
+// 4c + 2: products of x, shifted left so that the fraction has 129 bits,
+// with a 128-bit significand g of 10^-k. For k <= 0, g is exact
+// (5^-k < 2^119). For k > 0 it is rounded up by less than a unit, so that the
+// product exceeds the exact one by less than the shifted x < 2^47 units;
+// while the exact fraction, j / 5^k, is 0 or at least 2^129 / (2 * 5^k) >
+// 2^47 units (5^k < 2^61) from 0, 1/2 and 1. So a fraction below 2^47 units
+// is exactly 0, any other compares with 1/2 as it stands, and none is 1/2.
 
 namespace {
 
 __extension__ typedef unsigned __int128 U128;
 
-constexpr int kMaxFive = 55;  // 5^55 < 2^128
+// The decimal exponents k of the interval widths of all reals.
+constexpr int kMinK = -51;
+constexpr int kMaxK = 26;
 
-struct Tables {
-  U128 five[kMaxFive + 1];
-  uint64_t ten[20];
+// 10^-k = g * 2^e, g in [2^127, 2^128), rounded up.
+struct Power {
+  U128 g;
+  int e;
 };
 
-constexpr Tables MakeTables() {
-  Tables t{};
-  t.five[0] = 1;
-  for (int i = 1; i <= kMaxFive; ++i) t.five[i] = t.five[i - 1] * 5;
-  t.ten[0] = 1;
-  for (int i = 1; i < 20; ++i) t.ten[i] = t.ten[i - 1] * 10;
-  return t;
+constexpr int BitLength(U128 x) {
+  int n = 0;
+  while (x != 0) x >>= 1, ++n;
+  return n;
 }
 
-constexpr Tables kTables = MakeTables();
-
-// c * f / 2^k rounded down, when it fits 64 bits, and whether anything was
-// cut off; k >= 0.
-uint64_t MulShift(uint64_t c, U128 f, int k, bool& rest) {
-  const U128 lo = U128{c} * static_cast<uint64_t>(f);
-  const U128 hi = U128{c} * static_cast<uint64_t>(f >> 64);
-  const U128 mid = (lo >> 64) + static_cast<uint64_t>(hi);
-  const uint64_t w0 = static_cast<uint64_t>(lo), w1 = static_cast<uint64_t>(mid);
-  const uint64_t w2 = static_cast<uint64_t>((hi >> 64) + (mid >> 64));
-  if (k == 0) {
-    rest = false;
-    return w0;
+constexpr Power PowerOfTen(int k) {
+  if (k <= 0) {
+    U128 five = 1;
+    for (int i = 0; i < -k; ++i) five *= 5;
+    const int b = BitLength(five);
+    return {five << (128 - b), -k + b - 128};
   }
-  if (k < 64) {
-    rest = (w0 << (64 - k)) != 0;
-    return (w0 >> k) | (w1 << (64 - k));
+  uint64_t five = 1;
+  for (int i = 0; i < k; ++i) five *= 5;
+  const int b = BitLength(five);
+  // floor(2^(127 + b) / 5^k) by long division, then rounded up.
+  U128 quotient = 0, rest = 0;
+  for (int bit = 127 + b; bit >= 0; --bit) {
+    rest = (rest << 1) | (bit == 127 + b ? 1 : 0);
+    quotient <<= 1;
+    if (rest >= five) rest -= five, quotient |= 1;
   }
-  if (k == 64) {
-    rest = w0 != 0;
-    return w1;
-  }
-  if (k < 128) {
-    rest = w0 != 0 || (w1 << (128 - k)) != 0;
-    return (w1 >> (k - 64)) | (w2 << (128 - k));
-  }
-  rest = w0 != 0 || w1 != 0 || (k > 128 && (w2 << (192 - k)) != 0);
-  return k == 128 ? w2 : w2 >> (k - 128);
+  return {quotient + (rest != 0 ? 1 : 0), -k - 127 - b};
 }
 
-// c * f * 2^-k rounded up; k may be negative when the product is whole.
-uint64_t MulShiftUp(uint64_t c, U128 f, int k) {
-  if (k <= 0) return static_cast<uint64_t>(U128{c} * f) << -k;
-  bool rest;
-  const uint64_t q = MulShift(c, f, k, rest);
-  return q + (rest ? 1 : 0);
+struct Powers {
+  Power at[kMaxK - kMinK + 1];
+};
+
+constexpr Powers MakePowers() {
+  Powers p{};
+  for (int k = kMinK; k <= kMaxK; ++k) p.at[k - kMinK] = PowerOfTen(k);
+  return p;
 }
 
-// One real at its scale: V = N + a fraction below 1. A text, at the scale
-// the whole number C, reads back exactly when low <= C < high.
+constexpr Powers kPowers = MakePowers();
+
+// floor(log10(2^q)) and floor(log10(3/4 * 2^q)), for |q| < 2^11.
+constexpr int FloorLog10Pow2(int q) { return (q * 315653) >> 20; }
+constexpr int FloorLog10ThreeQuartersPow2(int q) { return (q * 315653 - 131237) >> 20; }
+
+// The reals' exponents q (|v| = c * 2^q, 2^39 <= c < 2^40).
+constexpr int kMinQ = -167;
+constexpr int kMaxQ = 87;
+
+// x * 2^(q - 2) at the scale 10^-k: its whole part, and its fraction against
+// 0 and 1/2.
 struct Scaled {
-  uint64_t n;     // the integer part, 17 or 18 digits
-  int digits;     // of n
-  int exponent;   // the decimal exponent of n's first digit
-  int fraction;   // against one half: -1 below (or none), 0 a half, 1 above
-  bool whole;     // no fraction
-  uint64_t low, high;
+  uint64_t whole;
+  bool zero;   // no fraction
+  bool half;   // exactly one half
+  bool above;  // above one half
 };
 
-void Scale(double magnitude, Scaled& r) {
-  const uint64_t bits = BitCast<uint64_t>(magnitude);
-  const int e = static_cast<int>(bits >> 52) - 1075 + 13;  // magnitude = m * 2^e
-  const uint64_t m = ((bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52)) >> 13;
-  // 10^k0 <= 2^(e + 39) <= magnitude < 2^(e + 40) < 10^(k0 + 2).
-  const int k0 = ((e + 39) * 78913) >> 18;
-  const int s = 16 - k0;
-  // The bounds in halves of v's 40th bit: the midpoints 2m - 1 and 2m + 1;
-  // below a power of two the lower one is half as far (in quarters: 4m - 1).
-  // Below the smallest real a text reads as 0, above the largest not at all.
-  const bool smallest = m == uint64_t{1} << 39 && e == -167;
-  const bool largest = m == (uint64_t{1} << 40) - 1 && e == 87;
-  const bool power = m == uint64_t{1} << 39;
-  if (s >= 0) {
-    // V = m * 5^s * 2^-t.
-    const U128 five = kTables.five[s];
-    const int t = -(e + s);
-    if (t <= 0) {
-      r.n = static_cast<uint64_t>(U128{m} * five) << -t;
-      r.fraction = -1;
-      r.whole = true;
-    } else {
-      bool lower;
-      const uint64_t q = MulShift(m, five, t - 1, lower);  // N and the bit below it
-      r.n = q >> 1;
-      const bool halfBit = q & 1;
-      r.fraction = halfBit ? (lower ? 1 : 0) : -1;
-      r.whole = !halfBit && !lower;
+// The product of x << shift and g: its bits 129 on are the whole part, the
+// rest the fraction; a fraction below zeroBelow is 0.
+[[gnu::always_inline]] inline Scaled At(uint64_t x, int shift, U128 g, uint64_t zeroBelow) {
+  x <<= shift;
+  const U128 low = U128{x} * static_cast<uint64_t>(g);
+  const U128 high = U128{x} * static_cast<uint64_t>(g >> 64) + (low >> 64);  // bits 64 on
+  const auto top = static_cast<uint64_t>(high >> 64), middle = static_cast<uint64_t>(high);
+  const auto bottom = static_cast<uint64_t>(low);
+  const bool halfBit = (top & 1) != 0, rest = (middle | bottom) != 0;
+  return {top >> 1, !halfBit && middle == 0 && bottom < zeroBelow, halfBit && !rest, halfBit && rest};
+}
+
+// The shift that gives the product of a real of exponent q, at the scale
+// 10^-k, a fraction of 129 bits.
+constexpr int ShiftFor(int q, int k) { return 127 + q + kPowers.at[k - kMinK].e; }
+
+// Every real's scale is in the table, and its shifted x < 2^47 (the whole
+// part then fits 64 bits).
+constexpr bool ScalesFit() {
+  for (int q = kMinQ; q <= kMaxQ; ++q)
+    for (int k : {FloorLog10Pow2(q), FloorLog10ThreeQuartersPow2(q), FloorLog10Pow2(q - 1)}) {
+      if (k < kMinK || k > kMaxK) return false;
+      const int shift = ShiftFor(q, k);
+      if (shift < 0 || shift > 4) return false;
     }
-    r.low = smallest ? MulShiftUp(m, five, t) : power ? MulShiftUp(4 * m - 1, five, t + 2)
-                                                       : MulShiftUp(2 * m - 1, five, t + 1);
-    r.high = MulShiftUp(2 * m + 1, five, t + 1);  // the largest real is above 10^17: s < 0
-  } else {
-    // Magnitudes of 10^17 and more: V = m * 2^g / 5^-s, g = e + s > 0.
-    const U128 five = kTables.five[-s];
-    const int g = e + s;
-    const U128 a = U128{m} << g;
-    r.n = static_cast<uint64_t>(a / five);
-    const U128 rem = a % five;
-    r.fraction = 2 * rem < five ? -1 : 2 * rem == five ? 0 : 1;
-    r.whole = rem == 0;
-    // c 2^g / 5^-s in units of 2^units, rounded up; not the smallest real.
-    auto up = [&](uint64_t c, int units) {
-      const U128 den = five << units;
-      return static_cast<uint64_t>(((U128{c} << g) + den - 1) / den);
-    };
-    r.low = power ? up(4 * m - 1, 2) : up(2 * m - 1, 1);
-    r.high = largest ? static_cast<uint64_t>(a / five) + 1 : up(2 * m + 1, 1);  // C <= V
-  }
-  r.digits = r.n >= kTables.ten[17] ? 18 : 17;
-  r.exponent = r.digits - 1 - s;
+  return true;
 }
+static_assert(ScalesFit());
 
-// V rounded to `precision` significant digits, halves to even: the digits
-// d, and C = d * 10^(digits - precision) at the scale.
-struct Rounded {
-  uint64_t c;
-  uint64_t d;
-};
-
-template <int kDigits, int kPrecision>
-Rounded RoundTo(const Scaled& v) {
-  constexpr int kDropped = kDigits - kPrecision;
-  constexpr uint64_t kUnit = kTables.ten[kDropped];
-  const uint64_t q = v.n / kUnit;
-  const uint64_t rest = v.n - q * kUnit;
-  bool up;
-  if constexpr (kDropped == 0) {
-    up = v.fraction > 0 || (v.fraction == 0 && (q & 1));
-  } else {
-    up = rest > kUnit / 2 || (rest == kUnit / 2 && (!v.whole || (q & 1)));
-  }
-  return up ? Rounded{(q + 1) * kUnit, q + 1} : Rounded{q * kUnit, q};
-}
-
-// The binary search for the fewest digits that read back, over lo..hi, its
-// steps unrolled so that every division is by a constant: more digits never
-// read back worse. The precision found and the value rounded to it.
-template <int kDigits, int kLo, int kHi>
-int Search(const Scaled& v, Rounded& r) {
-  if constexpr (kLo == kHi) {
-    r = RoundTo<kDigits, kLo>(v);
-    return kLo;
-  } else {
-    constexpr int kMid = (kLo + kHi) / 2;
-    const Rounded mid = RoundTo<kDigits, kMid>(v);
-    if (v.low <= mid.c && mid.c < v.high) {
-      if constexpr (kLo == kMid) {
-        r = mid;
-        return kMid;
-      } else {
-        return Search<kDigits, kLo, kMid>(v, r);
-      }
-    }
-    return Search<kDigits, kMid + 1, kHi>(v, r);
-  }
-}
+constexpr uint64_t kTen[20] = {1,
+                               10,
+                               100,
+                               1000,
+                               10000,
+                               100000,
+                               1000000,
+                               10000000,
+                               100000000,
+                               1000000000,
+                               10000000000,
+                               100000000000,
+                               1000000000000,
+                               10000000000000,
+                               100000000000000,
+                               1000000000000000,
+                               10000000000000000,
+                               100000000000000000,
+                               1000000000000000000,
+                               10000000000000000000u};
 
 constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The `count` lowest decimal digits of d, leading zeros included.
-char* WriteDigits(char* out, uint64_t d, int count) {
-  char* p = out + count;
-  while (p - out >= 2) {
-    p -= 2;
-    const char* pair = kPairs + 2 * (d % 100);
-    p[0] = pair[0];
-    p[1] = pair[1];
-    d /= 100;
-  }
-  if (p > out) *--p = static_cast<char>('0' + d % 10);
-  return out + count;
+// The 8 decimal digits of x < 10^8, leading zeros included.
+void Write8(char* out, uint32_t x) {
+  const uint32_t high = x / 10000, low = x % 10000;
+  std::memcpy(out, kPairs + 2 * (high / 100), 2);
+  std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
+  std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
+  std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
 }
 
-// As printf's %.<precision>g writes the value rounded to d.
-int Write(bool negative, const Scaled& v, uint64_t d, int precision, char* out) {
-  char* p = out;
-  if (negative) *p++ = '-';
-  int x = v.exponent;
-  if (d == kTables.ten[precision]) {  // rounded up to the next power of ten
-    d /= 10;
-    ++x;
-  }
-  int count = precision;
-  while (count > 1 && d % 10 == 0) d /= 10, --count;
-  if (x < -4 || x >= precision) {
-    *p++ = static_cast<char>('0' + d / kTables.ten[count - 1]);
-    if (count > 1) {
+// The n digits (no trailing zero) with the first at 10^x, as a float is
+// written: plainly for -5 < x < 16, with ".0" when whole, else in exponent
+// form.
+char* Layout(char* p, const char* digits, int n, int x) {
+  auto copy = [&p](const char* from, int count) {
+    std::memcpy(p, from, static_cast<size_t>(count));
+    p += count;
+  };
+  if (x < -4 || x >= 16) {
+    *p++ = digits[0];
+    if (n > 1) {
       *p++ = '.';
-      p = WriteDigits(p, d % kTables.ten[count - 1], count - 1);
+      copy(digits + 1, n - 1);
     }
     *p++ = 'e';
     *p++ = x < 0 ? '-' : '+';
     const int ax = x < 0 ? -x : x;
     if (ax >= 100) *p++ = static_cast<char>('0' + ax / 100);
-    p = WriteDigits(p, static_cast<uint64_t>(ax % 100), 2);
-  } else if (x >= 0) {
-    if (count <= x + 1) {
-      p = WriteDigits(p, d, count);
-      for (int i = count; i <= x; ++i) *p++ = '0';
-    } else {
-      p = WriteDigits(p, d / kTables.ten[count - x - 1], x + 1);
-      *p++ = '.';
-      p = WriteDigits(p, d % kTables.ten[count - x - 1], count - x - 1);
-    }
+    copy(kPairs + 2 * (ax % 100), 2);
+  } else if (x < 0) {
+    copy("0.0000", 1 - x);
+    copy(digits, n);
+  } else if (n <= x + 1) {
+    copy(digits, n);
+    for (int i = n; i <= x; ++i) *p++ = '0';
+    copy(".0", 2);
   } else {
-    *p++ = '0';
+    copy(digits, x + 1);
     *p++ = '.';
-    for (int i = -1; i > x; --i) *p++ = '0';
-    p = WriteDigits(p, d, count);
+    copy(digits + x + 1, n - x - 1);
   }
-  return static_cast<int>(p - out);
+  return p;
 }
 
 }  // namespace
 
 int ShortestTextTo(Real value, char* out) {
-  const double v = value.ToDouble();
-  if (v == 0) {
-    *out = '0';
-    return 1;
+  const uint64_t bits = BitCast<uint64_t>(value.ToDouble());
+  char* p = out;
+  if ((bits << 1) == 0) {
+    std::memcpy(p, "0.0", 3);
+    return 3;
   }
-  Scaled scaled;
-  Scale(v < 0 ? -v : v, scaled);
-  // 17 digits give the double itself.
-  Rounded r;
-  const int precision =
-      scaled.digits == 17 ? Search<17, 1, 17>(scaled, r) : Search<18, 1, 17>(scaled, r);
-  return Write(v < 0, scaled, r.d, precision, out);
+  if (bits >> 63) *p++ = '-';
+  const int q = static_cast<int>((bits >> 52) & 0x7FF) - 1075 + 13;
+  const uint64_t c = ((bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52)) >> 13;
+  const bool power = c == uint64_t{1} << 39;
+  const bool smallest = power && q == kMinQ;
+  const bool largest = c == (uint64_t{1} << 40) - 1 && q == kMaxQ;
+  const int k = smallest || largest ? FloorLog10Pow2(q - 1) : power ? FloorLog10ThreeQuartersPow2(q) : FloorLog10Pow2(q);
+  const U128 g = kPowers.at[k - kMinK].g;
+  const int shift = ShiftFor(q, k);
+  const uint64_t zeroBelow = k > 0 ? uint64_t{1} << 47 : 1;
+
+  const uint64_t cb = c << 2;
+  const Scaled v = At(cb, shift, g, zeroBelow);
+  const Scaled low = At(smallest ? cb : power ? cb - 1 : cb - 2, shift, g, zeroBelow);
+  // The whole numbers n with from <= n < to read back as the real.
+  const uint64_t from = low.whole + (low.zero ? 0 : 1);
+  uint64_t to;
+  if (largest) {
+    to = v.whole + 1;
+  } else {
+    const Scaled high = At(cb + 2, shift, g, zeroBelow);
+    to = high.whole + (high.zero ? 0 : 1);
+  }
+
+  const uint64_t s = v.whole;
+  const uint64_t tens = s / 10 * 10;
+  uint64_t d;
+  if (tens >= from) {
+    d = tens;
+  } else if (tens + 10 < to) {
+    d = tens + 10;
+  } else {
+    const bool up = v.above || (v.half && (s & 1) != 0);  // the nearest, halves to even
+    d = up ? s + 1 : s;
+    if (d < from || d >= to) d = up ? s : s + 1;
+  }
+  // At the scale v is c to 10 c (20 c at the largest and the smallest), so
+  // d has 12 to 14 digits.
+  int n = 12 + (d >= kTen[12]) + (d >= kTen[13]);
+  const int first = k + n - 1;  // the decimal exponent of d's first digit
+  char digits[16];
+  Write8(digits, static_cast<uint32_t>(d / kTen[8]));
+  Write8(digits + 8, static_cast<uint32_t>(d % kTen[8]));
+  const char* lead = digits + 16 - n;
+  while (lead[n - 1] == '0') --n;
+  return static_cast<int>(Layout(p, lead, n, first) - out);
 }
 
 std::string ShortestText(Real value) {

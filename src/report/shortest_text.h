@@ -5,16 +5,18 @@
 
 #include "platform/real.h"
 
-// The longest text ShortestTextTo writes: a sign, 17 digits, a point and an
-// exponent, or a sign, "0.0000" and 17 digits.
+// The longest text ShortestTextTo writes: a sign, 16 digits, ".0"; or a
+// sign, "0.0000" and 14 digits; or a sign, 14 digits, a point and an exponent.
 inline constexpr int kShortestTextMax = 32;
 
-// The fewest significant digits (in plain or exponent form, as printf's %g
-// writes them, the value rounded to nearest, halves to even) whose decimal
-// value reads back exactly as `value`: converted to the nearest real, ties
-// away from zero; below the smallest real it reads as 0 and above the
-// largest not at all, as a typed number. 12 or 13 digits for most values,
-// at most 14, fewer for short ones (0.5, 2, 0.1). Zero is "0".
+// The decimal of the fewest significant digits that reads back exactly as
+// `value` (converted to the nearest real, ties away from zero; below the
+// smallest real it reads as 0 and above the largest not at all, as a typed
+// number): at most 14 digits, fewer for short ones (0.5, 2, 0.1). Of several
+// such decimals, the one nearest the value (halves to even). It is written
+// as a float is, so that every reader takes it for one: plainly when its
+// first digit stands at 10^-4 to 10^15, with ".0" when it is whole ("2.0",
+// "0.0001", "1234567.5"), else in exponent form ("1e-05", "1.5e+20").
 // ShortestTextTo writes the text to out (not terminated) and returns its
 // length.
 int ShortestTextTo(Real value, char* out);

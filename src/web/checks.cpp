@@ -97,9 +97,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_parse_real(const char* run) {
   return gAnswer.c_str();
 }
 
-// A value of the page's pace, vectors or paths control (`name`), as
-// SLIDERCRANK_PACE, SLIDERCRANK_VECTORS and SLIDERCRANK_PATHS take it (an
-// empty one refused as the settings are):
+// A value of the page's pace, vectors, paths or lang control (`name`), as
+// SLIDERCRANK_PACE, SLIDERCRANK_VECTORS, SLIDERCRANK_PATHS and
+// SLIDERCRANK_LANGUAGE take it (an empty one refused as the settings are):
 // {"ok":true}, or {"why":what the setting expects}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_check_setting(const char* name, const char* value) {
   const char* why = "no such setting";
@@ -115,6 +115,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_check_setting(const char* name, c
   } else if (std::strcmp(name, "paths") == 0) {
     bool paths;
     ok = ParsePaths(value, paths, why);
+  } else if (std::strcmp(name, "lang") == 0) {
+    Language language;
+    ok = ParseLanguage(value, language, why);
   }
   gAnswer = JsonVerdict(ok ? nullptr : why);
   return gAnswer.c_str();

@@ -1,6 +1,7 @@
 // What the page asks of a run of the program besides its display: the values
 // of the last confirmed set, for the link that types them again, and the
-// pace and the overlay that its controls choose. Answers are JSON.
+// pace and the overlay that its controls choose, its values read aloud.
+// Answers are JSON.
 #include <emscripten.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "flow/dialog.h"
 #include "platform/pace.h"
 #include "platform/hold.h"
+#include "platform/mirror.h"
 #include "platform/settings.h"
 #include "web/json.h"
 
@@ -75,3 +77,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_hold(const char* request) {
   for (const auto& r : kRequests)
     if (std::strcmp(request, r.name) == 0) RequestHold(r.request);
 }
+
+// The page's "Read the values": the screen's values (the value strip) are
+// said at once through its text mirror.
+extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_read_values() { MirrorReadValues(); }

@@ -293,7 +293,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_printout_update() {
 }
 
 // The plot specification, for the page's drawing:
-//   {"panels": [{"title", "y", "curves": [names]}], "styles": [{"colour":
+//   {"panels": [{"id", "title", "y", "curves": [names]}], "styles": [{"colour":
 //    "#rrggbb", "dash": [lengths]}] (a panel's first curve the first style,
 //    ...), "grid": colour, "zero": colour of the line at 0, "marked": up to
 //    this many steps get a mark each}
@@ -301,7 +301,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_plot_spec() {
   gAnswer = "{\"panels\":[";
   for (const PlotPanel& panel : kPlotPanels) {
     if (gAnswer.back() != '[') gAnswer += ',';
-    gAnswer += "{\"title\":";
+    gAnswer += "{\"id\":";
+    AppendJsonString(gAnswer, panel.id);
+    gAnswer += ",\"title\":";
     AppendJsonString(gAnswer, panel.title);
     gAnswer += ",\"y\":";
     AppendJsonString(gAnswer, panel.yLabel);

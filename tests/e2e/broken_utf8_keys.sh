@@ -6,6 +6,7 @@
 # Usage: bash broken_utf8_keys.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 
 # keys_give KEYS LINE...: the lines read from KEYS after the title screen's.
@@ -13,7 +14,7 @@ keys_give() {
   local keys=$1
   shift
   local dir=$work/run$RANDOM
-  run "$dir" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_TRACE=trace < <(printf "$keys")
+  run "$dir" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_TRACE=trace < <(printf '%b' "$keys")
   local lines
   lines=$(grep -o ' line .*' "$dir/trace" | cut -c7- | tail -n +2 || true)
   local expected

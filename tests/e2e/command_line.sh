@@ -51,7 +51,9 @@ done
 keys=$'\n1\n2\n0.2\n0.5\n-0.2\n1.5\n0.1\n1\n0.5\n0.1\n\n\n\x1b'
 home="$work/home"
 mkdir -p "$home/.config" "$home/Dokumente" "$work/elsewhere"
-echo 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"' >"$home/.config/user-dirs.dirs"
+cat >"$home/.config/user-dirs.dirs" <<'EOF'
+XDG_DOCUMENTS_DIR="$HOME/Dokumente"
+EOF
 desktop_pass() {
   set +e
   (cd "$work/elsewhere" && printf '%s' "$keys" |

@@ -6,6 +6,7 @@
 # Usage: bash file_size_limit.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 
 run "$work/whole" SLIDERCRANK_PRINTER=lpt <<<"$long_pass"

@@ -37,7 +37,7 @@ pass() {
   fi
   [ ! -s stdout ] && [ ! -s stderr ]
   sha256sum --quiet -c "$fixtures/pictures.sha256"
-  [ "$(ls shots frames | grep -c '\.\(png\|txt\|attr\)$')" -eq "$(wc -l <"$fixtures/pictures.sha256")" ]
+  [ "$(find shots frames -name '*.png' -o -name '*.txt' -o -name '*.attr' | wc -l)" -eq "$(wc -l <"$fixtures/pictures.sha256")" ]
 }
 pass "$golden"
 pass "$golden" SLIDERCRANK_VECTORS=off SLIDERCRANK_PATHS=off
@@ -53,6 +53,7 @@ SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=printout SLIDERCRANK_FRAMES=frame
 status=$?
 set -e
 [ "$status" -eq 255 ] && [ "$(cat stdout)" = $'^C\r' ]
-[ "$(ls frames | tail -n1)" = frame-00021.png ]
+frames=(frames/*)
+[ "${frames[-1]}" = frames/frame-00021.png ]
 sha256sum --quiet -c "$golden/break_frame.sha256"
 echo "golden session: same printout, trace, pictures and status (overlay unset and off, language unset and ru; English); the ^C frame"

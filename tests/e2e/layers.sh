@@ -55,7 +55,7 @@ check() (
   # through an implementation is found too).
   edges=$(sed -E 's#\.cpp #.h #' <<<"$quoted" | awk '$1 != $2')
   loops=$(printf '%s\n' "$edges" | tsort 2>&1 >/dev/null || true)
-  [ -z "$loops" ] || fail "the include graph has a circle: $(echo $loops | head -c 400)"
+  [ -z "$loops" ] || fail "the include graph has a circle: $(tr '\n' ' ' <<<"$loops" | head -c 400)"
 
   # layer FOLDER PATTERN...: every include of the folder's files matches one
   # of the extended regular expressions.
@@ -66,7 +66,7 @@ check() (
     for p in "$@"; do allowed+=(-e "^($p)\$"); done
     bad=$(awk -v dir="$dir/" 'index($1, dir) == 1 { print $2 }' <<<"$quoted" | sort -u |
       { grep -vE "${allowed[@]}" || true; })
-    [ -z "$bad" ] || fail "$dir includes $(echo $bad)"
+    [ -z "$bad" ] || fail "$dir includes ${bad//$'\n'/ }"
   }
   # The program proper sees the platform through its top-level headers only.
   platform='platform/[a-z_0-9]+\.h'
@@ -152,14 +152,14 @@ breaches=(
 for breach in "${breaches[@]}"; do
   IFS='|' read -r file text target message <<<"$breach"
   cp "$tree/src/$file" "$work/original"
-  printf "\n$text\n" >>"$tree/src/$file"
+  printf '\n%b\n' "$text" >>"$tree/src/$file"
   if cmake --build "$tree/build" -j "$jobs" --target "$target" >"$work/breach.log" 2>&1; then
-    echo "layers: $target builds with $(printf "$text" | tail -n1) in $file" >&2
+    echo "layers: $target builds with $(printf '%b' "$text" | tail -n1) in $file" >&2
     exit 1
   fi
   grep -qF -- "$message" "$work/breach.log" ||
     { echo "layers: $target fails, but not with \"$message\": $(grep -m5 -E 'error|undefined' "$work/breach.log")" >&2; exit 1; }
-  echo "caught by the build: $(printf "$text" | tail -n1) in $file: $message"
+  echo "caught by the build: $(printf '%b' "$text" | tail -n1) in $file: $message"
   cp "$work/original" "$tree/src/$file"
 done
 echo "layers: every layer links alone with what it may use; ${#breaches[@]} injected breaches fail the build"

@@ -9,6 +9,7 @@
 # Usage: bash output_paths.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 
 # A dangling link to a name in /dev, for each of the three file outputs.
@@ -67,8 +68,8 @@ for c in "${cases[@]}"; do
     [ "$(cat "$dir/f")" = kept ] || fail "${c#*|}: f was written"
   fi
 done
-[ -e "$work/pair-12/m/animation-001.gif" ] && [ -e "$work/pair-12/m/0002.txt" ] &&
-  [ -e "$work/pair-12/m/frame-00001.png" ] || fail "a shared folder lacks one output's files: $(ls "$work/pair-12/m")"
+{ [ -e "$work/pair-12/m/animation-001.gif" ] && [ -e "$work/pair-12/m/0002.txt" ] &&
+  [ -e "$work/pair-12/m/frame-00001.png" ]; } || fail "a shared folder lacks one output's files: $(ls "$work/pair-12/m")"
 
 # Links planted in an output folder: a symbolic link (also a dangling one) or
 # a hard link to a file elsewhere, at a name that the run writes.

@@ -44,5 +44,5 @@ status=0
 printf '%s' "$keys" | (cd "$work" && SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=/dev/null \
   SLIDERCRANK_GIF="$work/gif2" SLIDERCRANK_CSV="$work/data2.csv" "$program" >/dev/null 2>"$work/err") || status=$?
 [ "$status" -eq 1 ] || fail "unlimited: status $status ($(cat "$work/err"))"
-[ -s "$work/gif2/animation-001.gif" ] && [ -s "$work/data2.csv" ] || fail "unlimited: files missing"
+{ [ -s "$work/gif2/animation-001.gif" ] && [ -s "$work/data2.csv" ]; } || fail "unlimited: files missing"
 echo PASS

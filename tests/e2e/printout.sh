@@ -113,8 +113,8 @@ SLIDERCRANK_LANGUAGE=en print_passes "$work/two-en.prn" "$five" "$twenty"
 LC_ALL=C grep -q $'[\x80-\xff]' "$work/two-en.prn" && fail "a byte outside ASCII in the English printout"
 english_lines() { diff "$work/two.txt" "$work/two-en.txt" | sed -n "s/^$1 //p" || true; }
 english_legend=$(english_lines '>' | sort | uniq -c | sed 's/^ *//')
-[ "$(wc -l <<<"$english_legend")" -eq 4 ] && ! grep -qv '^2 ' <<<"$english_legend" &&
-  grep -q '^2 Notes: point C moves along connecting rod AB;' <<<"$english_legend" ||
+{ [ "$(wc -l <<<"$english_legend")" -eq 4 ] && ! grep -qv '^2 ' <<<"$english_legend" &&
+  grep -q '^2 Notes: point C moves along connecting rod AB;' <<<"$english_legend"; } ||
   fail "the English text is not the Russian one with four English legend lines per report: $english_legend"
 [ "$(english_lines '<' | wc -l)" -eq 8 ] || fail "more than the legends differ"
 [ "$(pdfinfo "$work/two-en.pdf" | sed -n 's/^Pages: *//p')" = 5 ] || fail "the English PDF has other pages"
@@ -131,7 +131,7 @@ size=$(stat -c %s "$work/two.prn")
 head -c $((size / 3)) "$work/two.prn" >"$work/cut.prn"
 "$printout" --text "$work/cut.txt" --pdf "$work/cut.pdf" "$work/cut.prn" 2>"$work/err" ||
   fail "the cut printout failed: $(cat "$work/err")"
-[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'note: .*cut short (report 2 ends inside step block' "$work/err" ||
+{ [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'note: .*cut short (report 2 ends inside step block' "$work/err"; } ||
   fail "no one-line note for the cut printout: $(cat "$work/err")"
 cmp -s "$work/cut.txt" <(iconv_lf "$work/cut.prn") || fail "the cut printout's text differs from iconv"
 pdfinfo "$work/cut.pdf" >/dev/null || fail "the cut printout's PDF is unreadable"
@@ -204,7 +204,7 @@ for f in empty.prn hello.prn two.pdf; do
   status=0
   "$printout" --text "$work/out.txt" "$work/$f" 2>"$work/err" || status=$?
   [ "$status" -eq 2 ] || fail "$f: status $status, not 2"
-  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'not a printout' "$work/err" || fail "$f: $(cat "$work/err")"
+  { [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'not a printout' "$work/err"; } || fail "$f: $(cat "$work/err")"
 done
 
 # Arguments: standard input, --help, --version, and what is wrong.
@@ -221,5 +221,5 @@ for args in "" "--bogus x.prn" "--text" "--pdf a.pdf" "a.prn b.prn" "--text - --
 done
 status=0
 "$printout" "$work/no-such.prn" 2>"$work/err" || status=$?
-[ "$status" -eq 2 ] && grep -q 'cannot read' "$work/err" || fail "a missing file: status $status"
+{ [ "$status" -eq 2 ] && grep -q 'cannot read' "$work/err"; } || fail "a missing file: status $status"
 echo "PASS: slidercrank-printout: text, PDF, cut and refused printouts"

@@ -8,6 +8,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 printout=$(dirname "$program")/slidercrank-printout
 [ -x "$printout" ] || fail "no $printout"
@@ -57,7 +58,7 @@ XML
     "$input" 2>"$work/err" || status=$?
   err=$(cat "$work/err")
   if [ "$kind" = intact ]; then
-    [ "$status" -eq 0 ] && pdfinfo "$dir/out/report.pdf" >/dev/null || fail "the intact copy: status $status: $err"
+    { [ "$status" -eq 0 ] && pdfinfo "$dir/out/report.pdf" >/dev/null; } || fail "the intact copy: status $status: $err"
     continue
   fi
   [ "$status" -eq 2 ] || fail "$kind: status $status, not 2 (124: it hung): $err"

@@ -7,6 +7,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 printout=$(dirname "$program")/slidercrank-printout
 [ -x "$printout" ] || fail "no $printout"
@@ -33,7 +34,7 @@ for option in --text --pdf; do
   [ "$status" -eq 2 ] || fail "$option on a full disk: status $status, not 2"
   [ "$(cat "$work/err")" = "slidercrank-printout: cannot write $out: No space left on device" ] ||
     fail "$option on a full disk: $(cat "$work/err")"
-  [ "$(ls -A "$disk" | tr '\n' ' ')" = "report.pdf report.txt " ] || fail "$option left $(ls -A "$disk")"
+  [ "$(find "$disk" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')" = "report.pdf report.txt " ] || fail "$option left $(ls -A "$disk")"
   [ "$(cat "$out")" = old ] || fail "$option changed the file that was there"
 done
 echo "PASS: slidercrank-printout: a full disk is named, nothing partial is left"

@@ -9,6 +9,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 printout=$(dirname "$program")/slidercrank-printout
 [ -x "$printout" ] || fail "no $printout"
@@ -49,7 +50,7 @@ for c in "${cases[@]}"; do
   status=$?
   set -e
   [ "$status" -eq 2 ] || fail "'$args': status $status, not 2"
-  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "$expected" "$work/err" || fail "'$args': $(cat "$work/err")"
+  { [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "$expected" "$work/err"; } || fail "'$args': $(cat "$work/err")"
   [ "$(listing "$dir")" = "$before" ] || fail "'$args' changed the folder: $(listing "$dir")"
 done
 # Devices take any number of writers.
@@ -65,7 +66,7 @@ chmod 640 "$dir/out.txt"
 cmp -s "$dir/out.txt" <(iconv -f CP866 -t UTF-8 "$long" | sed 's/\r$//') || fail "the replaced text is not the printout's"
 [ "$(stat -c %a "$dir/out.txt")" = 640 ] || fail "the replaced text has mode $(stat -c %a "$dir/out.txt")"
 [ "$(stat -c %a "$dir/out.pdf")" = 644 ] || fail "the new PDF has mode $(stat -c %a "$dir/out.pdf")"
-[ "$(ls -A "$dir" | wc -l)" -eq 2 ] || fail "more than the two outputs: $(ls -A "$dir")"
+[ "$(find "$dir" -mindepth 1 -maxdepth 1 | wc -l)" -eq 2 ] || fail "more than the two outputs: $(ls -A "$dir")"
 
 # (3) Bytes that are not a printout after a long good start: status 2, the old
 # outputs unchanged, no temporary file.
@@ -77,7 +78,7 @@ echo old >"$dir/out.pdf"
 before=$(listing "$dir")
 status=0
 "$printout" --text "$dir/out.txt" --pdf "$dir/out.pdf" "$work/bad.prn" 2>"$work/err" || status=$?
-[ "$status" -eq 2 ] && grep -q 'not a printout' "$work/err" || fail "a bad end: status $status, $(cat "$work/err")"
+{ [ "$status" -eq 2 ] && grep -q 'not a printout' "$work/err"; } || fail "a bad end: status $status, $(cat "$work/err")"
 [ "$(listing "$dir")" = "$before" ] || fail "a refused input changed the outputs: $(listing "$dir")"
 
 # (4) Links: an output through a dangling link creates the link's target and
@@ -87,15 +88,15 @@ mkdir -p "$dir/real"
 ln -s real/out.pdf "$dir/link.pdf"
 ln -s real/out.txt "$dir/link.txt"
 "$printout" --pdf "$dir/link.pdf" --text "$dir/link.txt" "$long" || fail "outputs through dangling links failed"
-[ -L "$dir/link.pdf" ] && [ -L "$dir/link.txt" ] || fail "a dangling link was replaced: $(ls -l "$dir")"
-pdfinfo "$dir/real/out.pdf" >/dev/null && cmp -s "$dir/real/out.txt" "$work/replace/out.txt" ||
+{ [ -L "$dir/link.pdf" ] && [ -L "$dir/link.txt" ]; } || fail "a dangling link was replaced: $(ls -l "$dir")"
+{ pdfinfo "$dir/real/out.pdf" >/dev/null && cmp -s "$dir/real/out.txt" "$work/replace/out.txt"; } ||
   fail "the links' targets are not the outputs"
-[ "$(ls -A "$dir/real" | wc -l)" -eq 2 ] || fail "more than the two targets: $(ls -A "$dir/real")"
+[ "$(find "$dir/real" -mindepth 1 -maxdepth 1 | wc -l)" -eq 2 ] || fail "more than the two targets: $(ls -A "$dir/real")"
 probe=/dev/sc-printout-probe-$$
 ln -s "$probe" "$dir/device.pdf"
 status=0
 "$printout" --pdf "$dir/device.pdf" "$long" 2>"$work/err" || status=$?
-[ "$status" -eq 2 ] && [ "$(cat "$work/err")" = "slidercrank-printout: cannot write $dir/device.pdf: No such device" ] ||
+{ [ "$status" -eq 2 ] && [ "$(cat "$work/err")" = "slidercrank-printout: cannot write $dir/device.pdf: No such device" ]; } ||
   fail "a dangling link into /dev: status $status, $(cat "$work/err")"
 [ ! -e "$probe" ] || { rm -f "$probe"; fail "a dangling link into /dev made $probe"; }
 

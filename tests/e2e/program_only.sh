@@ -20,13 +20,13 @@ unwanted='^(libgtest-dev|googletest|libgmock-dev|libbenchmark-dev|clang(-[0-9]+)
 mapfile -t run_group < <("$root/scripts/install-deps" --list run)
 [ ${#run_group[@]} -gt 5 ] || fail "the run group is nearly empty: ${run_group[*]}"
 bad=$(printf '%s\n' "${run_group[@]}" | grep -E "$unwanted" || true)
-[ -z "$bad" ] || fail "make run's packages include $(echo $bad)"
-for needed in g++ cmake libsdl2-dev libpng-dev libgif-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core console-setup-linux; do
+[ -z "$bad" ] || fail "make run's packages include ${bad//$'\n'/ }"
+for needed in g++ cmake libsdl2-dev libpng-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core console-setup-linux; do
   printf '%s\n' "${run_group[@]}" | grep -qx -- "$needed" || fail "make run's packages lack $needed"
 done
 # The full list still holds the tests' tools.
 check_group=$("$root/scripts/install-deps" --list check)
-for needed in libgtest-dev libbenchmark-dev emscripten chromium lintian; do
+for needed in libgtest-dev libbenchmark-dev libgif-dev emscripten chromium lintian; do
   grep -qx -- "$needed" <<<"$check_group" || fail "make check's packages lack $needed"
 done
 
@@ -35,29 +35,20 @@ commands=$(make -n -C "$root" run)
 groups=$(sed -n 's#.*scripts/install-deps \(.*\)$#\1#p' <<<"$commands")
 [ "$groups" = run ] || fail "make run calls install-deps with '$groups'"
 
-# 3. What apt would install for the group on a debootstrap minbase: the
-# packages of priority required and apt, with their dependencies, stand in
-# for the installed system (a dry run against a status file of our own).
+# 3. What apt would install for the group on a minimal Debian (debootstrap's
+# minbase), as install-deps plans it (when apt's package lists are there).
 if command -v apt-get >/dev/null && [ -n "$(ls /var/lib/apt/lists/*_Packages* 2>/dev/null)" ]; then
-  apt-cache dumpavail >"$work/avail"
-  awk -v RS= '/(^|\n)Priority: required(\n|$)/ { sub(/^Package: /, ""); sub(/\n.*/, ""); print }' "$work/avail" >"$work/required"
-  echo apt >>"$work/required"
-  : >"$work/empty"
-  apt-get -s -o Dir::State::status="$work/empty" install $(cat "$work/required") 2>/dev/null |
-    awk '/^Inst/ { print $2 }' | sort -u >"$work/base"
-  [ "$(wc -l <"$work/base")" -gt 30 ] || fail "the minimal base resolved to $(wc -l <"$work/base") packages"
-  # Their first stanzas, marked installed.
-  awk -v RS= -v ORS='\n\n' 'NR == FNR { base[$0] = 1; next }
-    { name = $0; sub(/^Package: /, "", name); sub(/\n.*/, "", name)
-      if ((name in base) && !(name in done)) { done[name] = 1; sub(/\n/, "\nStatus: install ok installed\n"); print } }' \
-    RS='\n' "$work/base" RS= "$work/avail" >"$work/status"
-  apt-get -s -o Dir::State::status="$work/status" install --no-install-recommends "${run_group[@]}" \
-    >"$work/sim" 2>&1 || fail "apt cannot resolve make run's packages: $(tail -n 5 "$work/sim")"
-  awk '/^Inst/ { print $2 }' "$work/sim" | sort -u >"$work/pulled"
+  "$root/scripts/install-deps" --plan --bare run >"$work/plan" || fail "install-deps cannot plan the run group"
+  awk 'NR > 1 && !/ packages: /' "$work/plan" | tr -s ' ' '\n' | sed '/^$/d' | sort -u >"$work/pulled"
   [ "$(wc -l <"$work/pulled")" -gt 20 ] || fail "apt would install only $(wc -l <"$work/pulled") packages"
+  for needed in "${run_group[@]}"; do
+    grep -qx -- "$needed" "$work/pulled" || fail "the plan for a minimal Debian lacks $needed: $(cat "$work/plan")"
+  done
+  grep -qE '^  [0-9]+ packages: [0-9.]+ [MG]iB to download, [0-9.]+ [MG]iB once installed$' "$work/plan" ||
+    fail "the plan gives no sizes: $(tail -n 1 "$work/plan")"
   bad=$(grep -E "$unwanted" "$work/pulled" || true)
-  [ -z "$bad" ] || fail "make run's packages pull in $(echo $bad)"
-  echo "make run's group: ${#run_group[@]} packages named, $(wc -l <"$work/pulled") to install on a minimal base"
+  [ -z "$bad" ] || fail "make run's packages pull in ${bad//$'\n'/ }"
+  echo "make run's group: ${#run_group[@]} packages named; on a minimal base:$(tail -n 1 "$work/plan")"
 else
   echo "note: no apt package lists; the group's dependencies were not resolved"
 fi

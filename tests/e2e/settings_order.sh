@@ -6,6 +6,7 @@
 # Usage: bash settings_order.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 
 good=(SLIDERCRANK_SNAPSHOTS=snaps SLIDERCRANK_FRAMES=frames SLIDERCRANK_TRACE=trace SLIDERCRANK_PRINTER=lpt)
@@ -25,14 +26,14 @@ done
 
 # A malformed setting after an output folder, in both orders of the environment.
 run "$work/pair1" SLIDERCRANK_SNAPSHOTS=snaps SLIDERCRANK_TRACE=/nonexistent/t <<<"$short_pass"
-[ "$status" -eq 2 ] && [ ! -e "$work/pair1/snaps" ] || fail "snaps left behind ($status)"
+{ [ "$status" -eq 2 ] && [ ! -e "$work/pair1/snaps" ]; } || fail "snaps left behind ($status)"
 run "$work/pair2" SLIDERCRANK_TRACE=/nonexistent/t SLIDERCRANK_SNAPSHOTS=snaps <<<"$short_pass"
-[ "$status" -eq 2 ] && [ ! -e "$work/pair2/snaps" ] || fail "snaps left behind ($status)"
+{ [ "$status" -eq 2 ] && [ ! -e "$work/pair2/snaps" ]; } || fail "snaps left behind ($status)"
 
 # Control characters of a value are written escaped, never as such.
 run "$work/escape" SLIDERCRANK_VIDEO=$'\e[31mred\a\x7f\\' <<<""
 [ "$status" -eq 2 ] || fail "escaped value: status $status"
-[[ "$err" == *'\x1b[31mred\x07\x7f\\'* ]] || fail "value not escaped as expected: $err"
+[[ "$err" == *"\\x1b[31mred\\x07\\x7f\\\\"* ]] || fail "value not escaped as expected: $err"
 printf '%s' "$err" | LC_ALL=C grep -q $'[\x01-\x1f\x7f]' && fail "control characters in the message"
 run "$work/escape-path" SLIDERCRANK_SNAPSHOTS=$'/nonexistent/\e]0;title\a' <<<""
 [ "$status" -eq 2 ] || fail "escaped path: status $status"

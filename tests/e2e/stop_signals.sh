@@ -4,10 +4,12 @@
 # printer's bytes so far kept. Sent while the program waits for a key, while
 # its time march runs for long without a frame (E = 0) or with frames going
 # into a GIF, and while it is blocked writing a long report to a printer
-# FIFO that is read slowly.
+# FIFO that is read slowly (with and without the report's CSV rows, which
+# all reach their file).
 # Usage: bash stop_signals.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 
 # expect_stopped DIR PID: the program ended within 5 s, as Ctrl-Break ends it.
@@ -53,16 +55,17 @@ done
 # look over the run comes before the first frame: over a run that never
 # shows one (E = 0, to t = 10^38), and over a long one; each ends within a
 # second (the time taken is printed).
-quiet_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 100000000 0.1)
-busy_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 1 1000000 0.1)
-overlay_quiet_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 1e38 0.1)
-overlay_long_keys=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0.5 1000000 0.01)
-overlay=(SLIDERCRANK_VECTORS=both,centre SLIDERCRANK_PATHS=on)
+declare -A march_keys=(
+  [quiet]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 100000000 0.1)
+  [busy]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 1 1000000 0.1)
+  [overlay_quiet]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0 1e38 0.1)
+  [overlay_long]=$(pass_keys 1 2 0.2 0.5 -0.2 1.5 0.1 0.5 1000000 0.01)
+)
+overlay=("SLIDERCRANK_VECTORS=both,centre" SLIDERCRANK_PATHS=on)
 for run in quiet busy overlay_quiet overlay_long; do
   dir=$work/march-$run
   mkdir -p "$dir/gif"
-  keys=${run}_keys
-  printf '%s' "${!keys}" >"$dir/keys"
+  printf '%s' "${march_keys[$run]}" >"$dir/keys"
   extra=()
   [[ $run == overlay* ]] && extra=("${overlay[@]}")
   start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt SLIDERCRANK_GIF=gif "${extra[@]}"
@@ -109,28 +112,60 @@ wait_for 5 test -e "$dir/status" || fail "trace FIFO: the program did not end af
 [ "$(cat "$dir/status")" -eq 255 ] || fail "trace FIFO: status $(cat "$dir/status"): $(cat "$dir/err")"
 [ "$(cat "$dir/out")" = $'^C\r' ] || fail "trace FIFO: output $(od -c "$dir/out" | head -3)"
 
-# During a report to a FIFO read slowly: the reader takes 2000 bytes, then
-# nothing until the program has ended, then the rest.
+# blocks FILE: the printout's complete blocks (a dashed line and its five
+# lines of values, each with its line end), and the t of the last one.
+blocks() {
+  awk 'BEGIN { line = sprintf("%70s", ""); gsub(/ /, "-", line); line = line "\r" }
+       $0 == line { dash = NR; next }
+       dash && NR == dash + 5 && /\r$/ { n++; last = t }
+       dash && NR == dash + 1 { t = substr($1, 3) }
+       END { print n + 0, last }' "$1"
+}
+
+# During a report to a FIFO read slowly: what the reader got, the bytes
+# before the stop, is the start of the whole printout.
 run "$work/whole" SLIDERCRANK_PRINTER=lpt <<<"$long_pass"
 [ "$status" -eq 1 ] || fail "the whole pass ended with $status"
-dir=$work/report
-mkdir -p "$dir"
-mkfifo "$dir/lpt"
-printf '%s' "$long_pass" >"$dir/keys"
-{ head -c 2000 >"$dir/first"; wait_for 30 test -e "$dir/go"; cat >"$dir/rest"; } <"$dir/lpt" &
-reader=$!
-start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt
-wait_for 10 test -s "$dir/first" || fail "no printout reached the reader"
-sleep 0.5  # the pipe fills and the program waits for the printer
-prog=$(pgrep -P "$pid" -f "$program" || true)
-[ -n "$prog" ] || fail "the program is not running: $(cat "$dir/err")"
-kill -TERM "$prog"
-expect_stopped "$dir" "$pid"
-touch "$dir/go"
-wait "$reader"
-cat "$dir/first" "$dir/rest" >"$dir/got"
-got=$(stat -c %s "$dir/got")
+
+# stop_slow_report DIR BYTES [VAR=VALUE...]: the long pass with its printout
+# to a FIFO whose reader takes BYTES, then nothing until the program, stopped
+# by SIGTERM while it waits for the printer, has ended, then the rest; what
+# the reader got is in DIR/got.
+stop_slow_report() {
+  local dir=$1 bytes=$2 reader
+  shift 2
+  mkdir -p "$dir"
+  mkfifo "$dir/lpt"
+  printf '%s' "$long_pass" >"$dir/keys"
+  { head -c "$bytes" >"$dir/first"; wait_for 30 test -e "$dir/go"; cat >"$dir/rest"; } <"$dir/lpt" &
+  reader=$!
+  start "$dir" "$dir/keys" SLIDERCRANK_PRINTER=lpt "$@"
+  wait_for 10 test -s "$dir/first" || fail "no printout reached the reader"
+  sleep 0.5  # the pipe fills and the program waits for the printer
+  prog=$(pgrep -P "$pid" -f "$program" || true)
+  [ -n "$prog" ] || fail "the program is not running: $(cat "$dir/err")"
+  kill -TERM "$prog"
+  expect_stopped "$dir" "$pid"
+  touch "$dir/go"
+  wait "$reader"
+  cat "$dir/first" "$dir/rest" >"$dir/got"
+}
+
+stop_slow_report "$work/report" 2000
+got=$(stat -c %s "$work/report/got")
 whole=$(stat -c %s "$work/whole/lpt")
-[ "$got" -gt 2000 ] && [ "$got" -lt "$whole" ] || fail "the reader got $got of $whole bytes"
-cmp -s -n "$got" "$dir/got" "$work/whole/lpt" || fail "the bytes printed are not the start of the printout"
+{ [ "$got" -gt 2000 ] && [ "$got" -lt "$whole" ]; } || fail "the reader got $got of $whole bytes"
+cmp -s -n "$got" "$work/report/got" "$work/whole/lpt" || fail "the bytes printed are not the start of the printout"
+
+# The same with the report's rows going to a CSV file: every block printed in
+# full has its row in the file, none lost with the rows gathered for the
+# next write.
+dir=$work/report-csv
+stop_slow_report "$dir" 150000 SLIDERCRANK_CSV=rows.csv
+read -r printed last_t < <(blocks "$dir/got")
+rows=$(($(wc -l <"$dir/rows.csv") - 1))
+[ "$printed" -gt 100 ] || fail "CSV: only $printed blocks printed before the stop"
+[ "$rows" -eq "$printed" ] || fail "CSV: $rows rows for $printed blocks printed"
+row_t=$(tail -n 1 "$dir/rows.csv" | awk -F, '{ printf "%.2f", $12 }')
+[ "$row_t" = "$last_t" ] || fail "CSV: the last row is at t=$row_t, the last block at t=$last_t"
 echo "ok"

@@ -8,6 +8,7 @@
 # Usage: bash unwritable_outputs.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/headless.sh
 source "$(dirname "$0")/lib/headless.sh"
 
 # expect_startup_refusal NAME VALUE: status 2 at once, nothing printed and no
@@ -44,7 +45,7 @@ if mount -t tmpfs -o size=64k tmpfs "$mnt/small" 2>/dev/null; then
   expect_one_line_naming "$mnt/small/frames/frame-"
   [[ "$err" == *"No space left on device"* ]] || fail "frames: $err"
   [[ "$err" != *libpng* ]] || fail "libpng's own message leaked: $err"
-  frames=$(ls "$mnt/small/frames" | wc -l)
+  frames=$(find "$mnt/small/frames" -mindepth 1 -maxdepth 1 | wc -l)
   [ "$frames" -ge 2 ] || fail "only $frames frames were written before the file system was full"
   last=$(printf 'frame-%05d.png' $((frames - 1)))
   [ "$(head -c 8 "$mnt/small/frames/$last" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||

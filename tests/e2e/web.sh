@@ -28,26 +28,30 @@ if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
 fi
 
 # The download's budgets: the program (the page, its script and its wasm) at
-# most 256 KiB, the page's own files at most 60 KB, everything at most 1 MiB.
+# most 256 KiB, the page's own files at most 64 KB and its words in every
+# language (words.js) at most 40 KB, everything at most 1 MiB.
 bytes() { cat "$@" | wc -c; }
 program_bytes=$(bytes "$web/index.html" "$web/slidercrank.js" "$web/slidercrank.wasm")
-own_bytes=$(bytes "$web"/{module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon.png})
+words_bytes=$(bytes "$web/words.js")
+own_bytes=$(($(bytes "$web"/{language.js,module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.png,icon-512.png,icon-maskable.png}) + words_bytes))
 [ "$program_bytes" -le 262144 ] || fail "the program's download is $program_bytes bytes, over 256 KiB"
-[ "$own_bytes" -le 60000 ] || fail "the page's own files are $own_bytes bytes, over 60 KB"
+[ "$words_bytes" -le 40000 ] || fail "the page's words are $words_bytes bytes, over 40 KB"
+[ $((own_bytes - words_bytes)) -le 64000 ] || fail "the page's own files are $((own_bytes - words_bytes)) bytes, over 64 KB"
 [ "$(bytes "$web/slidercrank.html")" -le 1048576 ] || fail "slidercrank.html is over 1 MiB"
 [ $((program_bytes + own_bytes)) -le 1048576 ] || fail "the page's download is over 1 MiB"
 
 values=(1 2 0.2 0.5 -0.2 1.5 0.1 1 0.5 0.1)
 
 # Headless run of a key string in the folder $1, with the settings that
-# follow; its status goes to $1/status.
+# follow; its status goes to $1/status. In English, as the page is for a
+# browser whose first language is not Russian, unless a setting says else.
 headless() {
   mkdir -p "$1"
   local dir=$1 keys=$2
   shift 2
   set +e
   printf '%s' "$keys" | (cd "$dir" && env SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER=lpt SLIDERCRANK_SNAPSHOTS=shots \
-    SLIDERCRANK_TRACE=trace "$@" timeout 30 "$program" >out 2>err)
+    SLIDERCRANK_TRACE=trace SLIDERCRANK_LANGUAGE=en "$@" timeout 30 "$program" >out 2>err)
   echo $? >"$dir/status"
   set -e
 }
@@ -63,15 +67,21 @@ pass_keys() {
 keys=$(pass_keys "${values[@]}")
 headless "$work/pass" "$keys"
 [ "$(cat "$work/pass/status")" = 1 ] || fail "headless pass ended with $(cat "$work/pass/status")"
-question=$(cd "$work/pass/shots" && ls -- *.png | tail -n1)
-[ -n "$question" ] || fail "no graphics snapshot in the headless pass"
+shots=("$work/pass/shots/"*.png)
+question=${shots[-1]##*/}
+[ -e "$work/pass/shots/$question" ] || fail "no graphics snapshot in the headless pass"
 convert "$work/pass/shots/$question" -depth 8 "rgb:$work/question.rgb"
+# The same in Russian, for a browser whose first language is Russian.
+headless "$work/pass-ru" "$keys" SLIDERCRANK_LANGUAGE=ru
+[ "$(cat "$work/pass-ru/status")" = 1 ] || fail "headless Russian pass ended with $(cat "$work/pass-ru/status")"
+convert "$work/pass-ru/shots/$question" -depth 8 "rgb:$work/question-ru.rgb"
 
 # The same pass with the overlay on, and at 4 frames a second: how long the
 # animation takes from the confirmation to the print question.
 headless "$work/overlay" "$keys" SLIDERCRANK_VECTORS=both SLIDERCRANK_PATHS=on
 [ "$(cat "$work/overlay/status")" = 1 ] || fail "headless pass with the overlay ended with $(cat "$work/overlay/status")"
-overlay=$(cd "$work/overlay/shots" && ls -- *.png | tail -n1)
+shots=("$work/overlay/shots/"*.png)
+overlay=${shots[-1]##*/}
 convert "$work/overlay/shots/$overlay" -depth 8 "rgb:$work/overlay.rgb"
 headless "$work/paced" "$keys" SLIDERCRANK_PACE=4
 # The trace: the title's surface, then the animation's (opened after the
@@ -93,7 +103,8 @@ headless "$work/huge" "$(pass_keys "${huge[@]}")"
 # A malformed first value.
 headless "$work/fault" $'\r1,5\r'
 [ "$(cat "$work/fault/status")" = 106 ] || fail "headless fault run ended with $(cat "$work/fault/status")"
-dialog=$(cd "$work/fault/shots" && ls -- *.txt | tail -n1)
+shots=("$work/fault/shots/"*.txt)
+dialog=${shots[-1]##*/}
 
 # The program's own verdicts on texts that a link may give, for the page's
 # checks to agree with: each number text typed as G (no rule tests it) in a
@@ -102,7 +113,7 @@ dialog=$(cd "$work/fault/shots" && ls -- *.txt | tail -n1)
 # status 2 and its message refuse it.
 verdicts="$work/verdicts.tsv"
 : >"$verdicts"
-for v in '1E99' '1 x' '  0.5  ' '1e38' '1.7e38' '1.71e38' '.5' '5.' '-.5e-3' '1E' '0x10' '1e-45' '+2' '$10'; do
+for v in '1E99' '1 x' '  0.5  ' '1e38' '1.7e38' '1.71e38' '.5' '5.' '-.5e-3' '1E' '0x10' '1e-45' '+2' "\$10"; do
   keys=$'\r'
   for i in "${!values[@]}"; do
     if [ "$i" = 6 ]; then keys+="$v"$'\r'; else keys+="${values[$i]}"$'\r'; fi
@@ -122,6 +133,7 @@ done
 cd "$root/tests/web"
 node web_test.mjs --web "$web" --fonts "$web/generated/font8x14.cpp" \
   --values "${values[*]}" --printout "$work/pass/lpt" --question "$work/question.rgb" \
+  --printout-ru "$work/pass-ru/lpt" --question-ru "$work/question-ru.rgb" \
   --long-values "${long[*]}" --long-printout "$work/long/lpt" \
   --huge-values "${huge[*]}" --huge-printout "$work/huge/lpt" \
   --overlay-question "$work/overlay.rgb" --paced-ms "$paced_ms" \

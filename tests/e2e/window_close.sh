@@ -6,6 +6,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/xvfb.sh
 source "$(dirname "$0")/lib/xvfb.sh"
 require_tools Xvfb xdotool
 compiler=${CXX:-c++}

@@ -13,6 +13,7 @@ set -euo pipefail
 
 program=$(realpath "$1")
 render="$(dirname "$program")/text_screen_png"
+# shellcheck source=tests/e2e/lib/xvfb.sh
 source "$(dirname "$0")/lib/xvfb.sh"
 require_tools Xvfb xdotool import convert compare setxkbmap
 [ -x "$render" ] || fail "$render is missing (it is built with the program)"
@@ -31,7 +32,8 @@ report=$(tr -d '\r' <"$work/headless/out")
 [[ "$report" == "Runtime error 106 at "* ]] || fail "no report in the headless output: $report"
 # The screen at the line read that got "0,5", with the echo of the run on
 # the prompt's row and the report on the row below.
-last=$(cd "$work/headless/shots" && ls -- *.txt | tail -n1)
+shots=("$work/headless/shots/"*.txt)
+last=${shots[-1]##*/}
 awk -v report="$report" '
   { line[NR] = $0; if ($0 != "") prompt = NR }
   END {

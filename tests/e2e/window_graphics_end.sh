@@ -14,6 +14,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/xvfb.sh
 source "$(dirname "$0")/lib/xvfb.sh"
 require_tools Xvfb xdotool import convert compare
 
@@ -58,7 +59,8 @@ wait_end() {
 # middle of each scaled pixel).
 shows_last_frame() {
   local dir=$1 last
-  last=$(ls "$dir/frames" | tail -n1)
+  frames=("$dir/frames/"*)
+  last=${frames[-1]##*/}
   [ -n "$last" ] || return 1
   import -window "$window" "$work/shot.png" 2>/dev/null || return 1
   convert "$work/shot.png" -sample 640x350\! "$work/small.png"
@@ -70,7 +72,8 @@ shows_last_frame() {
 # (pixel rows 224 to 237), where the dialog left the cursor.
 report_in_last_frame() {
   local dir=$1 last white
-  last=$(ls "$dir/frames" | tail -n1)
+  frames=("$dir/frames/"*)
+  last=${frames[-1]##*/}
   white=$(convert "$dir/frames/$last" -crop 640x14+0+224 +repage -fill black +opaque white -fill white -opaque white \
     -format '%[fx:mean*w*h]' info:)
   [ "${white%.*}" -gt 20 ]
@@ -94,7 +97,7 @@ type_values 1 2 0.2 0.5 -0.2 1.5 1e8 1 0.5 0.1
 xdotool key Return
 wait_for 10 grep -q '^Runtime error 207' "$work/fault/out" || fail "no fault report: $(cat "$work/fault/out")"
 check_ended_window "fault" "$work/fault" 207
-[ "$(ls "$work/fault/frames" | wc -l)" -gt 1 ] || fail "the fault came before the frames"
+[ "$(find "$work/fault/frames" -mindepth 1 -maxdepth 1 | wc -l)" -gt 1 ] || fail "the fault came before the frames"
 xdotool key space
 wait_end 5 "fault"
 [ "$status" -eq 207 ] || fail "fault: exit status $status, not 207"

@@ -9,6 +9,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+# shellcheck source=tests/e2e/lib/xvfb.sh
 source "$(dirname "$0")/lib/xvfb.sh"
 require_tools Xvfb xdotool import convert compare xwininfo
 
@@ -29,7 +30,8 @@ headless_status=$?
 set -e
 [ "$headless_status" -eq 1 ] || fail "headless run ended with $headless_status"
 # The print question is the last graphics snapshot.
-question=$(cd "$work/headless/shots" && ls -- *.png | tail -n1)
+shots=("$work/headless/shots/"*.png)
+question=${shots[-1]##*/}
 [ -n "$question" ] || fail "no graphics snapshot in the headless run"
 
 # The same keys in the window.

@@ -30,6 +30,9 @@ def keys(rng):
         if rng.random() < 0.7:  # mostly a mechanism that moves for a short time
             values = ["1", "2", "0.2", "0.5", "-0.2", "1.5", rng.choice(["0.1", "1e8", "0"]), rng.choice(["1", "0"]),
                       rng.choice(["0.3", "0.5", "0", "2"]), rng.choice(["0.1", "0.05", "0.2"])]
+            if rng.random() < 0.15:  # a long run: stopped by SIGTERM, with or without the overlay
+                values[7] = rng.choice(["0", "0.5", "1"])
+                values[8] = rng.choice(["1e38", "1e8", "100000"])
         for v in values:
             out.append(v + rng.choice(["\r", "\n", "\r\n"]))
         out.append(rng.choice(["\r", "\x1b", "y", "\x00\x3b"]))  # the confirmation
@@ -66,6 +69,11 @@ def settings(rng, work):
         env["SLIDERCRANK_SCALE"] = pick(["1", "2", "17", "0", "a"])
     if rng.random() < 0.05:
         env["SLIDERCRANK_VIDEO"] = pick(["window", "bad", ""])
+    if rng.random() < 0.4:
+        env["SLIDERCRANK_VECTORS"] = pick(["off", "velocities", "accelerations", "both", "both,centre",
+                                           "velocities,centre", "off,centre", "centre", "Both", ""])
+    if rng.random() < 0.3:
+        env["SLIDERCRANK_PATHS"] = pick(["on", "off", "yes"])
     return env
 
 
@@ -82,23 +90,26 @@ def check_run(program, rng, n):
         env = dict(os.environ)
         env.update(settings(rng, work))
         data = keys(rng)
-        # A run that goes on (a final time far beyond what its step reaches)
-        # is stopped with SIGTERM, which must end it within seconds with 255.
+        # A run that goes on (a final time far beyond what its step reaches,
+        # with or without the overlay's look over the run before it) is
+        # stopped with SIGTERM, which must end it within 2 s with 255; some
+        # are stopped early, in their first seconds.
         problems = []
         p = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                              cwd=work, env=env)
+        patience = RUN_SECONDS if rng.random() < 0.5 else rng.uniform(0.5, 2)
         try:
-            out, err_bytes = p.communicate(data, timeout=RUN_SECONDS)
+            out, err_bytes = p.communicate(data, timeout=patience)
         except subprocess.TimeoutExpired:
             p.terminate()
             try:
-                out, err_bytes = p.communicate(timeout=5)
+                out, err_bytes = p.communicate(timeout=2)
                 if p.returncode != 255:
                     problems.append(f"status {p.returncode} after SIGTERM")
             except subprocess.TimeoutExpired:
                 p.kill()
                 out, err_bytes = p.communicate()
-                problems.append("SIGTERM did not end it within 5 s")
+                problems.append("SIGTERM did not end it within 2 s")
         r = subprocess.CompletedProcess(p.args, p.returncode, out, err_bytes)
         SEEN[r.returncode] = SEEN.get(r.returncode, 0) + 1
         if r.returncode not in STATUSES:

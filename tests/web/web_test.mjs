@@ -6,6 +6,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {parseArgs} from "node:util";
+import {AxeBuilder} from "@axe-core/playwright";
 import {chromium} from "playwright-core";
 
 const {values: args} = parseArgs({
@@ -13,9 +14,9 @@ const {values: args} = parseArgs({
     web: {type: "string"}, fonts: {type: "string"}, values: {type: "string"}, printout: {type: "string"},
     question: {type: "string"}, dialog: {type: "string"}, typed: {type: "string"}, shots: {type: "string"},
     "long-values": {type: "string"}, "long-printout": {type: "string"}, "overlay-question": {type: "string"},
-    "paced-ms": {type: "string"}, verdicts: {type: "string"}, "huge-values": {type: "string"},
-    "huge-printout": {type: "string"}, bench: {type: "string"}, "bench-printout": {type: "string"},
-    throttle: {type: "string"},
+    "paced-ms": {type: "string"}, verdicts: {type: "string"}, "printout-ru": {type: "string"},
+    "question-ru": {type: "string"}, "huge-values": {type: "string"}, "huge-printout": {type: "string"},
+    bench: {type: "string"}, "bench-printout": {type: "string"}, throttle: {type: "string"},
   },
 });
 
@@ -56,6 +57,10 @@ function cellShows(rgba, col, row, b) {
     }
   }
   return true;
+}
+// Whether a text row shows `text` from column `from`.
+function textAt(rgba, row, from, text) {
+  return cp866(text).every((b, i) => cellShows(rgba, from + i, row, b));
 }
 // Whether a text row shows `text` from column 0, and blanks after it when `whole`.
 function rowShows(rgba, row, text, whole) {
@@ -114,16 +119,22 @@ function differingPixels(rgba, rgb) {
 const expectedQuestion = args.bench ? null : fs.readFileSync(args.question);
 const equalsQuestion = (rgba) => differingPixels(rgba, expectedQuestion);
 
-async function openPage(browser, url, options = {viewport: {width: 1600, height: 1000}}) {
-  const page = await browser.newPage(options);
+async function openPage(browser, url, options = {viewport: {width: 1600, height: 1000}}, prepare = async () => {}) {
+  const context = await browser.newContext(options);  // axe wants a page of a context of its own
+  const page = await context.newPage();
+  page.on("close", () => context.close().catch(() => {}));
   const console_ = [];
   page.on("console", (m) => console_.push(m.text()));
   page.on("pageerror", (e) => check(false, `no error on the page: ${e.message}`));
   page.on("crash", () => check(false, `the page of ${url} does not crash`));
   // Measurement only: the time from navigation to the first lit pixel on
   // the canvas, and to the title's frame (its corners lit, drawn after the
-  // title's scattered pixels).
+  // title's scattered pixels); the layout shifts not caused by the user.
   await page.addInitScript(() => {
+    window.layoutShift = 0;
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (!e.hadRecentInput) window.layoutShift += e.value;
+    }).observe({type: "layout-shift", buffered: true});
     const poll = () => {
       const c = document.getElementById("screen");
       if (c) {
@@ -150,16 +161,27 @@ async function openPage(browser, url, options = {viewport: {width: 1600, height:
     };
     requestAnimationFrame(poll);
   });
+  await prepare(page);
   await page.goto(url);
   return {page, console: console_};
 }
 
 const {server, url} = await startServer(args.web);
+// classroom.test is this machine under a name that is not localhost, as a
+// laptop serving a class on its network is to the students' browsers.
 const browser = await chromium.launch({
   executablePath: "/usr/bin/chromium",
   args: ["--no-sandbox", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-         "--disable-default-apps", "--no-first-run", "--disable-gpu", "--autoplay-policy=user-gesture-required"],
+         "--disable-default-apps", "--no-first-run", "--disable-gpu", "--autoplay-policy=user-gesture-required",
+         "--host-resolver-rules=MAP classroom.test 127.0.0.1"],
 });
+
+// axe's rules (WCAG 2.x A and AA, best practices) on the page as it stands.
+async function axeClean(page, what) {
+  const results = await new AxeBuilder({page}).analyze();
+  const found = results.violations.map((v) => `${v.id} (${v.impact}) at ${v.nodes.slice(0, 3).map((n) => n.target.join(" ")).join(", ")}`);
+  check(found.length === 0, `axe: no violation ${what}${found.length ? ": " + found.join("; ") : ""}`);
+}
 // A whole pass, typed as the user would.
 async function wholePass() {
   const {page} = await openPage(browser, url);
@@ -268,33 +290,48 @@ async function phonePass() {
   const tap = (key) => page.tap(`#keypad button[data-key="${key}"]`);
   await titleShown(page);
   check(await page.isVisible("#keypad"), "phone: the on-screen keys show by themselves on a touch screen");
-  const canvas = await box(page, "#screen"), keypad = await box(page, "#keypad");
+  const canvas = await box(page, "#screen"), line = await box(page, "#magnifier"), keypad = await box(page, "#keypad");
   check(Math.abs(canvas.x) < 1 && Math.abs(canvas.width - 390) < 1, `phone: the canvas takes the full width (${canvas.width} px)`);
-  check(keypad.y >= canvas.y + canvas.height && keypad.y - (canvas.y + canvas.height) < 12,
-        "phone: the key row is right under the canvas");
+  check(line.y >= canvas.y + canvas.height && line.y - (canvas.y + canvas.height) < 8 && keypad.y >= line.y + line.height &&
+        keypad.y - (line.y + line.height) < 12, "phone: the screen's line right under the canvas, the key row right under it");
   const keys = await page.$$eval("#keypad button", (bs) => bs.map((b) => [b.offsetWidth, b.offsetHeight]));
   check(keys.length === 17 && keys.every(([w, h]) => w >= 44 && h >= 44),
         `phone: ${keys.length} keys, each at least 44 px (${Math.min(...keys.flat())} px)`);
   check(await page.evaluate(() => !document.getElementById("printer").open && !document.getElementById("guide").open),
         "phone: the printer panel and the guide start folded");
   if (args.shots) await page.screenshot({path: path.join(args.shots, "phone-title.png")});
+  await axeClean(page, "on a phone at the title");
   await tap("Enter");
-  for (const v of values) {
+  for (const [i, v] of values.entries()) {
     for (const c of v) await tap(c === "-" ? "-" : c);
     await tap("Enter");
+    if (i === 0) await axeClean(page, "on a phone in the dialog");
   }
   await tap("Enter");  // all correct
+  await axeClean(page, "on a phone during the animation");
   await sleep(300);
   check(await page.evaluate(() => !document.getElementById("printer").open), "phone: the printer panel stays folded before the first block");
   await tap("Enter");  // print
   await printed(page, expected.length, "phone: the printout is complete");
-  await sleep(300);
+  await sleep(1000);
   const summary = await page.textContent("#printer summary");
   check(await page.evaluate(() => document.getElementById("printer").open) && /\b5 blocks\b/.test(summary),
         `phone: the printer panel opens with the first block and counts them ("${summary.trim()}")`);
+  // A screen reader hears the count, not the printout; the report that
+  // ended is no longer one "so far".
+  const told = await page.evaluate(() => ({
+    status: document.getElementById("printed").textContent, role: document.getElementById("printed").getAttribute("role"),
+    live: document.getElementById("printout").getAttribute("aria-live"),
+    plots: document.querySelector("#plots h2") && document.querySelector("#plots h2").textContent,
+  }));
+  check(told.status === "5 blocks printed" && told.role === "status" && told.live === null,
+        `phone: "${told.status}" is announced, the printout itself is no live region`);
+  check(told.plots === "Report 1: 5 steps against t", `phone: the finished report's plots are not "so far" ("${told.plots}")`);
   if (args.shots) await page.screenshot({path: path.join(args.shots, "phone-printed.png"), fullPage: true});
+  await axeClean(page, "on a phone after the printout");
   await tap("Escape");
   await ended(page);
+  await axeClean(page, "on a phone at the end");
   check(await page.evaluate(() => window.slidercrank.status) === 1, "phone: status 1 after Esc at the final question");
   const printedBytes = await printoutBytes(page);
   check(printedBytes.equals(expected), `phone: the printout of taps equals the desktop's byte for byte (${printedBytes.length} bytes)`);
@@ -322,11 +359,114 @@ async function phonePass() {
   await page.close();
 }
 
-// A pass typed by a link at laptop size; the copied link; a second run with
-// "Start again"; the print view as a PDF.
+// Nothing moves as the page loads on a phone, also when its script comes
+// late and the page has been painted before it runs.
+async function phoneLoad() {
+  const {page} = await openPage(browser, url, {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true},
+                                (p) => p.route(/\/page\.js$/, async (route) => {
+                                  await sleep(700);
+                                  await route.continue();
+                                }));
+  await titleShown(page, "phone, late script: the title is shown");
+  await sleep(500);
+  const shift = await page.evaluate(() => window.layoutShift);
+  check(shift === 0, `phone: nothing moves as the page loads, its script 0.7 s late (layout shift ${shift.toFixed(4)})`);
+  await page.close();
+}
+
+
+// The languages of a page's texts: every text with Cyrillic letters stands
+// in an element of lang "ru", and none in one of another lang; what the
+// lang of the page's texts says of them.
+async function langsOfTexts(page) {
+  return page.evaluate(() => {
+    const cyrillic = /[\u0400-\u04ff]/, out = {wrong: [], ru: 0};
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+      if (!cyrillic.test(n.data) || n.parentElement.closest("script, style, noscript, #print-view")) continue;
+      const lang = n.parentElement.closest("[lang]");
+      if (lang && lang.lang === "ru") ++out.ru;
+      else out.wrong.push(n.data.trim().slice(0, 40));
+    }
+    return out;
+  });
+}
+// The guide's quote of the final question and the other edition's beside
+// it: [lang, text] of each.
+async function finalQuestionQuote(page) {
+  return page.evaluate(() => {
+    const q = document.querySelector('#guide q[data-text="work-again"]');
+    const other = q && q.nextElementSibling && q.nextElementSibling.querySelector("q");
+    return q && other ? [q.lang, q.textContent, other.lang, other.textContent] : null;
+  });
+}
+
+// The page for a browser whose first language is Russian: the page's words,
+// the program's screens and the guide's quotes in Russian, the English
+// edition's beside them; switched to English at the print question, the
+// printout's legend, the final question and the page in English.
+async function russianPass() {
+  const {page} = await openPage(browser, url, {viewport: {width: 1600, height: 1000}, locale: "ru-RU"});
+  await titleShown(page);
+  await waitFor("Russian: the guide quotes the screens", 15, async () => (await finalQuestionQuote(page)) !== null);
+  const words = await page.evaluate(() => [document.documentElement.lang, document.getElementById("language").value,
+                                           document.querySelector("#guide summary").textContent]);
+  check(words[0] === "ru" && words[1] === "ru" && /^Справка/.test(words[2]), `Russian: the page's words are Russian (${words})`);
+  const quote = await finalQuestionQuote(page);
+  check(JSON.stringify(quote) === JSON.stringify(["ru", "Будете работать еще ?. ДА <ENTER>, НЕТ <ESC>", "en",
+                                                  "Work again? YES <ENTER>, NO <ESC>"]),
+        `Russian: the guide quotes the final question from the program's texts, the English edition beside it (${quote})`);
+  let langs = await langsOfTexts(page);
+  check(langs.wrong.length === 0 && langs.ru > 50, `Russian: every Russian text is marked lang="ru" (${langs.ru}; not: ${langs.wrong})`);
+  // The page's words have a column for each language of the program's, and
+  // every word and quote the page names is there.
+  const table = await page.evaluate(async () => {
+    const texts = (await scModule.tools()).texts();
+    return {program: texts.languages, page: scLanguages,
+            short: Object.keys(scWords).filter((k) => scWords[k].length !== scLanguages.length),
+            missing: (document.body.innerText.match(/\[[a-z0-9-]+\]/g) || []).concat(
+              [...document.querySelectorAll("q[data-text]")].filter((q) => !q.textContent).map((q) => q.dataset.text))};
+  });
+  check(JSON.stringify(table.program) === JSON.stringify(table.page) && table.short.length === 0 && table.missing.length === 0,
+        `the page's words have the program's languages (${table.page}; entries short of a column: ${table.short}; ` +
+        `words or quotes missing: ${table.missing})`);
+  await page.keyboard.press("Enter");
+  for (const v of values) {
+    await page.keyboard.type(v);
+    await page.keyboard.press("Enter");
+  }
+  await page.keyboard.press("Enter");
+  const russianQuestion = fs.readFileSync(args["question-ru"]);
+  let differing = -1;
+  await waitFor("Russian: the canvas at the print question equals the Russian headless snapshot", 30,
+                async () => (differing = differingPixels(await canvasPixels(page), russianQuestion)) === 0);
+  check(differing === 0, `Russian: the print question is the Russian headless snapshot (${differing} pixels differ)`);
+  await page.selectOption("#language", "en");
+  await page.focus("#screen");
+  await page.keyboard.press("Enter");
+  await printed(page, expected.length, "Russian, then English: the printout is complete");
+  check((await printoutBytes(page)).equals(expected), "Russian, then English: the report printed after the switch has the English legend");
+  await waitFor("Russian, then English: the final question is asked in English", 10,
+                async () => textAt(await canvasPixels(page), 4, 14, "Work again? YES <ENTER>, NO <ESC>"));
+  const english = await page.evaluate(() => [document.documentElement.lang, document.querySelector("#guide summary").textContent]);
+  check(english[0] === "en" && /^Guide/.test(english[1]), `Russian, then English: the page's words are English (${english})`);
+  const quoted = await finalQuestionQuote(page);
+  check(quoted && quoted[0] === "en" && quoted[2] === "ru", `English: the Russian edition's quote is marked lang="ru" (${quoted})`);
+  langs = await langsOfTexts(page);
+  check(langs.wrong.length === 0 && langs.ru > 10, `English: every Russian text is marked lang="ru" (${langs.ru}; not: ${langs.wrong})`);
+  await page.keyboard.press("Escape");
+  await ended(page);
+  const ending = await page.textContent("#ended-text");
+  check(/^The program has finished/.test(ending) && ending.includes("Work again?"), `English: the end is said in English ("${ending}")`);
+  await page.close();
+}
+
+// A pass typed by a link at laptop size, in a browser whose first language
+// is Russian, with &lang=en; the copied link; a second run with "Start
+// again"; the print view as a PDF.
 async function linkPass() {
-  const hash = `#v=${values.join(",")}&pace=refresh&vectors=both&paths=on`;
-  const {page} = await openPage(browser, url + hash, {viewport: {width: 1366, height: 768}});
+  const hash = `#v=${values.join(",")}&pace=refresh&vectors=both&paths=on&lang=en`;
+  const {page} = await openPage(browser, url + hash, {viewport: {width: 1366, height: 768}, locale: "ru-RU"});
   await titleShown(page);
   const layout = await page.evaluate(() => ({
     h: document.documentElement.scrollHeight, w: document.documentElement.scrollWidth,
@@ -337,9 +477,12 @@ async function linkPass() {
         "laptop: the screen and the printer panel stand side by side");
   check(layout.h <= 768 && layout.w <= 1366, `laptop: the first view fits 1366x768 without scrolling (${layout.w}x${layout.h})`);
   check(layout.guide && !layout.keypad, "laptop: the guide is open, the on-screen keys are hidden");
+  await axeClean(page, "on a laptop at the title");
   await page.keyboard.press("Enter");  // the title waits for it; the link types the rest
   await sleep(3500);
+  await axeClean(page, "on a laptop in the dialog");
   await page.keyboard.press("Enter");
+  await axeClean(page, "on a laptop during the animation");
   const overlayQuestion = fs.readFileSync(args["overlay-question"]);
   let differing = -1;
   await waitFor("link: the canvas at the print question equals the headless snapshot with the overlay", 30,
@@ -347,15 +490,17 @@ async function linkPass() {
   check(differing === 0, `link: &vectors=both&paths=on draws the overlay as the settings do (${differing} pixels differ)`);
   await page.keyboard.press("Enter");
   await printed(page, expected.length, "link: the printout is complete");
+  await axeClean(page, "on a laptop after the printout");
   await page.click("#copy-link");
   const copied = await page.evaluate(() => window.slidercrank.lastLink || "");
-  check(copied.endsWith(`#v=${values.join(",")}&pace=refresh&vectors=both&paths=on`),
+  check(copied.endsWith(`#v=${values.join(",")}&pace=refresh&vectors=both&paths=on&lang=en`),
         `link: "Copy link" gives the confirmed values and the pace (${copied.replace(/^.*#/, "#")})`);
   await page.keyboard.press("Escape");
   await ended(page);
   const ending = await page.textContent("#ended-text");
   const endBox = await box(page, "#ended");
   check(/finished/.test(ending) && endBox.y + endBox.height <= 768, `laptop: the end is explained in the first view ("${ending}")`);
+  await axeClean(page, "on a laptop at the end");
   if (args.shots) await page.screenshot({path: path.join(args.shots, "laptop-end.png")});
   const first = await printoutBytes(page);
   check(first.equals(expected), "link: the printout equals the one of the same values typed");
@@ -421,6 +566,17 @@ async function linkPass() {
   const blocks = printedText.split(/\n(?=-{70}\n)/).map((b) => b.split("\n").map(norm).filter((l) => l !== ""));
   const whole = blocks.every((b) => pages.some((p) => b.every((l) => p.includes(l))));
   check(whole && pages.length > 4, `print view: no block is split across the ${pages.length} pages`);
+  // Each report under a header with its values and when it was printed;
+  // every page dated and numbered.
+  const heads = allLines.filter((l) => /^Report \d of 3, printed \d{4}-\d\d-\d\d \d\d:\d\d$/.test(l));
+  check(heads.length === 3 && allLines.includes(values.map((v, i) => `${"OA AB R FI1o FI2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")) &&
+        allLines.includes(longValues.map((v, i) => `${"OA AB R FI1o FI2 AM G E t dt".split(" ")[i]}=${v}`).join(" ")),
+        `print view: a header with its values over each report (${heads.length} of 3)`);
+  const printedPages = pages.filter((p) => p.some((l) => l !== ""));  // the text ends with a page break
+  const numbered = printedPages.filter((p, i) => p.includes(`page ${i + 1} of ${printedPages.length}`));
+  const dated = printedPages.filter((p) => p.some((l) => /slidercrank: printout of LPT1\.PRN \d{4}-\d\d-\d\d \d\d:\d\d$/.test(l)));
+  check(numbered.length === printedPages.length && dated.length === printedPages.length,
+        `print view: every page dated (${dated.length}) and numbered (${numbered.length}) of ${printedPages.length}`);
   const legendPage = pages.findIndex((p) => p.some((l) => l.startsWith("Vcx1,Vcy1")));
   const plotPage = pages.findIndex((p) => p.some((l) => l.includes("Velocity and acceleration of B and M")));
   check(legendPage >= 0 && plotPage > legendPage, "print view: the plots follow the report");
@@ -472,7 +628,8 @@ async function checkedLinks() {
                      [`?v=${set(5, "3")}`, /broken.*AM must not be greater than AB/],
                      [`#v=${set(7, "1E30")}`, /broken.*runtime error 205 \(a number grew too large/],
                      [`#v=${set(0, "")}`, /broken.*value 1 \(OA\) is empty/],
-                     [`#v=${values.join(",")}&pace=0.00001`, /broken.*pace=0\.00001: expected/]].map(async ([hash, why]) => {
+                     [`#v=${values.join(",")}&pace=0.00001`, /broken.*pace=0\.00001: expected/],
+                     [`#v=${values.join(",")}&lang=de`, /broken.*lang=de: expected "ru" or "en"/]].map(async ([hash, why]) => {
     const {page} = await openPage(browser, url + hash, {viewport: {width: 1024, height: 700}});
     await titleShown(page);
     await waitFor(`link ${hash}: refused`, 10, async () => why.test((await page.textContent("#message")) || ""));
@@ -524,8 +681,8 @@ async function checkedLinks() {
     return [{status: a.status, printout: Array.from(a.printout)}, {status: b.status, code: b.code, where: b.where,
             report: b.report}, {status: c.status, ms: performance.now() - asked}];
   }, [values, values.map((x, k) => (k === 7 ? "1E30" : x)), [...values.slice(0, 7), "0", "1e38", "0.1"]]);
-  check(outcomes[0].status === "complete" && Buffer.from(outcomes[0].printout).equals(expected),
-        "hidden report: complete, the very bytes the printer gets");
+  check(outcomes[0].status === "complete" && Buffer.from(outcomes[0].printout).equals(fs.readFileSync(args["printout-ru"])),
+        "hidden report: complete, the very bytes the printer gets (in Russian, a module's own language)");
   check(outcomes[1].status === "fault" && outcomes[1].code === 205 && /^[0-9A-F]{4}:[0-9A-F]{4}$/.test(outcomes[1].where) &&
         outcomes[1].report === `Runtime error 205 at ${outcomes[1].where}.`, `hidden report: a fault with its code and place (${outcomes[1].report})`);
   check(outcomes[2].status === "stopped" && outcomes[2].ms < 1000,
@@ -836,7 +993,249 @@ async function printerBench() {
   await page.close();
 }
 
-// The runs go on side by side: most of their time is the program's own pauses.
+// --- Reaching the page: the keyboard, the layouts, a class's network, less
+// motion.
+
+// The dialog's rows as the headless run showed them at its first line read.
+function dialogRows() {
+  const rows = fs.readFileSync(args.dialog, "utf8").split("\n").slice(0, ROWS);
+  let input = ROWS - 1;
+  while (input > 0 && rows[input] === "") --input;
+  return {rows, input};
+}
+// Whether the canvas shows the dialog waiting at its first value with
+// `typed` typed (the cursor's cell blinks; blanks after it).
+async function dialogShows(page, typed = "") {
+  const {rows, input} = dialogRows();
+  const rgba = await canvasPixels(page);
+  let same = rowShows(rgba, input, rows[input] + typed, false);
+  for (let r = 0; r < input; ++r) same &&= rowShows(rgba, r, rows[r], true);
+  for (let col = cp866(rows[input] + typed).length + 1; col < COLS; ++col) same &&= cellShows(rgba, col, input, 0x20);
+  return same;
+}
+const inView = (b, w, h) => b !== null && b.width > 0 && b.x >= 0 && b.y >= 0 && b.x + b.width <= w + 0.5 && b.y + b.height <= h + 0.5;
+
+// During a run Tab and Shift+Tab go through every control and back into
+// the screen, as on any page; the program never sees them.
+async function keyboard() {
+  const {page} = await openPage(browser, url, {viewport: {width: 1366, height: 768}});
+  await titleShown(page);
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    const style = getComputedStyle(e);
+    return {id: e.id || (e.dataset && e.dataset.key ? "key " + e.dataset.key : e.tagName.toLowerCase() + ":" + e.textContent.trim().slice(0, 20)),
+            ring: style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2};
+  });
+  // The skip link comes before the screen and goes to the controls without
+  // changing the address.
+  await page.keyboard.press("Shift+Tab");
+  const skip = await focused();
+  await page.keyboard.press("Enter");
+  const after = await focused();
+  check(skip.id === "skip" && skip.ring && after.id === "keys-toggle" && await page.evaluate(() => location.hash === ""),
+        `keyboard: the skip link (${skip.id}) goes to the first control (${after.id})`);
+  await page.keyboard.press("Enter");  // the on-screen keys, from the keyboard: the focus stays
+  check(await page.evaluate(() => !document.getElementById("keypad").hidden) && (await focused()).id === "keys-toggle",
+        "keyboard: Keys shows the on-screen keys and keeps the focus");
+  await page.focus("#screen");
+  await page.keyboard.press("Enter");  // the title ends; the dialog asks after its pause
+  await waitFor("keyboard: the dialog waits for the first value", 10, () => dialogShows(page));
+  // Around the page and back: every control once, each with its ring.
+  const seen = [];
+  for (let i = 0; i < 80; ++i) {
+    await page.keyboard.press("Tab");
+    const f = await focused();
+    if (f.id === "screen") break;
+    if (!f.id.startsWith("body:") && f.id !== "skip") seen.push(f);
+  }
+  const want = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ".", "-", "E", "Backspace", "Escape", "Enter", "Break"]
+    .map((k) => "key " + k).concat(["keys-toggle", "fullscreen", "hold", "step", "resume", "pace", "vectors", "paths", "copy-link", "read-values",
+                                    "printout", "download-raw", "download-text", "print", "example"]);
+  const ids = seen.map((f) => f.id);
+  const missing = want.filter((w) => !ids.includes(w));
+  check(missing.length === 0 && ids.filter((i) => i.startsWith("summary:")).length === 2,
+        `keyboard: Tab reaches every control during a run (${seen.length} stops; missing: ${missing.join(", ") || "none"})`);
+  const ringless = seen.filter((f) => !f.ring).map((f) => f.id);
+  check(ringless.length === 0, `keyboard: each control shows a focus ring (without: ${ringless.join(", ") || "none"})`);
+  check(await dialogShows(page), "keyboard: the program saw none of the Tabs (the dialog waits as before)");
+  // Shift+Tab from the first control goes back past the keys into the screen.
+  await page.focus("#keys-toggle");
+  let back = 0;
+  for (; back < 30 && (await focused()).id !== "screen"; ++back) await page.keyboard.press("Shift+Tab");
+  check(back === 18, `keyboard: Shift+Tab from the first control reaches the screen past the 17 keys (${back} presses)`);
+  await page.keyboard.type("1");
+  await waitFor("keyboard: back in the screen, a key types into the program", 5, () => dialogShows(page, "1"));
+  await page.close();
+}
+
+// The lines of the screen's text mirror as a screen reader finds them: the
+// accessibility tree's log "Что говорит экран" (What the screen says), each line's text, and
+// how the log is spoken.
+async function mirrorLines(cdp) {
+  const {nodes} = await cdp.send("Accessibility.getFullAXTree");
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const log = nodes.find((n) => n.role?.value === "log" && n.name?.value === "Что говорит экран");
+  if (!log) return {lines: [], live: null};
+  const textOf = (n) => !n ? "" : n.role?.value === "StaticText" ? n.name?.value ?? "" : (n.childIds ?? []).map((c) => textOf(byId.get(c))).join("");
+  return {lines: (log.childIds ?? []).map((c) => textOf(byId.get(c))),
+          live: (log.properties ?? []).find((p) => p.name === "live")?.value?.value ?? null};
+}
+
+// A dialog pass heard through the mirror, in a browser whose first language
+// is Russian: the title screen, each prompt,
+// a typed value, a rule message, the confirmation, the animation's title,
+// the print question and, asked for, the value strip; the line under the
+// screen follows the typing.
+async function mirror() {
+  const {page} = await openPage(browser, url, {viewport: {width: 1366, height: 768}, locale: "ru-RU"});
+  const cdp = await page.context().newCDPSession(page);
+  const heard = [];
+  let live = null;
+  const listen = async () => {
+    const got = await mirrorLines(cdp);
+    live = got.live;
+    // The log keeps its last lines: each new one once, in order.
+    let from = 0;
+    while (from < got.lines.length && heard.slice(-got.lines.length + from).join("\n") !== got.lines.slice(0, got.lines.length - from).join("\n")) ++from;
+    for (const l of got.lines.slice(got.lines.length - from)) heard.push(l);
+    return got.lines;
+  };
+  const hears = (what, line) => waitFor(`mirror: ${what}`, 10, async () => (await listen()).includes(line));
+  const shows = (what, line) => waitFor(`magnifier: ${what}`, 5, async () => (await page.textContent("#magnifier")) === line);
+  await titleShown(page);
+  await hears("the title screen", "1993");
+  await page.keyboard.press("Enter");
+  await hears("the first prompt", "Длину стержня OA, OA=");
+  await page.keyboard.type("1");
+  await shows("the prompt with what is typed", "Длину стержня OA, OA=1");
+  await page.keyboard.press("Enter");
+  await hears("the value typed, with its prompt", "Длину стержня OA, OA=1");
+  await page.keyboard.type("0.5");
+  await page.keyboard.press("Enter");
+  await hears("a rule message", "ОШИБКА, ОА должно бать < АВ");
+  await hears("the dialog again", "Длину стержня OA, OA=");
+  for (const v of values) {
+    await page.keyboard.type(v);
+    await page.keyboard.press("Enter");
+    await sleep(50);
+  }
+  await hears("the confirmation", "ВСЕ ВЕРНО ? , ДА-<ENTER>,НЕТ-<ESC>");
+  await shows("the confirmation", "ВСЕ ВЕРНО ? , ДА-<ENTER>,НЕТ-<ESC>");
+  await page.keyboard.press("Enter");
+  await hears("the animation's title", "Кривошипно-шатунный механизм");
+  await hears("the print question", "ДА-<ENTER> , НЕТ-<ESC>");
+  await shows("the print question", "Будете печатать результаты Вычислений на принтере ? ДА-<ENTER> , НЕТ-<ESC>");
+  await page.click("#read-values");
+  await waitFor("mirror: the value strip on request", 5, async () => (await listen()).some((l) => /^Vb= -?\d+\.\d\d Wb=/.test(l)));
+  await listen();
+  const order = ["1993", "Длину стержня OA, OA=", "Длину стержня OA, OA=1", "Длину стержня AB, AB=0.5", "ОШИБКА, ОА должно бать < АВ",
+                 `Шаг изменения времени дельтаt, dt=${values[9]}`, "ВСЕ ВЕРНО ? , ДА-<ENTER>,НЕТ-<ESC>", "Кривошипно-шатунный механизм",
+                 "Будете печатать результаты", "Вычислений на принтере ?", "ДА-<ENTER> , НЕТ-<ESC>"];
+  const at = order.map((l) => heard.indexOf(l));
+  check(at.every((i, k) => i >= 0 && (k === 0 || i > at[k - 1])), `mirror: the dialog pass heard line by line, in order (${at.join(" ")})`);
+  const langs = await page.$$eval("#mirror p", (ps) => [...new Set(ps.map((p) => p.lang))].join(" "));
+  check(live === "polite" && langs === "ru", `mirror: spoken politely (${live}), in the screens' language (${langs})`);
+  await page.close();
+}
+
+// A phone held sideways: the keys beside the screen, the prompt and the
+// keys in view together, also at the print question; full screen on a
+// phone: the screen with its keys, which type; at 200% zoom the whole
+// screen with its strip and the controls in view; a laptop with the keys
+// shown: the end and "Start again" come into view.
+const valuesLink = `#v=${values.join(",")}`;
+async function phoneLandscape() {
+  const link = valuesLink;
+  const {page} = await openPage(browser, url + link,
+                              {viewport: {width: 844, height: 390}, hasTouch: true, isMobile: true, deviceScaleFactor: 2});
+  await titleShown(page);
+  await page.tap('#keypad button[data-key="Enter"]');
+  await sleep(3500);  // the dialog's pause; the link has typed the values
+  const screen = await box(page, "#screen"), keys = await box(page, "#keypad");
+  check(keys.x >= screen.x + screen.width && inView(keys, 844, 390) && inView(screen, 844, 390),
+        "phone landscape: the keys beside the screen, the whole screen (its prompt) and the keys in view together");
+  if (args.shots) await page.screenshot({path: path.join(args.shots, "phone-landscape.png")});
+  await page.tap('#keypad button[data-key="Enter"]');  // all correct
+  await waitFor("phone landscape: the print question", 30, async () => equalsQuestion(await canvasPixels(page)) === 0);
+  check(inView(await box(page, "#screen"), 844, 390) && inView(await box(page, "#keypad"), 844, 390),
+        "phone landscape: the print question on the screen and the keys in view together");
+  await page.close();
+}
+
+async function phoneFullScreen() {
+  const {page} = await openPage(browser, url, {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true, deviceScaleFactor: 2});
+  await titleShown(page);
+  await page.tap("#fullscreen");
+  await waitFor("full screen on a phone", 5, () => page.evaluate(() => document.fullscreenElement !== null));
+  const full = await page.evaluate(() => document.fullscreenElement.id);
+  const [w, h] = await page.evaluate(() => [innerWidth, innerHeight]);
+  check(full === "screen-column" && inView(await box(page, "#screen"), w, h) && inView(await box(page, "#keypad"), w, h),
+        `full screen on a phone: the screen column (${full}) with the screen and the keys in view`);
+  await page.tap('#keypad button[data-key="Enter"]');
+  await waitFor("full screen: the keys type (the dialog comes)", 10, () => dialogShows(page));
+  await page.tap('#keypad button[data-key="7"]');
+  await waitFor("full screen: a key typed into the dialog", 5, () => dialogShows(page, "7"));
+  if (args.shots) await page.screenshot({path: path.join(args.shots, "phone-fullscreen.png")});
+  await page.close();
+}
+
+async function zoom200() {
+  const {page} = await openPage(browser, url, {viewport: {width: 683, height: 384}, deviceScaleFactor: 2});
+  await titleShown(page, "200% zoom: the title is shown");
+  const controls = await page.$$eval("#controls button, #controls select", (es) => es.map((e) => {
+    const b = e.getBoundingClientRect();
+    return {x: b.x, y: b.y, width: b.width, height: b.height};
+  }));
+  check(inView(await box(page, "#screen"), 683, 384) && controls.every((b) => inView(b, 683, 384)),
+        `200% zoom (1366x768 seen as 683x384): the whole screen and its ${controls.length} controls in view`);
+  if (args.shots) await page.screenshot({path: path.join(args.shots, "zoom-200.png")});
+  await page.close();
+}
+
+async function laptopKeysEnd() {
+  const {page} = await openPage(browser, url + valuesLink, {viewport: {width: 1366, height: 768}});
+  await titleShown(page);
+  await page.click("#keys-toggle");
+  await page.keyboard.press("Enter");
+  await sleep(3500);
+  for (const key of ["Enter", "Enter"]) {  // all correct; print
+    await page.keyboard.press(key);
+    await sleep(400);
+  }
+  await waitFor("laptop with keys: the final question", 30, async () => (await page.evaluate(() => window.slidercrank.printout().length)) >= expected.length);
+  await sleep(500);
+  await page.keyboard.press("Escape");
+  await ended(page);
+  await sleep(300);
+  check(inView(await box(page, "#ended-text"), 1366, 768) && inView(await box(page, "#again"), 1366, 768),
+        "laptop with the keys shown: the end and \"Start again\" in view");
+  if (args.shots) await page.screenshot({path: path.join(args.shots, "laptop-keys-end.png")});
+  await page.close();
+}
+
+// Served to a class from a laptop's address (no HTTPS, not localhost): the
+// page says that it does not work offline and what does.
+async function classroom() {
+  const {page} = await openPage(browser, url.replace("127.0.0.1", "classroom.test"), {viewport: {width: 1024, height: 700}});
+  await titleShown(page, "classroom: the title is shown");
+  const said = await page.evaluate(() => ({secure: window.isSecureContext, notes: document.getElementById("notes").textContent}));
+  check(!said.secure && /not kept for offline use/.test(said.notes) && /slidercrank\.html/.test(said.notes),
+        `classroom: served over plain HTTP the page says what works offline ("${said.notes.slice(0, 60)}...")`);
+  await page.close();
+}
+
+// Less motion asked for: the real-time pace, said; a link's pace still wins.
+async function lessMotion() {
+  for (const [hash, pace, noted] of [["", "realtime", true], ["#pace=10", "10", false]]) {
+    const {page} = await openPage(browser, url + hash, {viewport: {width: 1024, height: 700}, reducedMotion: "reduce"});
+    await titleShown(page, "less motion: the title is shown");
+    const got = await page.evaluate(() => ({pace: document.getElementById("pace").value, notes: document.getElementById("notes").textContent}));
+    check(got.pace === pace && /less motion/.test(got.notes) === noted,
+          `less motion${hash ? " with " + hash : ""}: pace ${got.pace}${noted ? ", said" : ""}`);
+    await page.close();
+  }
+}
+
 if (args.bench) {
   try {
     await printerBench();
@@ -846,10 +1245,12 @@ if (args.bench) {
   }
   process.exit(failures.length > 0 ? 1 : 0);
 }
+// The runs go on side by side: most of their time is the program's own pauses.
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
-  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, malformedLink, checkedLinks, longPrintout, endlessLink, fromDisk,
-               offline, updatedBuild, faults, paced].map(guarded));
+  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, russianPass, malformedLink, checkedLinks, longPrintout,
+                     endlessLink, fromDisk, offline, updatedBuild, faults, paced, mirror, phoneLoad, keyboard, phoneLandscape,
+                     phoneFullScreen, zoom200, laptopKeysEnd, classroom, lessMotion].map(guarded));
 } finally {
   await browser.close();
   server.kill();

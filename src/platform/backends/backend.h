@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/hold.h"
 
@@ -33,10 +35,11 @@ struct DisplayBackend {
   virtual bool GraphicsAvailable() const { return true; }
 
   // Shows the picture: kScreenWidth x kScreenHeight palette numbers, row by
-  // row. Outside `changed` it equals the picture shown before. With
-  // `atRefresh` a display that has a refresh of its own (the page) shows it
-  // with its next refresh, and returns once it is up.
-  virtual void Show(const uint8_t* picture, PictureArea changed, bool atRefresh) = 0;
+  // row. Outside the `changed` areas (which may overlap; none when nothing
+  // changed) it equals the picture shown before. With `atRefresh` a display
+  // that has a refresh of its own (the page) shows it with its next
+  // refresh, and returns once it is up.
+  virtual void Show(const uint8_t* picture, std::span<const PictureArea> changed, bool atRefresh) = 0;
   // True when Show(atRefresh) waits for the display's refresh.
   virtual bool ShowsAtRefresh() const { return false; }
 
@@ -62,6 +65,14 @@ struct DisplayBackend {
 
   virtual void Tone(unsigned hz) = 0;
   virtual void NoTone() = 0;
+
+  // A display that mirrors the screen's text for its user (the page's
+  // screen reader view and large line, platform/mirror.h) takes each line
+  // said as it appears and the current line, UTF-8 in the language `lang`
+  // ("ru", "en").
+  virtual bool MirrorsText() const { return false; }
+  virtual void SayLine(std::string_view /*utf8*/, std::string_view /*lang*/) {}
+  virtual void ShowCurrentLine(std::string_view /*utf8*/, std::string_view /*lang*/) {}
 
   // The program has ended with `status`, a report on the screen: true when
   // the display then keeps the screen until a key or its closing (it says

@@ -6,9 +6,11 @@
 // page's hidden report) shows nothing and takes no keys, but still yields.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +47,10 @@ void sc_page_no_tone();
 void sc_page_toggle_fullscreen();
 // Tells the page when the printer file has grown.
 void sc_page_printed();
+// The screen's text mirror: a line said, and the current line (UTF-8, with
+// the language of the screens' texts).
+void sc_page_say(const char* utf8, const char* lang);
+void sc_page_current_line(const char* utf8, const char* lang);
 void sc_page_end(int status);
 }
 
@@ -112,7 +118,7 @@ class BrowserBackend final : public DisplayBackend {
   // With `atRefresh` the picture is painted inside the animation frame after
   // the one that showed the picture before, so each stays up for a refresh
   // at least.
-  void Show(const uint8_t* picture, PictureArea changed, bool atRefresh) override {
+  void Show(const uint8_t* picture, std::span<const PictureArea> changed, bool atRefresh) override {
     if (!screen_) return;
     bool inFrame = false;
     if (atRefresh) {
@@ -121,12 +127,18 @@ class BrowserBackend final : public DisplayBackend {
         if (!inFrame) break;  // a hidden page
       }
     }
-    for (int y = changed.y; y < changed.y + changed.h; ++y) {
-      const uint8_t* in = picture + static_cast<size_t>(y) * kScreenWidth;
-      uint32_t* out = rgba_.data() + static_cast<size_t>(y) * kScreenWidth;
-      for (int x = changed.x; x < changed.x + changed.w; ++x) out[x] = kRgba[in[x] & 15];
+    // The areas' pixels, then their bounding box painted at once.
+    int left = kScreenWidth, top = kScreenHeight, right = 0, bottom = 0;
+    for (const PictureArea& area : changed) {
+      for (int y = area.y; y < area.y + area.h; ++y) {
+        const uint8_t* in = picture + static_cast<size_t>(y) * kScreenWidth;
+        uint32_t* out = rgba_.data() + static_cast<size_t>(y) * kScreenWidth;
+        for (int x = area.x; x < area.x + area.w; ++x) out[x] = kRgba[in[x] & 15];
+      }
+      left = std::min(left, area.x), top = std::min(top, area.y);
+      right = std::max(right, area.x + area.w), bottom = std::max(bottom, area.y + area.h);
     }
-    sc_page_paint(reinterpret_cast<const uint8_t*>(rgba_.data()), changed.x, changed.y, changed.w, changed.h);
+    if (right > left) sc_page_paint(reinterpret_cast<const uint8_t*>(rgba_.data()), left, top, right - left, bottom - top);
     // Painted inside a frame, the picture is drawn with that frame; else with
     // the next one, and the frame after may replace it.
     if (atRefresh) readyFrame_ = sc_page_frames() + (inFrame ? 1 : 2);
@@ -152,6 +164,16 @@ class BrowserBackend final : public DisplayBackend {
 
   void Tone(unsigned hz) override { sc_page_tone(hz); }
   void NoTone() override { sc_page_no_tone(); }
+
+  // A run with a screen mirrors its text for the page's screen reader view
+  // and the line under the screen.
+  bool MirrorsText() const override { return screen_; }
+  void SayLine(std::string_view utf8, std::string_view lang) override {
+    sc_page_say(std::string(utf8).c_str(), std::string(lang).c_str());
+  }
+  void ShowCurrentLine(std::string_view utf8, std::string_view lang) override {
+    sc_page_current_line(std::string(utf8).c_str(), std::string(lang).c_str());
+  }
 
   // The canvas keeps the last screen; the page says that the program has
   // ended. The process's exit then leaves the program's stack (the runtime

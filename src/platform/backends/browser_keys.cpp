@@ -67,6 +67,10 @@ char Letter(const BrowserKey& key) {
 
 MappedKey MapBrowserKey(const BrowserKey& key) {
   if (key.meta) return {};  // the desktop's and the browser's own shortcuts
+  // In a page Tab moves the focus between the screen and the controls; the
+  // program would ignore it in a line read and take it for one more key at
+  // a question.
+  if (key.key == "Tab") return {};
   // Windows reports AltGr as Ctrl+Alt: with a character it is a shift of the layout.
   const bool altGr = key.ctrl && key.alt && OneCharacter(key.key) > ' ';
   PcKeyPress press;

@@ -27,7 +27,7 @@ class HeadlessBackend final : public DisplayBackend {
 
   bool Watched() const override { return false; }
   bool GraphicsAvailable() const override { return graphics_; }
-  void Show(const uint8_t*, PictureArea, bool) override {}
+  void Show(const uint8_t*, std::span<const PictureArea>, bool) override {}
 
   double NowMs() override { return clock_; }
 

@@ -91,7 +91,7 @@ class WindowBackend final : public DisplayBackend {
 
   bool Watched() const override { return true; }
 
-  void Show(const uint8_t* picture, PictureArea changed, bool) override {
+  void Show(const uint8_t* picture, std::span<const PictureArea> changed, bool) override {
     PresentPicture(parts_, picture, changed, std::exchange(lost_, false));
   }
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
-#include "platform/raster.h"
 #include "window_icon.h"
 
 SDL_Rect PictureRect(int w, int h) {
@@ -201,12 +201,7 @@ void DestroyWindowParts(WindowParts& parts) {
   parts.window = nullptr;
 }
 
-PictureArea DifferingArea(const uint8_t* a, const uint8_t* b, PictureArea area) {
-  const PixelBox box = DifferingBox(a, b, kScreenWidth, {area.x, area.y, area.w, area.h});
-  return {box.x, box.y, box.w, box.h};
-}
-
-void PresentPicture(WindowParts& parts, const uint8_t* picture, PictureArea changed, bool lost) {
+void PresentPicture(WindowParts& parts, const uint8_t* picture, std::span<const PictureArea> changed, bool lost) {
   SDL_Surface* frame = SDL_GetWindowSurface(parts.window);  // made anew after a change of size
   if (frame == nullptr) return;
   SDL_Surface* target = frame;
@@ -220,67 +215,43 @@ void PresentPicture(WindowParts& parts, const uint8_t* picture, PictureArea chan
     }
     target = parts.staging;
   }
-  constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
-  // A framebuffer other than the one painted before is painted whole; else
-  // only the bands of rows that differ from the picture shown.
-  const bool whole = lost || frame != parts.shownFrame || frame->w != parts.shownW || frame->h != parts.shownH ||
-                     parts.shown.size() != kPixels;
-  std::vector<PictureArea> bands;
-  if (!whole) {
-    constexpr int kGap = 8;  // unchanged rows between two bands that keep them apart
-    for (int y = changed.y; y < changed.y + changed.h;) {
-      const PictureArea row = DifferingArea(picture, parts.shown.data(), {changed.x, y, changed.w, 1});
-      if (row.w == 0) {
-        ++y;
-        continue;
-      }
-      PictureArea band = row;
-      int quiet = 0;
-      for (++y; y < changed.y + changed.h && quiet < kGap; ++y) {
-        const PictureArea next = DifferingArea(picture, parts.shown.data(), {changed.x, y, changed.w, 1});
-        if (next.w == 0) {
-          ++quiet;
-          continue;
-        }
-        quiet = 0;
-        const int right = std::max(band.x + band.w, next.x + next.w);
-        band.x = std::min(band.x, next.x);
-        band.w = right - band.x;
-        band.h = y - band.y + 1;
-      }
-      bands.push_back(band);
-    }
-    if (bands.empty()) return;  // the picture on screen already
-  }
+  // A framebuffer other than the one painted before is painted whole.
+  const bool whole = lost || frame != parts.shownFrame || frame->w != parts.shownW || frame->h != parts.shownH;
+  if (!whole && changed.empty()) return;  // the picture on screen already
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
   auto* pixels = static_cast<uint32_t*>(target->pixels);
   const int pitch = target->pitch / 4;
   if (whole) {
     ScalePicture(picture, pixels, pitch, target->w, target->h);
   } else {
-    for (const PictureArea& band : bands) ScalePicture(picture, pixels, pitch, target->w, target->h, band);
+    for (const PictureArea& area : changed) ScalePicture(picture, pixels, pitch, target->w, target->h, area);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (target != frame) SDL_BlitSurface(target, nullptr, frame, nullptr);
   parts.shownFrame = frame;
   parts.shownW = frame->w;
   parts.shownH = frame->h;
-  parts.shown.assign(picture, picture + kPixels);
   if (whole) {
     SDL_UpdateWindowSurface(parts.window);
     return;
   }
-  // Only the output pixels that show the bands.
+  // Only the output pixels that show the areas.
   const SDL_Rect r = PictureRect(frame->w, frame->h);
   const SDL_Rect bounds{0, 0, frame->w, frame->h};
-  std::vector<SDL_Rect> rects;
-  for (const PictureArea& band : bands) {
-    SDL_Rect area;
-    area.x = r.x + static_cast<int>(static_cast<int64_t>(band.x) * r.w / kScreenWidth) - 1;
-    area.y = r.y + static_cast<int>(static_cast<int64_t>(band.y) * r.h / kScreenHeight) - 1;
-    area.w = static_cast<int>(static_cast<int64_t>(band.w) * r.w / kScreenWidth) + 3;
-    area.h = static_cast<int>(static_cast<int64_t>(band.h) * r.h / kScreenHeight) + 3;
-    if (SDL_IntersectRect(&area, &bounds, &area)) rects.push_back(area);
+  SDL_Rect rects[64];
+  int n = 0;
+  for (const PictureArea& area : changed) {
+    SDL_Rect out;
+    out.x = r.x + static_cast<int>(static_cast<int64_t>(area.x) * r.w / kScreenWidth) - 1;
+    out.y = r.y + static_cast<int>(static_cast<int64_t>(area.y) * r.h / kScreenHeight) - 1;
+    out.w = static_cast<int>(static_cast<int64_t>(area.w) * r.w / kScreenWidth) + 3;
+    out.h = static_cast<int>(static_cast<int64_t>(area.h) * r.h / kScreenHeight) + 3;
+    if (!SDL_IntersectRect(&out, &bounds, &out)) continue;
+    if (n == 64) {  // the rest as one: the bounding rectangle of all
+      SDL_UnionRect(&rects[63], &out, &rects[63]);
+      continue;
+    }
+    rects[n++] = out;
   }
-  SDL_UpdateWindowSurfaceRects(parts.window, rects.data(), static_cast<int>(rects.size()));
+  SDL_UpdateWindowSurfaceRects(parts.window, rects, n);
 }

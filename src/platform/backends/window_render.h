@@ -9,7 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "platform/backends/backend.h"
 #include "platform/screen.h"
@@ -55,8 +55,6 @@ struct WindowParts {
   // painted whole.
   SDL_Surface* shownFrame = nullptr;
   int shownW = 0, shownH = 0;
-  // The picture shown last: only what differs from it is painted again.
-  std::vector<uint8_t> shown;
 };
 
 // Makes a hidden, resizable window of the given size (full screen on the
@@ -65,11 +63,8 @@ struct WindowParts {
 bool CreateWindowParts(const char* title, int width, int height, WindowParts& parts, bool fullscreen = false);
 void DestroyWindowParts(WindowParts& parts);
 
-// Scales the picture into the window's framebuffer and shows it. Only the
-// part of `changed` that differs from the picture shown before is painted
-// again, unless the framebuffer is new (a change of size) or was lost.
-void PresentPicture(WindowParts& parts, const uint8_t* picture, PictureArea changed, bool lost = false);
-
-// The bounding rectangle of the pixels within `area` where two pictures
-// differ; empty (w = 0) when none does.
-PictureArea DifferingArea(const uint8_t* a, const uint8_t* b, PictureArea area);
+// Scales the picture into the window's framebuffer and shows it: only the
+// `changed` areas (outside them it is the picture shown before), unless the
+// framebuffer is new (a change of size) or was lost.
+void PresentPicture(WindowParts& parts, const uint8_t* picture, std::span<const PictureArea> changed,
+                    bool lost = false);

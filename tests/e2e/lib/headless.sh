@@ -1,7 +1,13 @@
+# shellcheck shell=bash
 # Shared by the headless end-to-end tests: a fresh work folder removed at the
 # end, `fail`, and the key streams of a pass. Source it after
-# `set -euo pipefail` with the program's path in $program.
+# `set -euo pipefail` with the program's path in $program. The variables it
+# sets (short_pass, long_pass; status, out and err after a run) are for the
+# script that sources it.
+# shellcheck disable=SC2034
+: "${program:?is set to the path of the program before this file is sourced}"
 
+# shellcheck source=tests/e2e/lib/wait.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 work=$(mktemp -d)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end scripts.
 
 # Waits up to $1 seconds for the command that follows to succeed.

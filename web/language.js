@@ -1,0 +1,150 @@
+// The page's language: one of the program's (scLanguages, the columns of
+// web/words.js and of the program's texts table), chosen by lang= in the
+// page's address, else by the browser's first language (Russian for ru,
+// else English), then by the Language control. It puts the page's own
+// words into the elements that name them and the program's texts, which the
+// module gives (tools.texts()), into the quotes of the screens:
+//   data-words="KEY"        the element's text
+//   data-words-html="KEY"   its HTML (the guide's paragraphs)
+//   data-params='{...}'     the params of either (JSON)
+//   data-words-attr="title:KEY aria-label:KEY"  attributes
+//   <q data-text="KEY ...">  the screen's texts of those keys, joined by
+//                            blanks, in the page's language; inside an
+//                            element marked data-editions followed by the
+//                            other editions' in their own languages
+// Every text gets the lang of its language.
+// scLanguage: code (the page's language), word(key, params) (a word as text,
+// {name} filled in), html(key, params) (a word as HTML, each param escaped
+// or, given as {text, lang}, in a span of that language), set(code),
+// onChange(f) (f(code) after every change), screenText(key) (a text of the
+// program's in the page's language, once the module has given them),
+// apply(root) (the words and quotes of the elements under root, by default
+// the whole page), textsLoaded(table) (tools.texts()'s answer).
+// A param is text, {text, lang} (text in a language of its own) or {html}
+// (HTML made with html()).
+"use strict";
+var scLanguage = (function() {
+  var column = function(code) { return scLanguages.indexOf(code); };
+  var texts = null;  // the module's texts table, once loaded
+  var listeners = [];
+
+  function fromAddress() {
+    var m = /(?:^|[#?&])lang=([^&#]*)/.exec(location.hash + "&" + location.search);
+    var code = m ? decodeURIComponent(m[1]) : "";
+    return column(code) >= 0 ? code : "";
+  }
+  function fromBrowser() {
+    var first = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+    return /^ru\b/i.test(first) ? "ru" : "en";
+  }
+
+  var api = {code: fromAddress() || fromBrowser()};
+
+  // The entry of a key in a column (a column that lacks it takes English);
+  // an entry of plural forms ({one, few, many, other}) by params.n.
+  function entry(key, code, params) {
+    var row = scWords[key];
+    if (!row) return "[" + key + "]";
+    var text = row[column(code)];
+    if (text === undefined) text = row[column("en")], code = "en";
+    if (typeof text === "object") text = text[new Intl.PluralRules(code).select(Number(params.n))] || text.other;
+    return text;
+  }
+  function fill(text, params, escape) {
+    return text.replace(/\{(\w+)\}/g, function(all, name) {
+      if (!params || !(name in params)) return all;
+      var p = params[name];
+      if (p !== null && typeof p === "object" && p.html !== undefined) {
+        return escape ? p.html : p.html.replace(/<[^>]*>/g, "");
+      }
+      if (p !== null && typeof p === "object") {
+        return escape ? "<span lang=\"" + p.lang + "\">" + escapeHtml(String(p.text)) + "</span>" : String(p.text);
+      }
+      return escape ? escapeHtml(String(p)) : String(p);
+    });
+  }
+  function escapeHtml(s) {
+    return s.replace(/[&<>"]/g, function(c) { return {"&": "&amp;", "<": "&lt;", ">": "&gt;", "\"": "&quot;"}[c]; });
+  }
+  api.word = function(key, params) { return fill(entry(key, api.code, params), params, false); };
+  api.html = function(key, params) { return fill(entry(key, api.code, params), params, true); };
+
+  api.screenText = function(key, code) {
+    var row = texts && texts.texts[key];
+    return row ? row[texts.languages.indexOf(code || api.code)] : "";
+  };
+
+  // The quotes of the screens in `root`: the page's language first, then
+  // each other edition's.
+  function fillQuotes(root) {
+    if (!texts) return;
+    root.querySelectorAll("q[data-text]").forEach(function(q) {
+      var keys = q.dataset.text.split(" ");
+      var quote = function(code) {
+        return keys.map(function(k) { return api.screenText(k, code).trim(); }).join(" ");
+      };
+      q.textContent = quote(api.code);
+      q.lang = api.code;
+      var next = q.nextSibling;
+      if (next && next.nodeType === 1 && next.classList.contains("edition")) next.remove();
+      if (!q.closest("[data-editions]")) return;
+      var other = document.createElement("span");
+      other.className = "edition";
+      other.appendChild(document.createTextNode(" (" + api.word("other-edition") + ": "));
+      scLanguages.forEach(function(code) {
+        if (code === api.code) return;
+        var q2 = document.createElement("q");
+        q2.lang = code;
+        q2.textContent = quote(code);
+        other.appendChild(q2);
+      });
+      other.appendChild(document.createTextNode(")"));
+      q.after(other);
+    });
+  }
+
+  api.apply = function(root) {
+    root = root || document;
+    if (root === document) {
+      document.documentElement.lang = api.code;
+      document.title = api.word("page-title");
+      var description = document.querySelector("meta[name=description]");
+      if (description) description.content = api.word("page-description");
+    }
+    var params = function(e) { return e.dataset.params ? JSON.parse(e.dataset.params) : undefined; };
+    root.querySelectorAll("[data-words]").forEach(function(e) { e.textContent = api.word(e.dataset.words, params(e)); });
+    root.querySelectorAll("[data-words-html]").forEach(function(e) { e.innerHTML = api.html(e.dataset.wordsHtml, params(e)); });
+    root.querySelectorAll("[data-words-attr]").forEach(function(e) {
+      e.dataset.wordsAttr.split(" ").forEach(function(pair) {
+        var colon = pair.indexOf(":");
+        e.setAttribute(pair.slice(0, colon), api.word(pair.slice(colon + 1)));
+      });
+    });
+    fillQuotes(root);
+  };
+
+  api.set = function(code) {
+    if (column(code) < 0 || code === api.code) return;
+    api.code = code;
+    api.apply();
+    listeners.forEach(function(f) { f(code); });
+  };
+  api.onChange = function(f) { listeners.push(f); };
+
+  // The program's texts, from the module: the quotes are filled once they come.
+  api.textsLoaded = function(table) {
+    texts = table;
+    fillQuotes(document);
+  };
+  // The page's words from the first paint on, whenever the page's own
+  // script comes: the Language control's choices, each in its language.
+  var control = document.getElementById("language");
+  scLanguages.forEach(function(code, i) {
+    var option = new Option(scWords["language-name"][i], code);
+    option.lang = code;
+    control.add(option);
+  });
+  control.value = api.code;
+  api.apply();
+  return api;
+})();
