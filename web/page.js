@@ -434,6 +434,8 @@
     var view = $("print-view");
     view.textContent = "";
     if (!tools) return;
+    while (readPrintout()) {}  // all that has been printed, read at once
+    noteReports();
     var style = document.createElement("style");
     var css = function(text) { return "\"" + text.replace(/["\\]/g, "\\$&") + "\""; };
     style.textContent = "@page { @top-left { content: " + css(scLanguage.word("print-head")) + "; font: 8pt sans-serif; } " +

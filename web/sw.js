@@ -14,7 +14,8 @@ var FILES = ["./", "index.html", "icon-512.png", "icon-maskable.png"].concat(
 
 self.addEventListener("install", function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {
-    return cache.addAll(FILES.map(function(f) { return new Request(f, {cache: "reload"}); }));
+    // A file of this build may come from the browser's cache; the page not.
+    return cache.addAll(FILES.map(function(f) { return new Request(f, {cache: f.indexOf("?v=") < 0 ? "reload" : "default"}); }));
   }).then(function() { return self.skipWaiting(); }));
 });
 

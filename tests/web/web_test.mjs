@@ -2,6 +2,7 @@
 // drives the page in Debian's headless Chromium with keyboard events and
 // checks it against the headless desktop runs prepared by the script.
 import {execFileSync, spawn} from "node:child_process";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -74,8 +75,10 @@ function rowShows(rgba, row, text, whole) {
 
 function startServer(dir) {
   return new Promise((resolve, reject) => {
+    // Its log of requests goes nowhere: a pipe that nobody read would fill
+    // up and hold the server still.
     const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "-d", dir],
-                         {stdio: ["ignore", "pipe", "pipe"]});
+                         {stdio: ["ignore", "pipe", "ignore"]});
     let out = "";
     server.stdout.on("data", (d) => {
       out += d;
@@ -169,12 +172,13 @@ async function openPage(browser, url, options = {viewport: {width: 1600, height:
 const {server, url} = await startServer(args.web);
 // classroom.test is this machine under a name that is not localhost, as a
 // laptop serving a class on its network is to the students' browsers.
-const browser = await chromium.launch({
+const launchOptions = {
   executablePath: "/usr/bin/chromium",
   args: ["--no-sandbox", "--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--disable-default-apps", "--no-first-run", "--disable-gpu", "--autoplay-policy=user-gesture-required",
          "--host-resolver-rules=MAP classroom.test 127.0.0.1"],
-});
+};
+const browser = await chromium.launch(launchOptions);
 
 // axe's rules (WCAG 2.x A and AA, best practices) on the page as it stands.
 async function axeClean(page, what) {
@@ -693,16 +697,36 @@ async function checkedLinks() {
 // A printout of 10^4 blocks in a run, and 10^4 more after Start again: the
 // run goes on to its final question, the printer file, the panel and the
 // plots hold all of it. The page's clock is Playwright's, run fast: the
-// 4 x 10^4 frames of each animation take no real time of their own.
+// 4 x 10^4 frames of each animation take no real time of their own (and,
+// the screen hidden, no drawing of the page either).
 async function longPrintout() {
-  const page = await browser.newPage({viewport: {width: 1024, height: 700}});
+  // A browser of its own, so that its long tasks never hold the other
+  // tests' pages up.
+  const own = await chromium.launch(launchOptions);
+  try {
+    await longPrintoutIn(own);
+  } finally {
+    await own.close();
+  }
+}
+async function longPrintoutIn(browser) {
+  const page = await browser.newPage({viewport: {width: 800, height: 600}});
   page.on("pageerror", (e) => check(false, `long printout: no error on the page: ${e.message}`));
   await page.clock.install();
   await page.goto(`${url}#v=${args["huge-values"].split(" ").join(",")}&pace=1000`);
+  await page.addStyleTag({content: "#screen { opacity: 0; }"});
   const one = fs.readFileSync(args["huge-printout"]);
   const blocks = (one.toString("latin1").match(/^-{70}\r$/gm) || []).length;
   for (let run = 1; run <= 2; ++run) {
-    await page.clock.runFor(6000);  // the title
+    // The title's frame (its corners lit), once the run's module is there:
+    // that takes real time, which the page's clock does not stand for.
+    await waitFor(`long printout, run ${run}: the title`, 60, async () => {
+      await page.clock.runFor(500);
+      return page.evaluate(() => {
+        const d = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 350).data;
+        return [0, 4 * 639, 4 * 640 * 349, 4 * (640 * 350 - 1)].every((i) => (d[i] | d[i + 1] | d[i + 2]) !== 0);
+      });
+    });
     await page.keyboard.press("Enter");
     await page.clock.runFor(6000);  // the dialog's pause and the link's values
     await page.keyboard.press("Enter");  // all correct
@@ -721,14 +745,19 @@ async function longPrintout() {
     });
     const state = await page.evaluate(() => ({
       status: window.slidercrank.status, shown: document.getElementById("printout").textContent.length,
-      count: document.getElementById("block-count").textContent, titles: [...document.querySelectorAll("#plots h3")].map((h) => h.textContent),
+      count: document.getElementById("block-count").textContent, titles: [...document.querySelectorAll("#plots h2")].map((h) => h.textContent),
     }));
+    // Megabytes: compared by their digests, and the panel's text by its
+    // length (a character a byte, CR LF shown as one line end).
     const all = Buffer.concat(Array(run).fill(one));
-    const got = await printoutBytes(page);
-    const same = got.equals(all);
-    if (!same) console.log(`  printed ${got.length} bytes of ${all.length}; message "${await page.textContent("#message")}"`);
+    const digest = await page.evaluate(async () => {
+      const d = await crypto.subtle.digest("SHA-256", window.slidercrank.printout());
+      return Array.from(new Uint8Array(d), (b) => b.toString(16).padStart(2, "0")).join("");
+    });
+    const same = digest === crypto.createHash("sha256").update(all).digest("hex");
+    const lineEnds = (all.toString("latin1").match(/\r\n/g) || []).length;
     check(state.status === null && same && state.count === `${run * blocks} blocks` &&
-          state.shown === decode(all).replace(/\r\n/g, "\n").length && state.titles.length === run &&
+          state.shown === all.length - lineEnds && state.titles.length === run &&
           state.titles.every((t) => t === `Report ${state.titles.indexOf(t) + 1}: ${blocks} steps against t`),
           `long printout, run ${run}: ${run * blocks} blocks printed, shown and plotted, the run at its final question ` +
           `(${JSON.stringify({...state, same})})`);
@@ -971,7 +1000,7 @@ async function printerBench() {
     const poll = () => {
       const b = window.bench, now = performance.now();
       if (b.lastBlock === null && size_() >= size) b.lastBlock = now;
-      const title = [...document.querySelectorAll("#plots h3")].map((h) => h.textContent).join();
+      const title = [...document.querySelectorAll("#plots h2")].map((h) => h.textContent).join();
       if (b.lastBlock !== null && document.getElementById("block-count").textContent === `${n} blocks` &&
           title.includes(`: ${n} steps`)) {
         b.shown = now;
@@ -1250,7 +1279,8 @@ try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
   await Promise.all([wholePass, malformedNumber, phonePass, linkPass, russianPass, malformedLink, checkedLinks, longPrintout,
                      endlessLink, fromDisk, offline, updatedBuild, faults, paced, mirror, phoneLoad, keyboard, phoneLandscape,
-                     phoneFullScreen, zoom200, laptopKeysEnd, classroom, lessMotion].map(guarded));
+                     phoneFullScreen, zoom200, laptopKeysEnd, classroom, lessMotion]
+    .filter((test) => !process.env.WEB_TEST_ONLY || process.env.WEB_TEST_ONLY.split(",").includes(test.name)).map(guarded));
 } finally {
   await browser.close();
   server.kill();
