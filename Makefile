@@ -62,8 +62,10 @@ package: deps-package configure
 # The program in a web page: build-web/ holds the page (index.html and its
 # files, slidercrank.js, slidercrank.wasm) to be served as static files, and
 # slidercrank.html, the same in one file; the build ends with what a browser
-# downloads. The page's icon is the program's, drawn by the native build.
-web: deps-web configure
+# downloads. The page's icon is the program's, drawn by the native build;
+# its QR codes come from an npm package pinned in tests/web. It also writes
+# slidercrank-scorm.zip, the page as a SCORM 1.2 package.
+web: deps-web configure tests/web/node_modules/.package-lock.json
 	cmake --build --preset release -j $(JOBS) --target sc_icon
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)

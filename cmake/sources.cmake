@@ -50,4 +50,4 @@ set(SC_PRINTOUT_CORE_SOURCES src/printout/printout.cpp src/printout/text.cpp src
 # values of the last confirmed set for its link, the checks of a link's
 # values and settings, and the report of a set without the display.
 set(SC_PAGE_SOURCES src/web/printout_page.cpp src/web/page_exports.cpp src/web/checks.cpp src/web/hidden_report.cpp
-  src/web/json.cpp src/web/texts_page.cpp)
+  src/web/json.cpp src/web/texts_page.cpp src/web/report_blocks.cpp)

@@ -12,6 +12,10 @@
 add_compile_options(-fno-exceptions -fno-rtti -mbulk-memory)
 set(SC_WEB_OPT -O2 CACHE STRING "Optimisation of the web build, compiling and linking")
 set(CMAKE_CXX_FLAGS_RELEASE "${SC_WEB_OPT} -DNDEBUG")
+# The link optimises the whole module again; at -O3 it also drops the
+# JavaScript and the exports that nothing uses and gives the module's imports
+# and exports short names.
+set(SC_WEB_LINK_OPT -O3 CACHE STRING "Optimisation of the web build's link")
 
 # The font converter runs here, so it is built with the host's compiler.
 find_program(SC_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
@@ -30,6 +34,21 @@ include(${CMAKE_SOURCE_DIR}/cmake/fonts.cmake)
 # The libraries of the desktop build, with the browser display in place of
 # the window.
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
+
+# The frame's code (the animation, the scene and its overlay, the graphics and
+# the raster, present, the displays, the real type, the kinematics and the
+# scene's numbers) is compiled for speed; what runs once a run, at a key or at
+# a call of the page (the dialog and the texts screens, the settings, the
+# printer and the report, the printout's reader, the page's calls) for size.
+set(SC_WEB_SIZE_OPT -Oz CACHE STRING "Optimisation of the web build's code off the frame's path")
+set(SC_WEB_SIZE_SOURCES
+  ${SC_TEXT_SOURCES} ${SC_NUMBER_SOURCES} ${SC_OUTPUT_PATHS_SOURCES} ${SC_KEYS_SOURCES} ${SC_WEB_START_SOURCES}
+  ${SC_WEB_OUTPUT_SOURCES} ${SC_TEXTS_SOURCES} ${SC_FLOW_SOURCES} ${SC_PRINTOUT_CORE_SOURCES} ${SC_PAGE_SOURCES}
+  src/web/main.cpp src/platform/console.cpp src/platform/end_report.cpp src/platform/exit.cpp
+  src/platform/help_rows.cpp src/platform/printer.cpp src/platform/screen.cpp src/platform/settings.cpp src/platform/signals.cpp
+  src/platform/text_out.cpp src/platform/write_fully.cpp src/platform/outputs/csv.cpp src/platform/outputs/trace.cpp
+  src/platform/backends/browser_keys.cpp src/report/report.cpp src/report/shortest_text.cpp src/display/title.cpp)
+set_source_files_properties(${SC_WEB_SIZE_SOURCES} PROPERTIES COMPILE_OPTIONS ${SC_WEB_SIZE_OPT})
 
 # Asyncify turns every wait of the program (the page's promises) into a
 # return to the browser and a resumption later. It instruments every function
@@ -62,19 +81,23 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REM
 # in JSON texts (web/module.js wraps it). The page side of the
 # browser display is the JS library web/browser_display.js; its two waits
 # are the imports at which Asyncify unwinds. The memory grows as a long run
-# needs it.
+# needs it. The runtime reads only the options of Module that web/module.js
+# gives it (the libraries read their own), and decodes text with the
+# browser's TextDecoder alone.
 set(SC_WEB_EXPORTS main sc_page_keys sc_page_break sc_page_key_down sc_page_confirmed_values sc_page_set_pace
   sc_page_set_overlay sc_page_hold sc_page_read_values sc_page_texts sc_page_set_language sc_check_values sc_parse_real
-  sc_check_setting sc_report sc_printout_update sc_printout_labels sc_printout_groups sc_printout_blocks sc_plot_spec)
+  sc_check_setting sc_report sc_report_blocks sc_printout_update sc_printout_labels sc_printout_groups
+  sc_plot_spec)
 list(TRANSFORM SC_WEB_EXPORTS PREPEND _)
 list(JOIN SC_WEB_EXPORTS "," SC_WEB_EXPORTS)
 set(SC_WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/web/printer_file.js ${CMAKE_SOURCE_DIR}/web/browser_display.js)
 set(SC_WEB_LINK_OPTIONS
-  ${SC_WEB_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE_PAGE}
+  ${SC_WEB_LINK_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE_PAGE}
   -sASYNCIFY_IMPORTS=sc_page_wait,sc_page_next_frame
   -sINITIAL_MEMORY=16MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc
   -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sMODULARIZE -sEXPORT_NAME=createSlidercrank
-  -sEXPORTED_FUNCTIONS=${SC_WEB_EXPORTS} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8)
+  -sEXPORTED_FUNCTIONS=${SC_WEB_EXPORTS} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  -sINCOMING_MODULE_JS_API=instantiateWasm,noInitialRun,onAbort,onRuntimeInitialized,print,printErr -sTEXTDECODER=2)
 foreach(library ${SC_WEB_JS_LIBRARIES})
   list(APPEND SC_WEB_LINK_OPTIONS "SHELL:--js-library ${library}")
 endforeach()
@@ -91,30 +114,50 @@ target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 list(JOIN SC_WEB_JS_LIBRARIES ";" link_depends)
 set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_ASYNCIFY_REMOVE_PAGE}")
 
-# The page's own files, copied (without their indentation, the scripts and
-# the style without their comment lines; index.html and sw.js into
-# unstamped/, from where bundle.mjs writes them stamped with the build);
-# slidercrank.html inlines them with the program, and the figure of what a
-# browser downloads is printed.
+# The page's own files: the scripts minified (they keep within their budget;
+# the version is filled in where a script names it), the markup and the
+# styles without their indentation and comments, the rest copied, and the QR
+# code library from npm (index.html and sw.js into unstamped/, from where
+# bundle.mjs writes them stamped with the build); slidercrank.html inlines
+# them with the program, and the figure of what a browser downloads is
+# printed.
 find_program(SC_NODE NAMES node nodejs REQUIRED)
-set(SC_PAGE_FILES index.html words.js language.js module.js page.js page.css plots.js sw.js manifest.webmanifest)
+set(SC_PAGE_SCRIPTS words.js language.js module.js page.js plots.js sw.js exercise.js exercise_link.js)
+set(SC_PAGE_FILES index.html page.css exercise.css manifest.webmanifest)
 set(page_outputs)
+function(sc_page_output f var)
+  if(f STREQUAL "index.html" OR f STREQUAL "sw.js")
+    set(${var} ${CMAKE_BINARY_DIR}/unstamped/${f} PARENT_SCOPE)
+  else()
+    set(${var} ${CMAKE_BINARY_DIR}/${f} PARENT_SCOPE)
+  endif()
+endfunction()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/unstamped)
+foreach(f ${SC_PAGE_SCRIPTS})
+  sc_page_output(${f} out)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs script ${CMAKE_SOURCE_DIR}/web/${f} ${out}
+            ${PROJECT_VERSION}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json
+    VERBATIM)
+  list(APPEND page_outputs ${out})
+endforeach()
 foreach(f ${SC_PAGE_FILES})
-  if(f MATCHES "\\.(html|js|css)$")
+  if(f MATCHES "\\.(html|css)$")
     set(served ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --page)
   else()
     set(served ${CMAKE_COMMAND} -E copy)
   endif()
-  set(out ${CMAKE_BINARY_DIR}/${f})
-  if(f STREQUAL "index.html" OR f STREQUAL "sw.js")
-    set(out ${CMAKE_BINARY_DIR}/unstamped/${f})
-  endif()
+  sc_page_output(${f} out)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/unstamped
     COMMAND ${served} ${CMAKE_SOURCE_DIR}/web/${f} ${out}
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/bundle.mjs VERBATIM)
   list(APPEND page_outputs ${out})
 endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qr.js
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs qr ${CMAKE_BINARY_DIR}/qr.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json VERBATIM)
+list(APPEND page_outputs ${CMAKE_BINARY_DIR}/qr.js)
 # The program's icons for the page (any shape at 192 and 512 pixels, and a
 # maskable one), drawn by the native build (make web makes them).
 set(SC_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/icons/web
@@ -135,7 +178,16 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank
   COMMENT "Writing slidercrank.html"
   VERBATIM)
-add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html)
+# The SCORM 1.2 package of the page in one file, with an example exercise
+# built in (the teacher's form makes one of any exercise).
+set(SC_SCORM_EXERCISE ${CMAKE_SOURCE_DIR}/web/example_exercise.json
+    CACHE FILEPATH "The exercise built into slidercrank-scorm.zip")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/slidercrank-scorm.zip
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs scorm ${CMAKE_BINARY_DIR} ${SC_SCORM_EXERCISE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/web/exercise_link.js ${SC_SCORM_EXERCISE}
+          ${CMAKE_BINARY_DIR}/slidercrank.html
+  COMMENT "Writing slidercrank-scorm.zip" VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/slidercrank-scorm.zip)
 # Every build ends with the figure of what a browser downloads.
 add_custom_target(web_sizes ALL COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --sizes ${CMAKE_BINARY_DIR}
   DEPENDS web_page VERBATIM)
@@ -147,5 +199,5 @@ set_target_properties(frame_timing PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_B
 # Linked as the page is, so that it times the page's code.
 target_link_libraries(frame_timing PRIVATE sc_display sc_whole_tree)
 set_target_properties(frame_timing PROPERTIES LINK_DEPENDS ${SC_ASYNCIFY_REMOVE})
-target_link_options(frame_timing PRIVATE ${SC_WEB_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE}
+target_link_options(frame_timing PRIVATE ${SC_WEB_LINK_OPT} -mbulk-memory -sASYNCIFY -sASYNCIFY_REMOVE=@${SC_ASYNCIFY_REMOVE}
   -sMALLOC=emmalloc -sENVIRONMENT=node -sEXIT_RUNTIME=1)

@@ -141,6 +141,14 @@ const std::map<std::string, std::function<void()>> kCases = {
     {"Bar(*)", [] { Bar(10, 10, 200, 100); }},
     {"Circle*", [] { Circle(320, 175, 100); }},
     {"OutTextXY*", [] { OutTextXY(100, 5, "text"); }},
+    // The overlay's trapped computations, one that ends and one that faults.
+    {"RunTrapped*",
+     [] {
+       volatile double big = kRealMax;
+       const bool ended = Trapped([] { gSink = (Real::FromDouble(0.5) * Real(2)).ToDouble(); });
+       const bool faulted = !Trapped([&] { gSink = (Real::FromDouble(big) * Real(2)).ToDouble(); });
+       EXPECT_TRUE(ended && faulted);
+     }},
     {"Rectangle*", [] { Rectangle(5, 5, 600, 300); }},
     {"Ellipse*", [] { Ellipse(320, 175, 0, 360, 120, 60); }},
     {"FloodFill*",
@@ -164,7 +172,7 @@ const std::map<std::string, std::function<void()>> kCases = {
 };
 
 // The program's functions of the lists that end it, run by the death test.
-const std::set<std::string> kEnds = {"OutputFailed*"};
+const std::set<std::string> kEnds = {"OutputFailed*", "FatalRuntimeError*"};
 
 // Names of the lists that are no program code on the stack at a wait.
 const std::set<std::string> kNoProgramCode = {
@@ -172,7 +180,7 @@ const std::set<std::string> kNoProgramCode = {
     "std::__2::*", "void std::__2::*", "char* std::__2::*", "operator new*", "operator delete*", "printf_core*",
     "fmt_fp*", "pop_arg*", "pad*", "out*", "getint*", "__vfprintf_internal*", "vfprintf*", "fiprintf*",
     "snprintf*", "sn_write*", "__fwritex*", "fwrite*", "fflush*", "__overflow*", "__towrite*", "__stdio_write*",
-    "strtox*", "strtod*", "scanexp*", "__shgetc*", "__shlim*",
+    "strtox*", "strtod*", "scanexp*", "__shgetc*",
     // A display of its own, whose waits are virtual time, never the page's.
     "(anonymous namespace)::HeadlessBackend::*",
     // What the page calls from its events, with no run's stack below it.
@@ -184,8 +192,8 @@ const std::set<std::string> kNoProgramCode = {
     // plots: its library links no display at all (the link check of
     // sc_printout_core), nor do the page's units around it.
     "PrintoutReader::*", "TickLabel*", "HexColour*", "(anonymous namespace)::Plotter::*",
-    "(anonymous namespace)::ReportPlots::*", "(anonymous namespace)::Blocks::*", "(anonymous namespace)::Grouper::*",
-    "(anonymous namespace)::ReadWholeFile*", "(anonymous namespace)::AppendTicks*", "(anonymous namespace)::LegendDone*",
+    "(anonymous namespace)::ReportPlots::*", "(anonymous namespace)::Grouper::*", "ReadWholePrinterFile*",
+    "(anonymous namespace)::AppendTicks*", "(anonymous namespace)::LegendDone*",
 };
 
 std::vector<std::string> ListedNames() {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +16,11 @@
 #include "platform/backends/backend.h"
 #include "platform/console.h"
 #include "platform/graph.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
+#include "platform/shown_picture.h"
 #include "platform/text_out.h"
+#include "platform_support.h"
 
 namespace {
 
@@ -168,6 +172,125 @@ TEST(Present, TheSeedIsTheTimeOfDayOnAWatchedDisplay) {
   InstallBackend(MakeHeadlessBackend(true, std::string()));
   StartPresent();
   EXPECT_EQ(DisplaySeed(), 0u);
+}
+
+// Every pixel where `now` differs from `before` lies in one of the areas.
+::testing::AssertionResult AreasCoverTheChanges(const uint8_t* before, const uint8_t* now, const PictureArea* areas,
+                                                int n) {
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const size_t i = static_cast<size_t>(y) * kScreenWidth + x;
+      if (before[i] == now[i]) continue;
+      bool inside = false;
+      for (int k = 0; k < n && !inside; ++k)
+        inside = x >= areas[k].x && x < areas[k].x + areas[k].w && y >= areas[k].y && y < areas[k].y + areas[k].h;
+      if (!inside) return ::testing::AssertionFailure() << "a change at " << x << "," << y << " outside the areas";
+    }
+  return ::testing::AssertionSuccess();
+}
+
+int Pixels(const PictureArea* areas, int n) {
+  int sum = 0;
+  for (int k = 0; k < n; ++k) sum += areas[k].w * areas[k].h;
+  return sum;
+}
+
+// Pages drawn as the animation draws them (cleared, a few shapes and texts,
+// shown in turn) and pages drawn over while on screen: the areas that tell
+// each apart from the picture shown before cover every change, and are a
+// small part of the picture.
+TEST(ShownPicture, AreasOfAGraphicsPageCoverEveryChangeAndLittleElse) {
+  StartHeadlessForTest("");
+  int driver = 0, mode = 0;
+  InitGraph(driver, mode, "");
+  ForgetShownPicture();
+  std::mt19937 random(3);
+  auto at = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
+  PictureArea areas[kMostChangedAreas];
+  std::vector<uint8_t> shown(PagePixels(0), PagePixels(0) + kScreenWidth * kScreenHeight);
+  ASSERT_EQ(ShowPage(PagePixels(0), areas), 1) << "the first picture: whole";
+  EXPECT_EQ(Pixels(areas, 1), kScreenWidth * kScreenHeight);
+  for (int frame = 1; frame <= 40; ++frame) {
+    const int page = frame % 2;
+    SetActivePage(page);
+    SetFillStyle(1, 0);
+    Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+    Line(0, 175, 639, 175);  // the same in every frame
+    SetColor(1 + frame % 15);
+    const int x = 100 + 5 * frame, y = 100 + 2 * frame;
+    Line(x, y, x + 60, y + at(40));
+    Circle(x + 30, y - 20, 10 + at(20));
+    OutTextXY(10 + at(8), 340, "Vb=0.12 Vm=3.45");
+    SetFillStyle(1, 2);
+    Bar(x - 20, y + 30, x - 10 + at(10), y + 40);
+    const uint8_t* now = PagePixels(page);
+    const int n = ShowPage(now, areas);
+    ASSERT_TRUE(AreasCoverTheChanges(shown.data(), now, areas, n)) << "frame " << frame;
+    EXPECT_LT(Pixels(areas, n), kScreenWidth * kScreenHeight / 8) << "frame " << frame;
+    shown.assign(now, now + kScreenWidth * kScreenHeight);
+    if (frame % 10 == 0) {  // drawn over on screen, as the print question is
+      SetActivePage(page);
+      SetColor(14);
+      OutTextXY(20, 40 + frame, "Будете печатать");
+      ShownPageDrawnOn(now);
+      const int m = ShowPage(now, areas);
+      ASSERT_TRUE(AreasCoverTheChanges(shown.data(), now, areas, m)) << "drawn over, frame " << frame;
+      shown.assign(now, now + kScreenWidth * kScreenHeight);
+    }
+  }
+  EXPECT_EQ(ShowPage(PagePixels(0), areas), 0) << "the page on screen again, unchanged";
+  CloseGraph();
+}
+
+// The text screen: painted and told apart where its cells (or the cursor)
+// changed, in a band of cells for rows next to each other; the picture is
+// the whole screen's as painted anew.
+TEST(ShownPicture, TheTextScreenIsPaintedWhereItsCellsChanged) {
+  ScreenState screen;
+  std::vector<uint8_t> picture(static_cast<size_t>(kScreenWidth) * kScreenHeight, 99);
+  std::vector<uint8_t> whole = picture;
+  PictureArea areas[kMostChangedAreas];
+  ForgetShownPicture();
+  ASSERT_EQ(ShowTextScreen(screen, false, picture.data(), areas), 1);
+  EXPECT_EQ(Pixels(areas, 1), kScreenWidth * kScreenHeight);
+  struct Step {
+    int row, col;        // a cell typed, or -1
+    int cursorRow, cursorCol;
+    bool cursor;
+    std::vector<PictureArea> areas;
+  };
+  const Step steps[] = {
+      {3, 5, 0, 0, false, {{40, 42, 8, 14}}},
+      {-1, 0, 3, 6, true, {{48, 42, 8, 14}}},  // the cursor shows at its cell
+      {-1, 0, 3, 6, false, {{48, 42, 8, 14}}},  // and blinks off
+      {-1, 0, 3, 6, false, {}},                 // nothing changed
+  };
+  for (const Step& step : steps) {
+    if (step.row >= 0) screen.cells[step.row][step.col] = {'A', 14};
+    screen.cursorRow = step.cursorRow;
+    screen.cursorCol = step.cursorCol;
+    const int n = ShowTextScreen(screen, step.cursor, picture.data(), areas);
+    EXPECT_EQ(std::vector<PictureArea>(areas, areas + n).size(), step.areas.size());
+    for (int k = 0; k < n && k < static_cast<int>(step.areas.size()); ++k) {
+      EXPECT_EQ(areas[k].x, step.areas[k].x);
+      EXPECT_EQ(areas[k].y, step.areas[k].y);
+      EXPECT_EQ(areas[k].w, step.areas[k].w);
+      EXPECT_EQ(areas[k].h, step.areas[k].h);
+    }
+    PaintTextScreen(screen, step.cursor, whole.data());
+    ASSERT_EQ(picture, whole);
+  }
+  // Rows 10 to 12 changed: one band; row 20 apart.
+  for (int row : {10, 11, 12, 20}) screen.cells[row][row] = {'B', 9};
+  const int n = ShowTextScreen(screen, false, picture.data(), areas);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(areas[0].y, 10 * kCellHeight);
+  EXPECT_EQ(areas[0].h, 3 * kCellHeight);
+  EXPECT_EQ(areas[0].x, 10 * kCellWidth);
+  EXPECT_EQ(areas[0].w, 3 * kCellWidth);
+  EXPECT_EQ(areas[1].y, 20 * kCellHeight);
+  PaintTextScreen(screen, false, whole.data());
+  EXPECT_EQ(picture, whole);
 }
 
 }  // namespace

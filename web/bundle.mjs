@@ -2,10 +2,10 @@
 // build-web/slidercrank.html, the page in one file (its script, style, icon,
 // the program's script and the WebAssembly inline), which works opened from
 // a folder or sent as an attachment; with --sizes, prints what a browser
-// downloads for the page, raw and gzip-compressed; with --page, writes a
-// file of the page as it is served: its markup without its indentation, its
-// scripts and style without their comment lines too (its comments are for
-// its readers, not for the browsers that download it).
+// downloads for the page, raw and gzip-compressed; with --page,
+// writes a file of the page as it is served: its markup without its
+// indentation, its scripts and style without their comment lines too (its
+// comments are for its readers, not for the browsers that download it).
 // Usage: node bundle.mjs BUILD_DIR | node bundle.mjs --sizes BUILD_DIR | node bundle.mjs --page SOURCE OUT
 import crypto from "node:crypto";
 import fs from "node:fs";
@@ -14,8 +14,8 @@ import zlib from "node:zlib";
 
 // The program's files (what it needs to run) and the page's own around it.
 const kProgram = ["index.html", "slidercrank.js", "slidercrank.wasm"];
-const kPage = ["words.js", "language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon-192.png",
-               "icon-512.png", "icon-maskable.png"];
+const kPage = ["words.js", "language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest",
+               "icon-192.png", "icon-512.png", "icon-maskable.png", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"];
 
 const gzipSize = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
 
@@ -46,27 +46,21 @@ function replaceOnce(html, from, to) {
   return html.slice(0, at) + to + html.slice(at + from.length);
 }
 
-// The scripts that index.html loads, in order.
-const kScripts = ["words.js", "language.js", "module.js", "plots.js", "page.js", "slidercrank.js"];
-
 // The build: a digest of everything the page is made of, stamped into
 // index.html (its meta tag, and the address of every file it loads, so that
 // a new build is fetched anew past any cache) and into the service worker
-// (the name of its cache and the files it keeps). The served index.html and
-// sw.js wait unstamped in unstamped/.
+// (the name of its cache and the files it keeps): "@BUILD@" in them. The
+// served index.html and sw.js wait unstamped in unstamped/.
 function stamp(dir) {
   const unstamped = (n) => fs.readFileSync(path.join(dir, "unstamped", n), "utf8");
   const hash = crypto.createHash("sha256");
-  for (const n of [...kProgram, ...kPage]) {
+  for (const n of [...kProgram, ...kPage])
     hash.update(n === "index.html" || n === "sw.js" ? unstamped(n) : fs.readFileSync(path.join(dir, n)));
-  }
   const id = hash.digest("hex").slice(0, 12);
-  let html = replaceOnce(unstamped("index.html"), '<meta name="slidercrank-build" content="dev">',
-                         `<meta name="slidercrank-build" content="${id}">`);
-  for (const n of ["icon-192.png", "manifest.webmanifest", "page.css"]) html = replaceOnce(html, `href="${n}"`, `href="${n}?v=${id}"`);
-  for (const n of kScripts) html = replaceOnce(html, `src="${n}"`, `src="${n}?v=${id}"`);
+  const html = unstamped("index.html").replaceAll("@BUILD@", id)
+    .replace(/ (src|href)="([\w.-]+\.(?:js|css|png|webmanifest))"/g, (all, attr, file) => ` ${attr}="${file}?v=${id}"`);
   fs.writeFileSync(path.join(dir, "index.html"), html);
-  fs.writeFileSync(path.join(dir, "sw.js"), replaceOnce(unstamped("sw.js"), 'var BUILD = "dev";', `var BUILD = "${id}";`));
+  fs.writeFileSync(path.join(dir, "sw.js"), unstamped("sw.js").replaceAll("@BUILD@", id));
   return {html, v: `?v=${id}`};
 }
 
@@ -76,12 +70,14 @@ function bundle(dir) {
   const iconUrl = "data:image/png;base64," + fs.readFileSync(path.join(dir, "icon-192.png")).toString("base64");
   html = replaceOnce(html, `<link rel="icon" href="icon-192.png${v}">`, `<link rel="icon" href="${iconUrl}">`);
   html = replaceOnce(html, `<link rel="manifest" href="manifest.webmanifest${v}">\n`, "");
-  html = replaceOnce(html, `<link rel="stylesheet" href="page.css${v}">`, `<style>\n${read("page.css")}</style>`);
+  for (const name of ["page.css", "exercise.css"])
+    html = replaceOnce(html, `<link rel="stylesheet" href="${name}${v}">`, `<style>\n${read(name)}</style>`);
   // The scripts inline at the end of the body, where the page's deferred
   // ones run; the WebAssembly first: the page's script compiles it as it starts.
   const wasm = fs.readFileSync(path.join(dir, "slidercrank.wasm")).toString("base64");
   let scripts = `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n`;
-  for (const name of kScripts) {
+  for (const name of ["words.js", "exercise_link.js", "exercise.js", "language.js", "module.js", "plots.js", "qr.js", "page.js",
+                      "slidercrank.js"]) {
     html = replaceOnce(html, `<script defer src="${name}${v}"></script>\n`, "");
     scripts += `<script>\n${scriptText(read(name))}</script>\n`;
   }

@@ -79,7 +79,10 @@
 //     options: onProgress(bytes) (its printout has grown to `bytes`)
 //     hidden.stop(): ends it (within 100 ms)
 //     hidden.done -> Promise of one of
-//       {status: "complete", printout}      the report and its legend
+//       {status: "complete", printout, blocks}  the report and its legend;
+//         blocks: its whole blocks, [{texts: [each value as printed, in
+//         the order of printoutLabels], values: [the same, read], lines:
+//         [the block's lines]}, ...] (src/web/report_blocks.cpp)
 //       {status: "fault", code, where, report, printout}: it ended with a
 //         fault, e.g. code 205, where "0D5E:1A2B", report "Runtime error 205
 //         at 0D5E:1A2B.", printout (the blocks before it)
@@ -87,9 +90,7 @@
 //       {status: "refused", error}          checkValues's answer: nothing ran
 //       {status: "aborted", why}            the module could not go on
 //     `printout` is a Uint8Array of code page 866 bytes, never the page's
-//     printer file; outcome.blocks() reads its whole blocks: [{report,
-//     values: [in the order of tools.printoutLabels()], lines: [its six
-//     lines as text]}] (all but "refused" and "aborted" have it).
+//     printer file.
 "use strict";
 (function() {
   var compiled = null;  // Promise of the compiled WebAssembly module
@@ -244,7 +245,6 @@
     var done = new Promise(function(resolve) {
       var settle = function(outcome) {
         outcome.printout = printout();
-        if (m) outcome.blocks = function() { return call(m, "sc_printout_blocks", []); };
         resolve(outcome);
       };
       instance({
@@ -281,7 +281,9 @@
           if (!isExit(e)) settle({status: "aborted", why: String(e)});
           return;  // a fault before the first yield: onEnd has the outcome
         }
-        Promise.resolve(answer).then(function() { settle({status: "complete"}); });
+        Promise.resolve(answer).then(function() {
+          settle({status: "complete", blocks: call(m, "sc_report_blocks", []).blocks});
+        });
       });
     });
     return {

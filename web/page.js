@@ -71,14 +71,14 @@
 
   function linkText() {
     if (location.hash.length > 1) return location.hash.slice(1);
-    return location.search.length > 1 ? location.search.slice(1) : "";
+    return location.search.length > 1 ? location.search.slice(1) : builtInExercise || "";
   }
 
   // {values, pace, vectors, paths, lang} of the link's text, or {error: [key,
   // params]}; null for none.
   function parseLink(text) {
     if (!text) return null;
-    var out = {values: null, pace: null, vectors: null, paths: null, lang: null};
+    var out = {values: null, pace: null, vectors: null, paths: null, lang: null, exercise: null};
     var parts = text.split("&");
     for (var i = 0; i < parts.length; ++i) {
       var eq = parts[i].indexOf("=");
@@ -96,6 +96,8 @@
                           {n: values.length}]};
         }
         out.values = values;
+      } else if (key === "ex") {  // an exercise (web/exercise.js) with its own values
+        out.exercise = value;
       } else if (SETTINGS.indexOf(key) >= 0) {
         out[key] = value;
       } else {
@@ -166,6 +168,9 @@
       if (parsed.vectors !== null) $("vectors").value = parsed.vectors;
       if (parsed.paths !== null) $("paths").value = parsed.paths;
       if (parsed.vectors !== null || parsed.paths !== null) setOverlay();
+      if (parsed.exercise !== null) {
+        return scExercise.open(parsed.exercise).then(function(values) { if (link === checked) checked.values = values; });
+      }
       if (!parsed.values) return;
       var check = t.checkValues(parsed.values);
       if (check.error) {
@@ -436,6 +441,7 @@
     if (!tools) return;
     while (readPrintout()) {}  // all that has been printed, read at once
     noteReports();
+    if (scExercise.printView(view)) return;
     var style = document.createElement("style");
     var css = function(text) { return "\"" + text.replace(/["\\]/g, "\\$&") + "\""; };
     style.textContent = "@page { @top-left { content: " + css(scLanguage.word("print-head")) + "; font: 8pt sans-serif; } " +
@@ -597,13 +603,18 @@
   });
   // A new link: typed in this run while its title is up, else in a new run
   // that takes the place of the one going on; the printouts stay.
-  window.addEventListener("hashchange", function() {
+  function relink() {
     if (!titlePassed && sc.status === null) {
       applyLink();
     } else {
       startRun();
     }
-  });
+  }
+  window.addEventListener("hashchange", relink);
+  var builtInExercise = scExercise.attach({say: say, relink: relink, download: download,
+    names: function() { return LABELS.map(function(label, i) { return valueName(i); }); },
+    confirmed: function() { noteConfirmed(); return lastConfirmed; },
+    refused: function(check) { return scLanguage.word.apply(null, valuesRefused(check)); }});
 
   // --- The language: the page's words, the guide's quotes of the screens, and
   // the run's texts from its next screen on.
@@ -681,5 +692,6 @@
     }
     startRun();
   });
-  $("screen").focus({preventScroll: true});
+  // In a frame (a learning platform's page) the keyboard stays where it is.
+  if (window.parent === window) $("screen").focus({preventScroll: true});
 })();

@@ -6,11 +6,12 @@
 // over at once and drops the caches of the builds before it; the pages open
 // meanwhile are told (page.js).
 "use strict";
-var BUILD = "dev";  // stamped by bundle.mjs
+var BUILD = "@BUILD@";  // stamped by bundle.mjs
 var CACHE = "slidercrank-" + BUILD;
 var FILES = ["./", "index.html", "icon-512.png", "icon-maskable.png"].concat(
   ["words.js", "language.js", "module.js", "page.js", "page.css", "plots.js", "slidercrank.js", "slidercrank.wasm",
-   "manifest.webmanifest", "icon-192.png"].map(function(f) { return f + "?v=" + BUILD; }));
+   "manifest.webmanifest", "icon-192.png", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"]
+    .map(function(f) { return f + "?v=" + BUILD; }));
 
 self.addEventListener("install", function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {

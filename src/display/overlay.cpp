@@ -596,7 +596,7 @@ void DrawOverlay(const ScenePixels& px) {
   // The parts first and the absolute vectors over them, so that no absolute
   // vector is hidden by its parts; within each, longer arrows first, so
   // that a shorter one along the same line stays in sight.
-  std::stable_sort(arrows, arrows + n, [](const Arrow& a, const Arrow& b) {
+  SortFew(arrows, arrows + n, [](const Arrow& a, const Arrow& b) {
     if (a.absolute != b.absolute) return !a.absolute;
     return a.length > b.length;
   });

@@ -166,7 +166,7 @@ bool Labels::Place(const std::string& text, int x, int y, int tipX, int tipY, in
     const double a = i * 6.283185307179586 / kTries;
     tries[i] = {std::cos(a), std::sin(a), -(std::cos(a) * ux + std::sin(a) * uy)};
   }
-  std::sort(tries, tries + kTries, [](const Try& p, const Try& q) { return p.score < q.score; });
+  SortFew(tries, tries + kTries, [](const Try& p, const Try& q) { return p.score < q.score; });
   for (int pass = 0; pass < 2; ++pass)
     for (int ring = 0; ring < 12; ++ring)
       for (const Try& t : tries) {

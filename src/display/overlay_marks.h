@@ -67,6 +67,19 @@ struct Labels {
   bool Place(const std::string& text, int x, int y, int tipX, int tipY, int colour);
 };
 
+// Sorts the few items from `first` to `last` by `less`, keeping the order of
+// equal ones (an insertion sort): the overlay's arrows and label places, in a
+// fraction of the code of std::sort and std::stable_sort.
+template <class T, class Less>
+void SortFew(T* first, T* last, Less less) {
+  for (T* i = first; i < last; ++i) {
+    const T item = *i;
+    T* j = i;
+    for (; j > first && less(item, j[-1]); --j) *j = j[-1];
+    *j = item;
+  }
+}
+
 // A value as text of at most kValueChars characters that shows at least two
 // significant digits: as FormatFixed writes it with 2 decimals where that
 // does, else in exponent form (3.5e-03, -1.2e+12).

@@ -483,6 +483,8 @@ constexpr auto kDoubled = [] {
   return d;
 }();
 
+inline void Store8(uint8_t* dst, uint64_t pixels) { std::memcpy(dst, &pixels, 8); }
+
 // Sets the 8 pixels at dst whose mask bytes are 0xFF to the colour.
 inline void Blend8(uint8_t* dst, uint64_t mask, uint64_t colour8) {
   uint64_t old;
@@ -523,8 +525,22 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
   const int cell = 8 * n;
   const uint64_t colour8 = 0x0101010101010101ull * c;
   if (top >= kH || top + cell <= 0) return;
-  if (c != 0 && !text.empty())
-    MarkDrawn(page, left, top, left + (long long)text.size() * cell - 1, (long long)top + cell - 1);
+  const long long right = left + (long long)text.size() * cell - 1, bottom = (long long)top + cell - 1;
+  // On a tracked page with no layer, the cells that meet none of the boxes
+  // drawn on so far are 0 all over: their dots are stored, not blended. The
+  // boxes that the text meets, if few.
+  Box met[4];
+  int metCount = -1;  // -1: every cell is blended
+  if (const DrawnBoxes* t = gLayer == nullptr ? TrackedPage(page) : nullptr) {
+    metCount = 0;
+    for (int k = 0; k < t->count && metCount >= 0; ++k) {
+      const Box& b = t->boxes[k];
+      if (b.x1 > right || b.x2 < left || b.y1 > bottom || b.y2 < top) continue;
+      if (metCount == 4) metCount = -1;
+      else met[metCount++] = b;
+    }
+  }
+  if (c != 0 && !text.empty()) MarkDrawn(page, left, top, right, bottom);
   const bool rowsInside = top >= 0 && top + cell <= kH;
   for (size_t i = 0; i < text.size(); ++i) {
     const int cellX = left + static_cast<int>(i) * cell;
@@ -532,12 +548,20 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
     if (cellX + cell <= 0) continue;
     const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(text[i])];
     const bool inside = rowsInside && cellX >= 0 && cellX + cell <= kW;
-    // Whole glyph rows at once: each row's dots as byte masks, blended in;
-    // every row, a blank one unchanged, rather than a branch on each.
+    bool blank = metCount >= 0;
+    for (int k = 0; k < metCount && blank; ++k) blank = met[k].x1 >= cellX + cell || met[k].x2 < cellX;
+    // Whole glyph rows at once: each row's dots as byte masks, stored on a
+    // blank cell, blended in otherwise; every row, a blank one unchanged,
+    // rather than a branch on each.
     if (inside && n == 1) {
       uint8_t* dst = page + top * kW + cellX;
+      if (blank) {
 #pragma GCC unroll 8
-      for (int row = 0; row < 8; ++row) Blend8(dst + row * kW, kDotMask[glyph[row]], colour8);
+        for (int row = 0; row < 8; ++row) Store8(dst + row * kW, kDotMask[glyph[row]] & colour8);
+      } else {
+#pragma GCC unroll 8
+        for (int row = 0; row < 8; ++row) Blend8(dst + row * kW, kDotMask[glyph[row]], colour8);
+      }
       continue;
     }
     if (inside && n == 2) {
@@ -547,10 +571,17 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
         const unsigned doubled = kDoubled[glyph[row]];
         const uint64_t leftDots = kDotMask[doubled >> 8], rightDots = kDotMask[doubled & 0xFF];
         uint8_t* at = dst + 2 * row * kW;
-        Blend8(at, leftDots, colour8);
-        Blend8(at + 8, rightDots, colour8);
-        Blend8(at + kW, leftDots, colour8);
-        Blend8(at + kW + 8, rightDots, colour8);
+        if (blank) {
+          Store8(at, leftDots & colour8);
+          Store8(at + 8, rightDots & colour8);
+          Store8(at + kW, leftDots & colour8);
+          Store8(at + kW + 8, rightDots & colour8);
+        } else {
+          Blend8(at, leftDots, colour8);
+          Blend8(at + 8, rightDots, colour8);
+          Blend8(at + kW, leftDots, colour8);
+          Blend8(at + kW + 8, rightDots, colour8);
+        }
       }
       continue;
     }

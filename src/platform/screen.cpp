@@ -1,3 +1,5 @@
 #include "platform/screen.h"
 
+ScreenState::ScreenState() = default;
+
 ScreenState gScreen;

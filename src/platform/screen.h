@@ -22,6 +22,9 @@ struct TextCell {
 };
 
 struct ScreenState {
+  // Blank, made by code in screen.cpp when one is constructed rather than
+  // stored in the program's data (4 KB in the web build).
+  ScreenState();
   std::array<std::array<TextCell, kTextCols>, kTextRows> cells{};
   int cursorCol = 0;          // 0-based
   int cursorRow = 0;          // 0-based

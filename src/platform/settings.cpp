@@ -173,15 +173,19 @@ void Parsed(bool (*parse)(const char*, T&, const char*&), T& field, std::string_
 
 // One setting: its name, the form of its value and what it does (for
 // --help), and its parse step, which checks the value and stores it in
-// gSettings; anything to create goes to gCreateSteps.
+// gSettings; anything to create goes to gCreateSteps; and for an output
+// folder, the pattern of its files' names that ends its help. A table of
+// constants: a program that reads no settings (the web page) links none of
+// its parsers.
 struct Setting {
   const char* name;
   const char* form;
-  std::string help;
+  const char* help;
   void (*parse)(std::string_view name, std::string_view value);
+  const NumberedNames* files = nullptr;
 };
 
-const Setting kSettings[] = {
+constexpr Setting kSettings[] = {
     {"SLIDERCRANK_VIDEO", "window|headless",
      "the SDL2 window (default), or keys from standard input with virtual time, for scripts",
      [](std::string_view name, std::string_view v) {
@@ -206,8 +210,8 @@ const Setting kSettings[] = {
      "the printer: a file or device, appended to (default LPT1.PRN in the current folder)",
      [](std::string_view, std::string_view v) { gSettings.printer = v; }},
     {"SLIDERCRANK_GIF", "DIR",
-     "every animation run as DIR/" + NumberedNamePattern(kGifNames),
-     [](std::string_view name, std::string_view v) { gSettings.gif = OutputFolder(name, v); }},
+     "every animation run as DIR/",
+     [](std::string_view name, std::string_view v) { gSettings.gif = OutputFolder(name, v); }, &kGifNames},
     {"SLIDERCRANK_CSV", "PATH",
      "every printed step appended to PATH as CSV",
      [](std::string_view name, std::string_view v) { gSettings.csv = OutputFile(name, v); }},
@@ -260,7 +264,8 @@ void CheckOutputsApart() {
 
 std::string SettingsHelp() {
   std::vector<HelpRow> rows;
-  for (const Setting& s : kSettings) rows.push_back({std::string(s.name) + "=" + s.form, s.help});
+  for (const Setting& s : kSettings)
+    rows.push_back({std::string(s.name) + "=" + s.form, s.help + (s.files ? NumberedNamePattern(*s.files) : "")});
   return WrappedHelp(rows);
 }
 

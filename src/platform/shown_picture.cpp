@@ -7,13 +7,16 @@
 namespace {
 
 struct ShownPicture {
+  ShownPicture() {}  // leaves the cells unmade
   bool known = false;             // else the next picture is shown whole
   bool graphics = false;          // a graphics page, else the text screen
   const uint8_t* page = nullptr;  // the graphics page shown
   bool intact = false;            // nothing was drawn on it since
   int boxes = -1;                 // its drawn boxes then; -1: not known
   PixelBox box[kMaxDrawnBoxes];
-  decltype(ScreenState::cells) cells{};  // the text screen shown
+  union {  // the text screen shown, written whole before it is read
+    decltype(ScreenState::cells) cells;
+  };
   int cursorCol = 0, cursorRow = 0;
   bool cursor = false;  // with the cursor
 };
@@ -66,7 +69,17 @@ int ShowTextScreen(const ScreenState& screen, bool cursor, uint8_t* picture, Pic
       first = std::min(first, col);
       last = col;
     }
-    if (last >= 0) areas[n++] = {first * kCellWidth, row * kCellHeight, (last - first + 1) * kCellWidth, kCellHeight};
+    if (last < 0) continue;
+    const PictureArea cells{first * kCellWidth, row * kCellHeight, (last - first + 1) * kCellWidth, kCellHeight};
+    if (n > 0 && areas[n - 1].y + areas[n - 1].h == cells.y) {  // the row under the band before: one band
+      PictureArea& band = areas[n - 1];
+      const int right = std::max(band.x + band.w, cells.x + cells.w);
+      band.x = std::min(band.x, cells.x);
+      band.w = right - band.x;
+      band.h += kCellHeight;
+    } else {
+      areas[n++] = cells;
+    }
   }
   gShown.known = true;
   gShown.graphics = false;

@@ -22,7 +22,8 @@ int ShowPage(const uint8_t* page, PictureArea* areas);
 // The text screen is shown now, with the underline cursor at the cursor's
 // cell when `cursor`: painted into `picture` where it differs from the
 // picture shown before (wholly after a graphics page or nothing known); the
-// areas painted and their count.
+// areas painted (a band of cells over the rows next to each other that
+// changed) and their count.
 int ShowTextScreen(const ScreenState& screen, bool cursor, uint8_t* picture, PictureArea* areas);
 // The page shown has been drawn on: it no longer shows what was shown.
 void ShownPageDrawnOn(const uint8_t* page);

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "platform/settings.h"
+#include "platform/output_names.h"
 #include "printout/plot_spec.h"
 #include "printout/printout.h"
 #include "web/json.h"
+#include "web/printer_file.h"
 
 namespace {
 
@@ -156,28 +157,6 @@ class Grouper final : public PrintoutSink {
   }
 };
 
-// The whole blocks with their values and lines.
-class Blocks final : public PrintoutSink {
- public:
-  std::string json = "[";
-
-  void Item(const PrintoutItem& item) override {
-    if (item.legend || !item.Whole()) return;
-    if (json.size() > 1) json += ',';
-    json += "{\"report\":" + std::to_string(item.report) + ",\"values\":[";
-    for (size_t i = 0; i < item.value.size(); ++i) {
-      if (i > 0) json += ',';
-      AppendJsonNumber(json, item.value[i]);
-    }
-    json += "],\"lines\":[";
-    for (int i = 0; i < item.lines; ++i) {
-      if (i > 0) json += ',';
-      AppendJsonString(json, Cp866ToUtf8(item.text[static_cast<size_t>(i)]));
-    }
-    json += "]}";
-  }
-};
-
 Plotter gPlotter;
 PrintoutReader gReader{gPlotter};
 int gFile = -1;
@@ -201,19 +180,18 @@ bool LegendDone() {
   return ends.complete;
 }
 
-// Feeds the whole printer file to a reader of its own.
-void ReadWholeFile(PrintoutSink& sink) {
+}  // namespace
+
+bool ReadWholePrinterFile(PrintoutSink& sink) {
   PrintoutReader reader(sink);
   const int fd = OpenPrinterFile();
   static std::array<char, 64 * 1024> buffer;
-  bool printout = true;
+  bool printout = fd >= 0;
   for (ssize_t n; printout && (n = read(fd, buffer.data(), buffer.size())) > 0;)
     printout = reader.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)));
-  close(fd);
-  if (printout) reader.End();
+  if (fd >= 0) close(fd);
+  return printout && reader.End();
 }
-
-}  // namespace
 
 // The labels of a whole block's values in printed order: a JSON array
 // ["t", "fi1", ...].
@@ -334,7 +312,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_plot_spec() {
 // legend's lines (UTF-8), e.g. [[["---", "t=..."], ...]].
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_printout_groups() {
   Grouper grouper;
-  ReadWholeFile(grouper);
+  ReadWholePrinterFile(grouper);
   gAnswer = "[";
   for (size_t r = 0; r < grouper.reports.size(); ++r) {
     if (r > 0) gAnswer += ',';
@@ -352,15 +330,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_printout_groups() {
     gAnswer += ']';
   }
   gAnswer += ']';
-  return gAnswer.c_str();
-}
-
-// The whole blocks of the printer file, for checking a report (a hidden
-// run's own): a JSON array of {"report": R, "values": [its values in printed
-// order, as sc_printout_labels names them], "lines": [its lines as text]}.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_printout_blocks() {
-  Blocks blocks;
-  ReadWholeFile(blocks);
-  gAnswer = std::move(blocks.json) + "]";
   return gAnswer.c_str();
 }

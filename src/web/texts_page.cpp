@@ -3,15 +3,49 @@
 // language of a run's texts.
 #include <emscripten.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
+#include "platform/cp866.h"
 #include "platform/settings.h"
-#include "texts/text_table.h"
+#include "texts/texts.h"
 #include "web/json.h"
 
 namespace {
 
 std::string gAnswer;
+
+// The table's keys one after the other, and each text's own cells (without
+// the blanks that make it up to its width), made when this is compiled: the
+// texts are read from the program's own compiled table (texts/texts.h), so
+// that the module holds no second copy of them.
+constexpr size_t KeyBytes() {
+  size_t n = 0;
+  for (const TextRow& row : kTextTable) n += row.key.size();
+  return n;
+}
+
+struct PageTable {
+  std::array<char, KeyBytes()> keys{};
+  std::array<uint16_t, kTextTableRows + 1> keyStart{};  // key r runs from keyStart[r] to keyStart[r + 1]
+  std::array<uint16_t, kTextTableRows * kLanguages> cells{};
+};
+
+consteval PageTable MakePageTable() {
+  PageTable t;
+  size_t at = 0;
+  for (size_t r = 0; r < kTextTableRows; ++r) {
+    t.keyStart[r] = static_cast<uint16_t>(at);
+    for (char c : kTextTable[r].key) t.keys[at++] = c;
+    for (size_t l = 0; l < kLanguages; ++l)
+      t.cells[r * kLanguages + l] = static_cast<uint16_t>(texts_detail::Cells(kTextTable[r].text[l]));
+  }
+  t.keyStart[kTextTableRows] = static_cast<uint16_t>(at);
+  return t;
+}
+
+constexpr PageTable kPageTable = MakePageTable();
 
 }  // namespace
 
@@ -25,13 +59,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_page_texts() {
     AppendJsonString(gAnswer, kLanguageCodes[l]);
   }
   gAnswer += "],\"texts\":{";
-  for (const TextRow& row : kTextTable) {
-    if (&row != kTextTable) gAnswer += ',';
-    AppendJsonString(gAnswer, row.key);
+  const PageTable& t = kPageTable;
+  for (size_t r = 0; r < kTextTableRows; ++r) {
+    if (r > 0) gAnswer += ',';
+    AppendJsonString(gAnswer, {t.keys.data() + t.keyStart[r], size_t{t.keyStart[r + 1]} - t.keyStart[r]});
     gAnswer += ":[";
     for (size_t l = 0; l < kLanguages; ++l) {
       if (l > 0) gAnswer += ',';
-      AppendJsonString(gAnswer, row.text[l]);
+      const std::string_view text = TextIn(TextId::Row(r), static_cast<Language>(l));
+      AppendJsonString(gAnswer, Cp866ToUtf8(text.substr(0, t.cells[r * kLanguages + l])));
     }
     gAnswer += ']';
   }

@@ -28,17 +28,19 @@ if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
 fi
 
 # The download's budgets: the program (the page, its script and its wasm) at
-# most 256 KiB, the page's own files at most 64 KB and its words in every
-# language (words.js) at most 40 KB, everything at most 1 MiB.
+# most 256 KiB; the page's own files (all but those three) at most 100 KB,
+# its words in every language (words.js) at most 40 KB of them; everything at
+# most 1 MiB. Judged after the browser's test, which runs either way.
 bytes() { cat "$@" | wc -c; }
 program_bytes=$(bytes "$web/index.html" "$web/slidercrank.js" "$web/slidercrank.wasm")
 words_bytes=$(bytes "$web/words.js")
-own_bytes=$(($(bytes "$web"/{language.js,module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.png,icon-512.png,icon-maskable.png}) + words_bytes))
-[ "$program_bytes" -le 262144 ] || fail "the program's download is $program_bytes bytes, over 256 KiB"
-[ "$words_bytes" -le 40000 ] || fail "the page's words are $words_bytes bytes, over 40 KB"
-[ $((own_bytes - words_bytes)) -le 64000 ] || fail "the page's own files are $((own_bytes - words_bytes)) bytes, over 64 KB"
-[ "$(bytes "$web/slidercrank.html")" -le 1048576 ] || fail "slidercrank.html is over 1 MiB"
-[ $((program_bytes + own_bytes)) -le 1048576 ] || fail "the page's download is over 1 MiB"
+own_bytes=$(($(bytes "$web"/{language.js,module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.png,icon-512.png,icon-maskable.png,exercise.js,exercise_link.js,exercise.css,qr.js}) + words_bytes))
+over=()
+[ "$program_bytes" -le 262144 ] || over+=("the program's download is $program_bytes bytes, over 256 KiB")
+[ "$words_bytes" -le 40000 ] || over+=("the page's words are $words_bytes bytes, over 40 KB")
+[ "$own_bytes" -le 100000 ] || over+=("the page's own files are $own_bytes bytes, over 100 KB")
+[ "$(bytes "$web/slidercrank.html")" -le 1048576 ] || over+=("slidercrank.html is over 1 MiB")
+[ $((program_bytes + own_bytes)) -le 1048576 ] || over+=("the page's download is over 1 MiB")
 
 values=(1 2 0.2 0.5 -0.2 1.5 0.1 1 0.5 0.1)
 
@@ -138,3 +140,4 @@ node web_test.mjs --web "$web" --fonts "$web/generated/font8x14.cpp" \
   --huge-values "${huge[*]}" --huge-printout "$work/huge/lpt" \
   --overlay-question "$work/overlay.rgb" --paced-ms "$paced_ms" \
   --dialog "$work/fault/shots/$dialog" --typed '1,5' --verdicts "$verdicts" ${WEB_TEST_SHOTS:+--shots "$WEB_TEST_SHOTS"}
+[ ${#over[@]} -eq 0 ] || fail "$(IFS=';'; echo "${over[*]}")"

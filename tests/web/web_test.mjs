@@ -9,6 +9,7 @@ import path from "node:path";
 import {parseArgs} from "node:util";
 import {AxeBuilder} from "@axe-core/playwright";
 import {chromium} from "playwright-core";
+import {exerciseTests} from "./exercise_test.mjs";
 
 const {values: args} = parseArgs({
   options: {
@@ -75,8 +76,7 @@ function rowShows(rgba, row, text, whole) {
 
 function startServer(dir) {
   return new Promise((resolve, reject) => {
-    // Its log of requests goes nowhere: a pipe that nobody read would fill
-    // up and hold the server still.
+    // Its log of requests goes nowhere: a full pipe would stop it.
     const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "-d", dir],
                          {stdio: ["ignore", "pipe", "ignore"]});
     let out = "";
@@ -1082,7 +1082,7 @@ async function keyboard() {
                                     "printout", "download-raw", "download-text", "print", "example"]);
   const ids = seen.map((f) => f.id);
   const missing = want.filter((w) => !ids.includes(w));
-  check(missing.length === 0 && ids.filter((i) => i.startsWith("summary:")).length === 2,
+  check(missing.length === 0 && ids.filter((i) => i.startsWith("summary:")).length === 3,
         `keyboard: Tab reaches every control during a run (${seen.length} stops; missing: ${missing.join(", ") || "none"})`);
   const ringless = seen.filter((f) => !f.ring).map((f) => f.id);
   check(ringless.length === 0, `keyboard: each control shows a focus ring (without: ${ringless.join(", ") || "none"})`);
@@ -1277,9 +1277,12 @@ if (args.bench) {
 // The runs go on side by side: most of their time is the program's own pauses.
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
+  const exercises = () => exerciseTests({browser, url, openPage, check, waitFor, canvasPixels, sleep, titleShown,
+    dialogWaitsEmpty, startServer, decode, axeClean, atPrintQuestion: async (page) => equalsQuestion(await canvasPixels(page)) === 0,
+    values, web: args.web, printout: args.printout, longPrintout: args["long-printout"], shots: args.shots});
   await Promise.all([wholePass, malformedNumber, phonePass, linkPass, russianPass, malformedLink, checkedLinks, longPrintout,
                      endlessLink, fromDisk, offline, updatedBuild, faults, paced, mirror, phoneLoad, keyboard, phoneLandscape,
-                     phoneFullScreen, zoom200, laptopKeysEnd, classroom, lessMotion]
+                     phoneFullScreen, zoom200, laptopKeysEnd, classroom, lessMotion, exercises]
     .filter((test) => !process.env.WEB_TEST_ONLY || process.env.WEB_TEST_ONLY.split(",").includes(test.name)).map(guarded));
 } finally {
   await browser.close();

@@ -116,13 +116,11 @@ void ScaleRow(const uint8_t* in, uint32_t* o, int width, int x0, int x1, const S
   }
 }
 
-// The output pixels along one axis that show picture pixels [p0, p1).
+// The output pixels along one axis that show picture pixels [p0, p1): both
+// bounds of the spans grow along the axis.
 void OutputRange(const Spans& s, int p0, int p1, int& o0, int& o1) {
-  const int n = static_cast<int>(s.first.size());
-  o0 = 0;
-  while (o0 < n && s.end[o0] <= p0) ++o0;
-  o1 = o0;
-  while (o1 < n && s.first[o1] < p1) ++o1;
+  o0 = static_cast<int>(std::upper_bound(s.end.begin(), s.end.end(), p0) - s.end.begin());
+  o1 = static_cast<int>(std::lower_bound(s.first.begin() + o0, s.first.end(), p1) - s.first.begin());
 }
 
 }  // namespace

@@ -1,0 +1,888 @@
+// Exercises: the teacher's form makes a link (or an LMS package) of a set of
+// values (or variants), questions and a tolerance; the student's panel
+// checks the answers against the report of the set computed without the
+// display (the printer's bytes, read back by the module), hands in a
+// receipt, and reports to a learning platform around the page (a message to
+// the parent frame, the SCORM 1.2 runtime). The page calls it through
+// window.scExercise (attach, open, printView).
+"use strict";
+(function() {
+  var X = window.scExerciseLink;
+  var VERSION = "@PROJECT_VERSION@";
+  var $ = function(id) { return document.getElementById(id); };
+  var page = null;  // the page's side (attach)
+
+  // --- Words, Russian and English (the columns of scLanguages), keyed;
+  // {name} is filled in.
+  var WORDS = {
+    "ex-make": ["Составить задание", "Make an exercise"],
+    "guide-exercises-h": ["Задания", "Exercises"],
+    "guide-exercises": ["Преподаватель составляет здесь задание: значения (или их варианты), вопросы о напечатанных величинах и допуск — ссылкой, QR-кодом или пакетом для учебной платформы; страница проверяет ответы студентов по отчёту.",
+                        "A teacher makes an exercise here: values (or variants of them), questions on the printed quantities and a tolerance, as a link, a QR code or a package for a learning platform; the page checks the students' answers against the report."],
+    "ex-panel": ["Задание", "Exercise"],
+    "ex-values": ["Значения", "Values"],
+    "ex-variant": ["Вариант {n} из {of}", "Variant {n} of {of}"],
+    "ex-variant-ask": ["Номер вашего варианта (1–{of})", "Your variant number (1–{of})"],
+    "ex-variant-take": ["Взять вариант", "Take this variant"],
+    "ex-variant-bad": ["Введите номер от 1 до {of}.", "Type a number from 1 to {of}."],
+    "ex-name": ["Ваше имя", "Your name"],
+    "ex-name-missing": ["Введите своё имя, прежде чем сдавать.", "Type your name before you hand in."],
+    "ex-answer": ["Ответ", "Answer"],
+    "ex-check": ["Проверить", "Check"],
+    "ex-hand-in": ["Сдать", "Hand in"],
+    "ex-checks": ["Проверка {n}: верно {right} из {of}.", "Check {n}: {right} of {of} right."],
+    "ex-right": ["верно", "right"],
+    "ex-wrong": ["неверно", "wrong"],
+    "ex-unanswered": ["нет ответа", "no answer"],
+    "ex-not-number": ["не число", "not a number"],
+    "ex-expected-from": ["Ожидаемые ответы — значения напечатанного отчёта на его шагах (шаг dt), а не строки значений анимации (шаг dt/4). Десятичный знак — точка или запятая.",
+                         "The expected answers are the printed report's values at its steps (the step dt), not the animation's value strip (a quarter step). Write decimals with a point or a comma."],
+    "ex-forgeable": ["Результат, проверенный в браузере, можно подделать: это для домашней работы и самопроверки, не для экзамена.",
+                     "A result checked in a browser can be forged: this is for homework and self-check, not for exams."],
+    "ex-sealed": ["Принтер, графики и скачивание откроются после сдачи.", "The printer, the plots and the downloads open after you hand in."],
+    "ex-handed-in": ["Сдано {at}. Оценка {score} из 100.", "Handed in {at}. Score {score} of 100."],
+    "ex-expected": ["Ожидалось", "Expected"],
+    "ex-your-answer": ["Ваш ответ", "Your answer"],
+    "ex-verdict": ["Итог", "Verdict"],
+    "ex-question": ["Вопрос", "Question"],
+    "ex-block": ["Напечатанный блок этого шага", "The printed block of that step"],
+    "ex-receipt": ["Квитанция", "Receipt"],
+    "ex-copy": ["Копировать", "Copy"],
+    "ex-copied": ["Скопировано.", "Copied."],
+    "ex-copy-by-hand": ["Выделено: скопируйте сами (Ctrl+C).", "Selected: copy it yourself (Ctrl+C)."],
+    "ex-print-receipt": ["Напечатать квитанцию", "Print the receipt"],
+    "ex-broken": ["Ссылка на это задание испорчена: {why}; попросите новую ссылку.",
+                  "This exercise's link is broken: {why}; ask for a new link."],
+    "ex-not-exercise": ["это не задание (ссылка обрезана или искажена)", "it holds no exercise (cut or mistyped)"],
+    "ex-variant-broken": ["Вариант {n} этого задания испорчен: {why}; попросите новую ссылку.",
+                          "Variant {n} of this exercise is broken: {why}; ask for a new link."],
+    "ex-checking": ["Задание проверяется…", "The exercise is being checked…"],
+    "ex-fault": ["его значения завершают программу ошибкой {code}", "its values end the program with runtime error {code}"],
+    "ex-too-long": ["отчёт по этим значениям считается слишком долго", "the report of these values takes too long"],
+    "ex-no-steps": ["отчёт по этим значениям не печатает ни одного шага", "the report of these values prints no step"],
+    "ex-no-step": ["t = {t} не шаг отчёта (шаги: {first}, {second} … {last})", "t = {t} is not a step of the report (its steps: {first}, {second} … {last})"],
+    "ex-step-twice": ["отчёт печатает t = {t} на нескольких шагах", "the report prints t = {t} at more than one step"],
+    "ex-no-quantity": ["{n} не печатается", "{n} is not printed"],
+    "q-at": ["{n} при t = {t}", "{n} at t = {t}"],
+    "q-max": ["наибольшее {n} за движение", "largest {n} over the run"],
+    "q-min": ["наименьшее {n} за движение", "smallest {n} over the run"],
+    "q-tmax": ["время t, когда {n} наибольшее", "time t at which {n} is largest"],
+    "q-tmin": ["время t, когда {n} наименьшее", "time t at which {n} is smallest"],
+    "tol-abs": ["±{v}", "±{v}"],
+    "tol-rel": ["±{v} % (не меньше ±0.005)", "±{v} % (at least ±0.005)"],
+    "f-title": ["Название", "Title"],
+    "f-text": ["Указание студенту", "Instruction for the student"],
+    "f-questions": ["Вопросы", "Questions"],
+    "f-kind": ["Что спросить", "What to ask"],
+    "f-quantity": ["Величина", "Quantity"],
+    "f-time": ["t =", "t ="],
+    "f-add": ["Добавить вопрос", "Add a question"],
+    "f-remove": ["Убрать вопрос {n}", "Remove question {n}"],
+    "f-tolerance": ["Допуск", "Tolerance"],
+    "f-tol-abs": ["абсолютный", "absolute"],
+    "f-tol-rel": ["относительный, %", "relative, %"],
+    "f-hide": ["Скрыть принтер, графики и скачивание до сдачи", "Hide the printer, the plots and the downloads until hand-in"],
+    "f-pass": ["Зачёт от, % (для LMS)", "Pass mark, % (for an LMS)"],
+    "f-variants": ["Варианты: по набору из десяти значений в строке (пусто — только значения выше)",
+                   "Variants: one set of ten values a line (empty: the values above alone)"],
+    "f-from": ["от", "from"],
+    "f-to": ["до", "to"],
+    "f-count": ["Сколько вариантов", "How many variants"],
+    "f-generate": ["Составить варианты из диапазонов", "Make variants from the ranges"],
+    "f-generated": ["Составлено вариантов: {n} (каждый проверен отчётом).", "{n} variants made (each checked by its report)."],
+    "f-generated-short": ["Без ошибки нашлось только {n} наборов.", "Only {n} sets run without a fault."],
+    "f-no-range": ["Задайте хотя бы один диапазон «от – до».", "Give at least one range from – to."],
+    "f-make-link": ["Сделать ссылку", "Make link"],
+    "f-link": ["Ссылка задания", "The exercise's link"],
+    "f-open": ["Открыть как студент", "Open as a student"],
+    "f-qr-none": ["Ссылка слишком длинна для QR-кода.", "The link is too long for a QR code."],
+    "f-qr": ["QR-код ссылки", "QR code of the link"],
+    "f-lms": ["Скачать пакет для LMS (SCORM 1.2)", "Download LMS package (SCORM 1.2)"],
+    "f-lms-failed": ["Пакет делается из slidercrank.html рядом со страницей, открытой с веб-сервера: {why}",
+                     "The package is made from slidercrank.html beside the page served by a web server: {why}"],
+    "f-expected": ["Ожидаемые ответы", "Expected answers"],
+    "f-bad-question": ["Вопрос {n}: {why}", "Question {n}: {why}"],
+    "f-bad-time": ["t = «{t}» не число", "t = \"{t}\" is not a number"],
+    "f-bad-tolerance": ["допуск не может быть точнее ±0.005 (округления отчёта)", "the tolerance can be no finer than ±0.005 (the report's rounding)"],
+    "f-no-questions": ["нет ни одного вопроса", "there is no question"],
+    "f-values": ["значения", "values"],
+    "f-variant-line": ["вариант {n}", "variant {n}"],
+    "f-ten": ["нужно десять значений через запятую, а их {n}", "ten values separated by commas are needed, not {n}"],
+    "f-receipts": ["Проверить квитанции", "Check receipts"],
+    "f-receipts-paste": ["Вставьте тексты квитанций", "Paste the receipts' texts"],
+    "f-receipts-none": ["Квитанций не найдено (каждая кончается строкой «Code: …»).", "No receipt found (each ends with its line \"Code: …\")."],
+    "f-receipts-note": ["Итоги пересчитаны из значений и ответов квитанции; её собственным итогам не доверяется.",
+                        "The verdicts are computed again from each receipt's values and answers, never taken from it."],
+    "r-head": ["slidercrank: квитанция задания", "slidercrank: exercise receipt"],
+    "r-name": ["Имя", "Name"],
+    "r-exercise": ["Задание", "Exercise"],
+    "r-variant": ["Вариант", "Variant"],
+    "r-score": ["Оценка", "Score"],
+    "r-tries": ["Попыток", "Tries"],
+    "r-time": ["Сдано", "Handed in"],
+    "r-page": ["Страница", "Page"],
+    "r-check": ["Проверка", "Check"],
+    "r-line": ["{i}. {q}: ответ «{a}», ожидалось {e} ({tol}): {v}; попыток {tries}",
+               "{i}. {q}: answer \"{a}\", expected {e} ({tol}): {v}; tries {tries}"],
+    "r-ok": ["в порядке", "OK"],
+    "r-bad-code": ["строка Code испорчена", "its Code line is damaged"],
+    "r-text-changed": ["текст изменён", "its text was changed"],
+    "r-verdicts-changed": ["итоги изменены", "its verdicts were changed"],
+    "r-other-exercise": ["другое задание", "another exercise"],
+    "r-other-values": ["значения не варианта {n}", "its values are not variant {n}'s"],
+    "r-refused": ["значения не считаются: {why}", "its values do not run: {why}"],
+    "frame-lost": ["В этой рамке недоступно: {what}. Откройте страницу отдельно:", "In this frame: {what}. Open the page on its own:"],
+    "frame-fullscreen": ["полный экран (рамке нужно allow=\"fullscreen\")", "no full screen (the frame needs allow=\"fullscreen\")"],
+    "frame-sandbox": ["рамка в песочнице без allow-same-origin: не работают программа и ее хранение; скачивание и печать требуют allow-downloads и allow-modals",
+                      "the frame is sandboxed without allow-same-origin: the program cannot load; downloads and printing need allow-downloads and allow-modals"],
+    "frame-clipboard": ["копирование (рамке нужно allow=\"clipboard-write\")", "no copying (the frame needs allow=\"clipboard-write\")"],
+  };
+  // They join the page's words (web/words.js) before the page puts them in.
+  Object.assign(scWords, WORDS);
+  var lang = function() { return scLanguage.code; };
+  // A word in a language (a receipt keeps its own), {name} filled in.
+  function wordIn(code, key, values) {
+    var row = WORDS[key], text = row[scLanguages.indexOf(code)];
+    if (text === undefined) text = row[scLanguages.indexOf("en")];
+    return text.replace(/\{(\w+)\}/g, function(all, name) { return values && name in values ? values[name] : all; });
+  }
+  function word(key, values) { return wordIn(lang(), key, values); }
+
+  function el(tag, props, children) {
+    var e = document.createElement(tag);
+    Object.keys(props || {}).forEach(function(k) {
+      var v = props[k];
+      if (k === "text") e.textContent = v;
+      else if (k.slice(0, 2) === "on") e.addEventListener(k.slice(2), v);
+      else if (k === "value" || k === "checked" || k === "hidden" || k === "readOnly" || k === "disabled") e[k] = v;
+      else e.setAttribute(k, v);
+    });
+    (children || []).forEach(function(c) { if (c !== null) e.appendChild(typeof c === "string" ? document.createTextNode(c) : c); });
+    return e;
+  }
+  var ids = 0;
+  // An input with its label: [label, input].
+  function field(text, props) {
+    var input = el(props.rows ? "textarea" : props.options ? "select" : "input", Object.assign({id: "ex-f" + ++ids}, props.attrs));
+    (props.options || []).forEach(function(o) { input.add(new Option(o[1], o[0])); });
+    if (props.value !== undefined) input.value = props.value;
+    return [el("label", {"for": input.id, text: text}), input];
+  }
+  function button(text, onclick, props) {
+    return el("button", Object.assign({type: "button", text: text, onclick: onclick}, props));
+  }
+
+  // --- Reports of sets, computed without the display once per set.
+  var reports = {};
+  function withTools(fn) { return scModule.tools().then(fn); }
+  // {typed, labels, blocks} or {why}.
+  function computeSet(texts) {
+    var key = JSON.stringify(texts);
+    if (!reports[key]) {
+      reports[key] = withTools(function(tools) {
+        var check = tools.checkValues(texts);
+        if (check.error) return {why: page.refused(check)};
+        var hidden = scModule.report(check.typed);
+        var timer = setTimeout(hidden.stop, 20000);
+        return hidden.done.then(function(o) {
+          clearTimeout(timer);
+          if (o.status === "complete") {
+            return o.blocks.length ? {typed: check.typed, labels: tools.printoutLabels(), blocks: o.blocks}
+                                   : {why: word("ex-no-steps")};
+          }
+          if (o.status === "fault") return {why: word("ex-fault", {code: o.code})};
+          return {why: o.status === "stopped" ? word("ex-too-long") : String(o.why || o.error)};
+        });
+      }).catch(function(e) { return {why: String(e && e.message || e)}; });
+    }
+    return reports[key];
+  }
+
+  // A number typed by a person: the program's syntax, with a decimal
+  // comma allowed; null for none.
+  function readNumber(tools, text) {
+    var s = String(text).trim();
+    if (/,.*[,.]|\..*,/.test(s)) return null;
+    var r = s ? tools.parseReal(s.replace(",", ".")) : {error: "empty"};
+    return r.error ? null : r.value;
+  }
+  var same = function(a, b) { return Math.abs(a - b) <= 1e-7 * Math.max(1, Math.abs(b)); };
+
+  // --- Questions: {k: at|max|min|tmax|tmin, n: the printed label, t: a time (at)}.
+  var KINDS = ["at", "max", "min", "tmax", "tmin"];
+  function questionText(q, l) { return wordIn(l === undefined ? lang() : l, "q-" + q.k, q); }
+  function toleranceText(tol, l) { return wordIn(l === undefined ? lang() : l, "tol-" + tol.k, tol); }
+  // What a question expects of a set's report: {value, text, block, times}
+  // (times: where a time question is right), or {why}.
+  function expected(tools, q, report) {
+    var labels = report.labels, blocks = report.blocks;
+    var ti = labels.indexOf("t"), qi = labels.indexOf(q.n);
+    if (qi < 0 || q.n === "t") return {why: word("ex-no-quantity", q)};
+    var pick = function(b, i) { return {value: b.values[i], text: b.texts[i], block: b}; };
+    if (q.k === "at") {
+      var t = readNumber(tools, q.t);
+      if (t === null) return {why: word("f-bad-time", q)};
+      var at = blocks.filter(function(b) { return same(b.values[ti], t); });
+      if (at.length === 1) return pick(at[0], qi);
+      if (at.length > 1) return {why: word("ex-step-twice", q)};
+      return {why: word("ex-no-step", {t: q.t, first: blocks[0].texts[ti], second: (blocks[1] || blocks[0]).texts[ti],
+                                       last: blocks[blocks.length - 1].texts[ti]})};
+    }
+    var sign = /max/.test(q.k) ? 1 : -1, best = blocks[0];
+    blocks.forEach(function(b) { if (sign * (b.values[qi] - best.values[qi]) > 0) best = b; });
+    if (q.k[0] !== "t") return pick(best, qi);
+    var e = pick(best, ti);
+    e.times = blocks.filter(function(b) { return b.values[qi] === best.values[qi]; }).map(function(b) { return b.values[ti]; });
+    return e;
+  }
+  // Whether an answer is right: within the tolerance (never finer than the
+  // report's rounding) of the expected value, or of any time a time
+  // question allows.
+  function judge(tools, answer, e, tol) {
+    var a = readNumber(tools, answer);
+    if (a === null) return false;
+    return (e.times || [e.value]).some(function(v) {
+      var band = Math.max(tol.k === "rel" ? Math.abs(v) * tol.v / 100 : tol.v, 0.005);
+      return Math.abs(a - v) <= band * (1 + 1e-9);
+    });
+  }
+  // The expected answers of an exercise's questions for one set, or {why}.
+  function expectAll(exercise, texts) {
+    return computeSet(texts).then(function(report) {
+      if (report.why) return report;
+      return withTools(function(tools) {
+        var all = [];
+        for (var i = 0; i < exercise.q.length; ++i) {
+          var e = expected(tools, exercise.q[i], report);
+          if (e.why) return {why: word("f-bad-question", {n: i + 1, why: e.why})};
+          all.push(e);
+        }
+        return {typed: report.typed, expected: all};
+      });
+    });
+  }
+  var score = function(ok) { return ok.length ? Math.round(100 * ok.filter(Boolean).length / ok.length) : 0; };
+
+  // --- The student's side.
+  var ex = null, exText = "";  // the exercise of the address, and its text
+  var st = null;               // the student's work on it
+  var opened = null;           // Promise of what open() gave for exText
+
+  function sealed(on) { document.body.classList.toggle("exercise-sealed", on); }
+
+  function panel() { return $("exercise"); }
+  function showBroken(key, params) {
+    var p = panel();
+    p.hidden = false;
+    p.replaceChildren(el("h2", {id: "exercise-title", text: word("ex-panel")}),
+                      el("p", {"class": "ex-broken", role: "alert", text: word(key, params)}));
+    page.say(key, params);
+  }
+
+  // The exercise of an address's "ex=" part: shows its panel; the promise
+  // gives the values to type (the chosen variant's, checked), or null.
+  function open(text) {
+    if (text === exText && opened) return opened;
+    var x = X.decode(text);
+    exText = text;
+    ex = x;
+    st = null;
+    var texts = function(a, n) { return Array.isArray(a) && a.length === n && a.every(function(v) { return typeof v === "string"; }); };
+    if (!x || !Array.isArray(x.sets) || !x.sets.length || !x.sets.every(function(set) { return texts(set, 10); }) ||
+        !Array.isArray(x.q) || !x.q.every(function(q) { return q && KINDS.indexOf(q.k) >= 0 && typeof q.n === "string"; }) ||
+        !x.tol || !(x.tol.v > 0)) {
+      showBroken("ex-broken", {why: word("ex-not-exercise")});
+      return (opened = Promise.resolve(null));
+    }
+    st = {variant: x.sets.length > 1 ? -1 : 0, answers: x.q.map(function() { return ""; }), ok: [], tries: x.q.map(function() { return 0; }),
+          checks: 0, handedIn: null, name: "", expected: null, typed: null};
+    sealed(x.hide !== false);
+    lms.start();
+    return (opened = chosen());
+  }
+  function chosen() {
+    drawStudent();
+    if (st.variant < 0) return Promise.resolve(null);
+    var mine = st;
+    page.say("ex-checking");
+    return expectAll(ex, ex.sets[st.variant]).then(function(r) {
+      if (st !== mine) return null;
+      if (r.why) {
+        if (ex.sets.length > 1) showBroken("ex-variant-broken", {n: st.variant + 1, why: r.why});
+        else showBroken("ex-broken", {why: r.why});
+        return null;
+      }
+      st.expected = r.expected;
+      st.typed = r.typed;
+      page.say("");
+      drawStudent();
+      return r.typed;
+    });
+  }
+
+  function drawStudent() {
+    var p = panel(), s = st;
+    p.hidden = false;
+    var kids = [el("h2", {id: "exercise-title", text: ex.title || word("ex-panel")})];
+    if (ex.text) kids.push(el("p", {"class": "ex-text", text: ex.text}));
+    if (ex.sets.length > 1) {
+      if (s.variant < 0) {
+        var v = field(word("ex-variant-ask", {of: ex.sets.length}), {attrs: {inputmode: "numeric", size: 4}});
+        var take = function() {
+          var n = /^\s*\d+\s*$/.test(v[1].value) ? +v[1].value : 0;
+          if (!(n >= 1 && n <= ex.sets.length && n % 1 === 0)) {
+            page.say("ex-variant-bad", {of: ex.sets.length});
+            return;
+          }
+          s.variant = n - 1;
+          opened = chosen();
+          page.relink();
+        };
+        v[1].addEventListener("keydown", function(e) { if (e.key === "Enter") take(); });
+        kids.push(el("div", {"class": "ex-row"}, [v[0], v[1], button(word("ex-variant-take"), take)]));
+        p.replaceChildren.apply(p, kids);
+        return;
+      }
+      kids.push(el("p", {text: word("ex-variant", {n: s.variant + 1, of: ex.sets.length})}));
+    }
+    var names = page.names();
+    kids.push(el("p", {"class": "ex-values"}, [el("b", {text: word("ex-values") + ": "}), ex.sets[s.variant].map(function(v, i) {
+      return names[i] + " = " + v;
+    }).join(", ")]));
+    if (!s.expected) {
+      p.replaceChildren.apply(p, kids.concat([el("p", {text: word("ex-checking")})]));
+      return;
+    }
+    var name = field(word("ex-name"), {value: s.name, attrs: {autocomplete: "name"}});
+    name[1].addEventListener("input", function() { s.name = name[1].value; });
+    name[1].readOnly = !!s.handedIn;
+    kids.push(el("div", {"class": "ex-row"}, name));
+    var list = el("ol", {"class": "ex-questions"});
+    ex.q.forEach(function(q, i) {
+      var input = el("input", {id: "ex-a" + i, inputmode: "decimal", autocomplete: "off", size: 10, value: s.answers[i],
+                               readOnly: !!s.handedIn, "aria-describedby": "ex-v" + i,
+                               oninput: function() { s.answers[i] = input.value; }});
+      var mark = el("span", {id: "ex-v" + i, "class": "ex-verdict " + (s.ok[i] === undefined ? "" : s.ok[i] ? "right" : "wrong"),
+                             text: s.ok[i] === undefined ? "" : s.ok[i] ? "✓ " + word("ex-right") : "✗ " + word("ex-wrong")});
+      list.appendChild(el("li", {}, [el("label", {"for": input.id, text: questionText(q) + " "}), input, " ", mark]));
+    });
+    kids.push(list);
+    kids.push(el("p", {"class": "ex-note", text: word("f-tolerance") + " " + toleranceText(ex.tol) + ". " + word("ex-expected-from")}));
+    if (!s.handedIn) {
+      kids.push(el("div", {"class": "ex-row"}, [button(word("ex-check"), check), button(word("ex-hand-in"), handIn)]));
+      kids.push(el("p", {id: "ex-status", role: "status", text: s.checks ? word("ex-checks", {n: s.checks, right: s.ok.filter(Boolean).length, of: ex.q.length}) : ""}));
+      if (ex.hide !== false) kids.push(el("p", {"class": "ex-note", text: word("ex-sealed")}));
+    } else {
+      kids.push(results());
+    }
+    kids.push(el("p", {"class": "ex-note", text: word("ex-forgeable")}));
+    p.replaceChildren.apply(p, kids);
+  }
+
+  // Marks every answered question right or wrong; a try of each.
+  function check() {
+    withTools(function(tools) {
+      if (st.handedIn) return;
+      st.checks++;
+      ex.q.forEach(function(q, i) {
+        if (!st.answers[i].trim()) {
+          delete st.ok[i];
+          return;
+        }
+        st.tries[i]++;
+        st.ok[i] = judge(tools, st.answers[i], st.expected[i], ex.tol);
+      });
+      ex.q.forEach(function(q, i) {
+        var mark = $("ex-v" + i);
+        mark.textContent = st.ok[i] === undefined ? "" : st.ok[i] ? "✓ " + word("ex-right") : "✗ " + word("ex-wrong");
+        mark.className = "ex-verdict " + (st.ok[i] === undefined ? "" : st.ok[i] ? "right" : "wrong");
+      });
+      $("ex-status").textContent = word("ex-checks", {n: st.checks, right: st.ok.filter(Boolean).length, of: ex.q.length});
+      lms.post("check");
+    });
+  }
+
+  function handIn() {
+    if (!st.name.trim()) {
+      page.say("ex-name-missing");
+      panel().querySelector("input").focus();
+      return;
+    }
+    withTools(function(tools) {
+      if (st.handedIn) return;
+      st.ok = ex.q.map(function(q, i) { return judge(tools, st.answers[i], st.expected[i], ex.tol); });
+      st.handedIn = new Date();
+      sealed(false);
+      st.receipt = receiptText(receiptOf());
+      drawStudent();
+      lms.post("handin");
+      lms.finish();
+      page.say("");
+      var r = $("ex-results");
+      if (r) r.focus();
+    });
+  }
+
+  function results() {
+    var rows = ex.q.map(function(q, i) {
+      var e = st.expected[i];
+      return el("tr", {}, [el("td", {text: (i + 1) + ". " + questionText(q)}), el("td", {text: st.answers[i] || "–"}),
+                           el("td", {text: e.text}), el("td", {"class": st.ok[i] ? "right" : "wrong",
+                                                            text: st.ok[i] ? "✓ " + word("ex-right") : "✗ " + word("ex-wrong")})]);
+    });
+    var blocks = ex.q.map(function(q, i) {
+      return el("div", {}, [el("h3", {text: (i + 1) + ". " + word("ex-block")}),
+                            el("pre", {"class": "ex-block", tabindex: "0", text: st.expected[i].block.lines.join("\n")})]);
+    });
+    var box = el("textarea", {id: "ex-receipt", rows: 8, readOnly: true, value: st.receipt, "aria-label": word("ex-receipt")});
+    return el("div", {id: "ex-results", tabindex: "-1"}, [
+      el("p", {role: "status", text: word("ex-handed-in", {at: timeText(st.handedIn.toISOString()), score: score(st.ok)})}),
+      el("table", {}, [el("thead", {}, [el("tr", {}, [word("ex-question"), word("ex-your-answer"), word("ex-expected"), word("ex-verdict")]
+        .map(function(h) { return el("th", {text: h}); }))]), el("tbody", {}, rows)]),
+      el("details", {open: ""}, [el("summary", {text: word("ex-block")})].concat(blocks)),
+      el("h3", {text: word("ex-receipt")}), box,
+      el("div", {"class": "ex-row"}, [button(word("ex-copy"), function() { copy(box); }),
+                                      button(word("ex-print-receipt"), printReceipt)]),
+    ]);
+  }
+
+  function copy(box) {
+    var done = function() { page.say("ex-copied"); };
+    var byHand = function() {
+      box.focus();
+      box.select();
+      page.say("ex-copy-by-hand");
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(box.value).then(done, byHand);
+    else byHand();
+  }
+
+  // --- Receipts: lines to read, and a Code line that holds them.
+  var timeText = function(iso) { return iso.slice(0, 19).replace("T", " ") + " UTC"; };
+  function receiptOf() {
+    return {name: st.name.trim(), title: ex.title || "", variant: ex.sets.length > 1 ? st.variant + 1 : 0,
+            of: ex.sets.length, set: ex.sets[st.variant], q: ex.q, tol: ex.tol, answers: st.answers.slice(),
+            expected: st.expected.map(function(e) { return e.text; }), ok: st.ok.slice(), tries: st.tries.slice(),
+            score: score(st.ok), at: st.handedIn.toISOString(), version: VERSION, lang: lang(), names: page.names()};
+  }
+  function receiptLines(r, l) {
+    var w = function(key, values) { return wordIn(l, key, values); };
+    var names = r.names;
+    var lines = [w("r-head"), w("r-name") + ": " + r.name, w("r-exercise") + ": " + r.title];
+    if (r.variant) lines.push(w("r-variant") + ": " + r.variant + " / " + r.of);
+    lines.push(w("ex-values") + ": " + r.set.map(function(v, i) { return names[i] + "=" + v; }).join(", "));
+    r.q.forEach(function(q, i) {
+      lines.push(w("r-line", {i: i + 1, q: questionText(q, l), a: r.answers[i], e: r.expected[i], tol: toleranceText(r.tol, l),
+                              v: w(r.ok[i] ? "ex-right" : "ex-wrong"), tries: r.tries[i]}));
+    });
+    return lines.concat([w("r-score") + ": " + r.score + " / 100", w("r-time") + ": " + timeText(r.at),
+                         w("r-page") + ": slidercrank " + r.version]);
+  }
+  function receiptText(r) { return receiptLines(r, r.lang).join("\n") + "\nCode: " + X.encode(r).slice(3) + "\n"; }
+
+  // The print view: the receipt, with the values and the page numbers in
+  // each page's header; nothing of the printout while it is sealed.
+  var printingReceipt = false;
+  function printReceipt() {
+    printingReceipt = true;
+    window.print();
+  }
+  function printView(view) {
+    var head = $("ex-page-head");
+    if (head) head.remove();
+    var receipt = printingReceipt && st && st.receipt;
+    if (!receipt && !document.body.classList.contains("exercise-sealed")) return false;
+    view.textContent = "";
+    if (!receipt) return true;
+    var r = receiptOf(), names = page.names();
+    var header = (r.title + " · " + r.name + " · " + r.set.map(function(v, i) { return names[i] + "=" + v; }).join(" "))
+      .replace(/["\\]/g, "\\$&");
+    document.head.appendChild(el("style", {id: "ex-page-head", text: "@page { @top-left { content: \"" + header +
+      "\"; font: 8pt sans-serif; } @top-right { content: counter(page) \" / \" counter(pages); font: 8pt sans-serif; } }"}));
+    view.appendChild(el("pre", {"class": "block ex-receipt", text: st.receipt}));
+    return true;
+  }
+
+  // --- The platform around the page: the parent frame's message, and the
+  // SCORM 1.2 runtime's API where an LMS gives one.
+  var framed = window.parent !== window;
+  var lms = {
+    api: null,
+    started: false,
+    start: function() {
+      if (lms.started) return;
+      lms.started = true;
+      for (var w = window, n = 0; w && n < 10 && !lms.api; ++n) {
+        try {
+          if (w.API && w.API.LMSInitialize) lms.api = w.API;
+        } catch (e) { /* a cross-origin frame */ }
+        if (w.parent === w) w = w.opener; else w = w.parent;
+      }
+      if (!lms.api) return;
+      lms.api.LMSInitialize("");
+      var status = lms.api.LMSGetValue("cmi.core.lesson_status");
+      if (status === "not attempted" || !status) lms.api.LMSSetValue("cmi.core.lesson_status", "incomplete");
+      var name = lms.api.LMSGetValue("cmi.core.student_name");
+      if (name && st && !st.name) st.name = name.split(",").reverse().join(" ").trim();
+    },
+    message: function(event) {
+      return {type: "slidercrank-exercise", event: event, exercise: ex.title || "", variant: ex.sets.length > 1 ? st.variant + 1 : 0,
+              values: ex.sets[st.variant], answers: st.answers.slice(), right: st.ok.slice(), tries: st.tries.slice(),
+              score: score(st.ok), completion: event === "handin" ? "completed" : "incomplete",
+              receipt: event === "handin" ? st.receipt : undefined};
+    },
+    post: function(event) {
+      if (framed) window.parent.postMessage(lms.message(event), "*");
+    },
+    finish: function() {
+      var api = lms.api;
+      if (!api) return;
+      lms.api = null;
+      var set = function(k, v) { api.LMSSetValue(k, String(v)); };
+      var s = score(st.ok);
+      set("cmi.core.score.raw", s);
+      set("cmi.core.score.min", 0);
+      set("cmi.core.score.max", 100);
+      var time = st.handedIn.toISOString().slice(11, 19);
+      ex.q.forEach(function(q, i) {
+        var at = "cmi.interactions." + i + ".";
+        set(at + "id", "q" + (i + 1) + "-" + q.k + "-" + q.n);
+        set(at + "type", "numeric");
+        set(at + "student_response", (st.answers[i] || "").trim().replace(",", "."));
+        set(at + "correct_responses.0.pattern", st.expected[i].text);
+        set(at + "result", st.ok[i] ? "correct" : "wrong");
+        set(at + "weighting", 1);
+        set(at + "time", time);
+      });
+      set("cmi.core.lesson_status", typeof ex.pass === "number" ? (s >= ex.pass ? "passed" : "failed") : "completed");
+      api.LMSCommit("");
+      api.LMSFinish("");
+    },
+  };
+
+  window.addEventListener("pagehide", function() {
+    if (!lms.api) return;
+    lms.api.LMSCommit("");
+    lms.api.LMSFinish("");
+    lms.api = null;
+  });
+  window.addEventListener("afterprint", function() {
+    printingReceipt = false;
+    var head = $("ex-page-head");
+    if (head) head.remove();
+  });
+
+  // What a frame around the page takes away, said instead of failing.
+  function frameNote() {
+    if (!framed) return;
+    var lost = [];
+    if (!document.fullscreenEnabled) lost.push(word("frame-fullscreen"));
+    var policy = document.featurePolicy;
+    if (policy && policy.allowsFeature && !policy.allowsFeature("clipboard-write")) lost.push(word("frame-clipboard"));
+    if (window.origin === "null") lost.push(word("frame-sandbox"));
+    if (!lost.length) return;
+    $("side").prepend(el("p", {"class": "ex-note", id: "frame-note"}, [word("frame-lost", {what: lost.join("; ")}) + " ",
+      el("a", {href: location.href, target: "_blank", rel: "noopener", text: location.href.replace(/[?#].*$/, "")})]));
+  }
+
+  // --- The teacher's form.
+  var EXAMPLE = ["1", "2", "0.2", "0.5", "-0.2", "1.5", "0.1", "2", "1.5", "0.02"];
+  var form = null;  // its inputs
+  var made = null;  // the exercise of the last link made
+
+  function openForm() {
+    var d = $("exercise-form");
+    if (!form) drawForm();
+    d.open = true;
+    setTimeout(function() {
+      d.scrollIntoView({block: "start"});
+      form.title.focus({preventScroll: true});
+    }, 0);
+  }
+
+  function drawForm() {
+    var body = $("exercise-form-body"), names = page.names(), base = page.confirmed() || EXAMPLE;
+    form = {values: [], from: [], to: [], questions: []};
+    var grid = el("div", {"class": "ex-grid", role: "group", "aria-label": word("ex-values")},
+                  [el("span"), el("span", {text: word("ex-values")}), el("span", {text: word("f-from")}), el("span", {text: word("f-to")})]);
+    names.forEach(function(n, i) {
+      var v = field(n, {value: base[i], attrs: {size: 8}});
+      var from = el("input", {size: 6, "aria-label": n + " " + word("f-from")});
+      var to = el("input", {size: 6, "aria-label": n + " " + word("f-to")});
+      form.values.push(v[1]);
+      form.from.push(from);
+      form.to.push(to);
+      grid.append(v[0], v[1], from, to);
+    });
+    var title = field(word("f-title"), {attrs: {size: 40}});
+    var text = field(word("f-text"), {rows: 2, attrs: {rows: 3, cols: 40}});
+    form.title = title[1];
+    form.text = text[1];
+    form.list = el("ol", {"class": "ex-questions"});
+    var tolKind = field(word("f-tolerance"), {options: [["abs", word("f-tol-abs")], ["rel", word("f-tol-rel")]]});
+    var tolValue = el("input", {size: 6, value: "0.01", "aria-label": word("f-tolerance")});
+    var hide = el("input", {type: "checkbox", id: "ex-f-hide", checked: true});
+    var pass = field(word("f-pass"), {value: "50", attrs: {size: 4, inputmode: "numeric"}});
+    var variants = field(word("f-variants"), {attrs: {rows: 4, cols: 50}, rows: true});
+    var count = field(word("f-count"), {value: "5", attrs: {size: 4, inputmode: "numeric"}});
+    Object.assign(form, {tolKind: tolKind[1], tolValue: tolValue, hide: hide, pass: pass[1], variants: variants[1], count: count[1]});
+    form.out = el("div", {id: "ex-made", "aria-live": "polite"});
+    var receipts = field(word("f-receipts-paste"), {rows: true, attrs: {rows: 5, cols: 50}});
+    form.receipts = receipts[1];
+    form.table = el("div", {id: "ex-class", "aria-live": "polite"});
+    body.replaceChildren(
+      grid, el("div", {"class": "ex-row"}, title), el("div", {"class": "ex-row"}, text),
+      el("h3", {text: word("f-questions")}), form.list, button(word("f-add"), function() { addQuestion(); }),
+      el("div", {"class": "ex-row"}, [tolKind[0], tolKind[1], tolValue]),
+      el("div", {"class": "ex-row"}, [hide, el("label", {"for": "ex-f-hide", text: word("f-hide")})]),
+      el("div", {"class": "ex-row"}, pass),
+      el("div", {"class": "ex-row ex-column"}, variants),
+      el("div", {"class": "ex-row"}, count.concat([button(word("f-generate"), generate)])),
+      el("div", {"class": "ex-row"}, [button(word("f-make-link"), makeLink, {"class": "ex-main"})]), form.out,
+      el("h3", {text: word("f-receipts")}), el("div", {"class": "ex-row ex-column"}, receipts),
+      button(word("f-receipts"), checkReceipts), form.table);
+    addQuestion({k: "at", n: "Vb", t: "0.5"});
+    addQuestion({k: "max", n: "Wm"});
+  }
+
+  function addQuestion(q) {
+    q = q || {k: "at", n: "Vm", t: ""};
+    withTools(function(tools) {
+      var labels = tools.printoutLabels().filter(function(n) { return n !== "t"; });
+      var kind = field(word("f-kind"), {options: KINDS.map(function(k) { return [k, wordIn(lang(), "q-" + k, {n: "…", t: "…"})]; }), value: q.k});
+      var quantity = field(word("f-quantity"), {options: labels.map(function(n) { return [n, n]; }), value: q.n});
+      var time = field(word("f-time"), {value: q.t || "", attrs: {size: 6, inputmode: "decimal"}});
+      var row = {kind: kind[1], n: quantity[1], t: time[1]};
+      kind[0].className = quantity[0].className = "offscreen";  // the row reads as its question
+      var li = el("li", {"class": "ex-question"}, kind.concat(quantity, time));
+      var remove = button("✕", function() {
+        form.questions.splice(form.questions.indexOf(row), 1);
+        li.remove();
+      }, {"aria-label": word("f-remove", {n: form.questions.length + 1})});
+      li.appendChild(remove);
+      var timeShown = function() { time[0].hidden = time[1].hidden = kind[1].value !== "at"; };
+      kind[1].addEventListener("change", timeShown);
+      timeShown();
+      form.questions.push(row);
+      form.list.appendChild(li);
+    });
+  }
+
+  // The form's exercise, or {why}.
+  function formExercise(tools) {
+    var values = form.values.map(function(i) { return i.value.trim(); });
+    var q = form.questions.map(function(r) {
+      return r.kind.value === "at" ? {k: "at", n: r.n.value, t: r.t.value.trim()} : {k: r.kind.value, n: r.n.value};
+    });
+    if (!q.length) return {why: word("f-no-questions")};
+    var sets = [];
+    var lines = form.variants.value.split("\n").map(function(l) { return l.trim(); }).filter(Boolean);
+    for (var i = 0; i < lines.length; ++i) {
+      var set = lines[i].split(/\s*,\s*|\s*;\s*|\s+/);
+      if (set.length !== 10) return {why: word("f-variant-line", {n: i + 1}) + ": " + word("f-ten", {n: set.length})};
+      sets.push(set);
+    }
+    var tol = {k: form.tolKind.value, v: readNumber(tools, form.tolValue.value)};
+    if (!(tol.v > 0) || tol.k === "abs" && tol.v < 0.005) return {why: word("f-bad-tolerance")};
+    var pass = form.pass.value.trim();
+    var x = {title: form.title.value.trim(), text: form.text.value.trim(), q: q, tol: tol, hide: form.hide.checked,
+             sets: sets.length ? sets : [values]};
+    if (pass !== "") x.pass = Math.min(100, Math.max(0, readNumber(tools, pass) || 0));
+    return x;
+  }
+
+  // Every set of an exercise checked by its report: the expected answers of
+  // each, or {why} for the first that fails.
+  function checkExercise(x) {
+    var all = [];
+    return x.sets.reduce(function(chain, set, i) {
+      return chain.then(function(stop) {
+        if (stop) return stop;
+        return expectAll(x, set).then(function(r) {
+          if (r.why) return {why: (x.sets.length > 1 ? word("f-variant-line", {n: i + 1}) : word("f-values")) + ": " + r.why};
+          all.push(r);
+        });
+      });
+    }, Promise.resolve(null)).then(function(stop) { return stop || all; });
+  }
+
+  function makeLink() {
+    form.out.replaceChildren(el("p", {text: word("ex-checking")}));
+    withTools(function(tools) {
+      var x = formExercise(tools);
+      return x.why ? x : checkExercise(x).then(function(all) { return all.why ? all : {x: x, all: all}; });
+    }).then(function(r) {
+      var x = r.x, all = r.all;
+      if (r.why) {
+        form.out.replaceChildren(el("p", {"class": "ex-broken", role: "alert", text: r.why}));
+        return;
+      }
+      made = x;
+      var link = location.href.replace(/[?#].*$/, "") + "#" + X.encode(x);
+      var input = el("input", {id: "ex-link", readOnly: true, value: link, size: 50});
+      var table = el("table", {"class": "ex-expected"}, [el("caption", {text: word("f-expected")}),
+        el("tr", {}, [el("th", {text: word("r-variant")})].concat(x.q.map(function(q, i) { return el("th", {text: (i + 1) + ". " + questionText(q)}); })))]
+        .concat(all.map(function(r, v) {
+          return el("tr", {}, [el("td", {text: String(v + 1)})].concat(r.expected.map(function(e) { return el("td", {text: e.text}); })));
+        })));
+      form.out.replaceChildren(el("label", {"for": "ex-link", text: word("f-link")}), input,
+        el("div", {"class": "ex-row"}, [button(word("ex-copy"), function() { copy(input); }),
+                                        el("a", {href: link, target: "_blank", rel: "noopener", text: word("f-open")}),
+                                        button(word("f-lms"), function() { downloadPackage(x); })]),
+        qr(link), table);
+    });
+  }
+
+  // The QR code of a text as SVG, by the bundled lean-qr; null without it.
+  function qr(text) {
+    if (!window.leanQr) return null;
+    var code;
+    try {
+      code = window.leanQr.generate(text);
+    } catch (e) {
+      return el("p", {text: word("f-qr-none")});
+    }
+    var d = "";
+    for (var y = 0; y < code.size; ++y) for (var x = 0; x < code.size; ++x) if (code.get(x, y)) d += "M" + x + " " + y + "h1v1h-1z";
+    var svg = document.createElementNS("http://www.w3.org/2000/svg", "svg");
+    var n = code.size + 8;
+    svg.setAttribute("viewBox", "-4 -4 " + n + " " + n);
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", word("f-qr"));
+    svg.setAttribute("class", "ex-qr");
+    svg.innerHTML = '<rect x="-4" y="-4" width="' + n + '" height="' + n + '" fill="#fff"/><path fill="#000" d="' + d + '"/>';
+    return svg;
+  }
+
+  function downloadPackage(x) {
+    fetch("slidercrank.html").then(function(r) {
+      if (!r.ok) throw new Error("slidercrank.html: HTTP " + r.status);
+      return r.text();
+    }).then(function(html) {
+      page.download("slidercrank-scorm.zip", X.scormPackage(html, x), "application/zip");
+    }).catch(function(e) { form.out.appendChild(el("p", {"class": "ex-broken", text: word("f-lms-failed", {why: e.message})})); });
+  }
+
+  // Variants from the ranges: each value drawn between its from and to and
+  // rounded to the printed digits, each set kept only if its report runs.
+  function generate() {
+    withTools(function(tools) { generateWith(tools); });
+  }
+  function generateWith(tools) {
+    var ranges = form.values.map(function(v, i) {
+      var a = readNumber(tools, form.from[i].value), b = readNumber(tools, form.to[i].value);
+      return a !== null && b !== null ? [a, b] : null;
+    });
+    var say = function(text) { form.out.replaceChildren(el("p", {role: "status", text: text})); };
+    if (!ranges.some(Boolean)) {
+      say(word("f-no-range"));
+      return;
+    }
+    var want = Math.max(1, Math.min(100, Math.round(readNumber(tools, form.count.value) || 1)));
+    var sets = [], tries = 0;
+    var x = formExercise(tools);
+    var next = function() {
+      if (sets.length >= want || tries >= 4 * want) {
+        form.variants.value = sets.map(function(s) { return s.join(","); }).join("\n");
+        say(sets.length < want ? word("f-generated-short", {n: sets.length}) : word("f-generated", {n: sets.length}));
+        return;
+      }
+      ++tries;
+      var set = form.values.map(function(v, i) {
+        var r = ranges[i];
+        return r ? String(Number((r[0] + Math.random() * (r[1] - r[0])).toFixed(2))) : v.value.trim();
+      });
+      var key = set.join(",");
+      if (sets.some(function(s) { return s.join(",") === key; })) return next();
+      (x.why ? computeSet(set) : expectAll(x, set)).then(function(r) {
+        if (!r.why) sets.push(set);
+        next();
+      });
+    };
+    say(word("ex-checking"));
+    next();
+  }
+
+  // --- The class table: receipts checked again.
+  function checkReceipts() {
+    var text = form.receipts.value.replace(/\r/g, "");
+    var found = [], start = 0, re = /^Code: (\S+)\s*$/gm, m;
+    var heads = scLanguages.map(function(code) { return wordIn(code, "r-head"); });
+    while ((m = re.exec(text))) {
+      var part = text.slice(start, m.index);
+      var at = Math.max.apply(null, heads.map(function(h) { return part.lastIndexOf(h); }));
+      found.push({text: part.slice(Math.max(0, at)).trim(), code: m[1]});
+      start = re.lastIndex;
+    }
+    if (!found.length) {
+      form.table.replaceChildren(el("p", {text: word("f-receipts-none")}));
+      return;
+    }
+    Promise.all(found.map(recheck)).then(function(rows) {
+      var n = Math.max.apply(null, rows.map(function(r) { return r.data ? r.data.q.length : 0; }));
+      var head = [word("r-name"), word("r-variant"), word("r-score")];
+      for (var i = 1; i <= n; ++i) head.push(String(i));
+      head.push(word("r-tries"), word("r-time"), word("r-check"));
+      form.table.replaceChildren(el("p", {"class": "ex-note", text: word("f-receipts-note")}),
+        el("table", {"class": "ex-class"}, [el("tr", {}, head.map(function(h) { return el("th", {text: h}); }))].concat(rows.map(function(r) {
+          var d = r.data || {q: [], tries: []}, cells = [d.name || "?", d.variant ? String(d.variant) : "–", r.score === undefined ? "–" : String(r.score)];
+          for (var i = 0; i < n; ++i) cells.push(i < d.q.length && r.ok ? (r.ok[i] ? "✓ " : "✗ ") + d.answers[i] : "");
+          cells.push(String((d.tries || []).reduce(function(a, b) { return a + b; }, 0)), d.at ? timeText(d.at) : "",
+                     r.flags.length ? r.flags.join("; ") : word("r-ok"));
+          return el("tr", {"class": r.flags.length ? "flagged" : ""}, cells.map(function(c) { return el("td", {text: c}); }));
+        }))));
+    });
+  }
+  // One receipt: its verdicts and score computed again from its values and
+  // answers, and what in it does not hold.
+  function recheck(found) {
+    var d = X.decode(found.code);
+    if (!d || !Array.isArray(d.set) || !Array.isArray(d.answers) || !Array.isArray(d.names)) {
+      return Promise.resolve({flags: [word("r-bad-code")]});
+    }
+    var flags = [];
+    try {
+      if (!d.q.every(function(q) { return KINDS.indexOf(q.k) >= 0; })) throw new Error("kinds");
+      var lines = function(all) { return all.map(function(l) { return l.trim(); }).join("\n"); };
+      if (lines(receiptLines(d, d.lang)) !== lines(found.text.split("\n"))) {
+        flags.push(word("r-text-changed"));
+      }
+    } catch (e) {
+      return Promise.resolve({flags: [word("r-bad-code")]});
+    }
+    var mine = made;  // the exercise of the link made in this form, if any
+    if (mine) {
+      if (JSON.stringify([mine.q, mine.tol]) !== JSON.stringify([d.q, d.tol])) flags.push(word("r-other-exercise"));
+      else if (JSON.stringify(mine.sets[Math.max(0, d.variant - 1)]) !== JSON.stringify(d.set)) flags.push(word("r-other-values", {n: d.variant || 1}));
+    }
+    return expectAll({q: d.q}, d.set).then(function(r) {
+      if (r.why) return {data: d, flags: flags.concat([word("r-refused", {why: r.why})])};
+      return withTools(function(tools) {
+        var ok = d.q.map(function(q, i) { return judge(tools, d.answers[i], r.expected[i], d.tol); });
+        var expectedTexts = r.expected.map(function(e) { return e.text; });
+        if (JSON.stringify(ok) !== JSON.stringify(d.ok) || score(ok) !== d.score ||
+            JSON.stringify(expectedTexts) !== JSON.stringify(d.expected)) flags.push(word("r-verdicts-changed"));
+        return {data: d, ok: ok, score: score(ok), flags: flags};
+      });
+    });
+  }
+
+  // --- The page's side.
+  window.scExercise = {
+    // hooks: say(key, params) (a message in the page's words), relink() (the
+    // address anew), names() (the ten values' names), confirmed() (the last
+    // confirmed texts or null), refused(check) (checkValues's refusal in
+    // words), download(name, bytes, type).
+    attach: function(hooks) {
+      page = hooks;
+      [].forEach.call(document.querySelectorAll(".make-exercise"), function(b) { b.addEventListener("click", openForm); });
+      $("exercise-form").addEventListener("toggle", function() { if ($("exercise-form").open && !form) drawForm(); });
+      scLanguage.onChange(function() { if (st && st.expected) drawStudent(); });
+      frameNote();
+      var meta = document.querySelector('meta[name="sc-exercise"]');
+      return meta ? meta.content : null;
+    },
+    open: open,
+    printView: printView,
+  };
+})();
