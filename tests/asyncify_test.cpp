@@ -191,7 +191,7 @@ const std::set<std::string> kNoProgramCode = {
     // The printout's reader and plot specification, for the page's panel and
     // plots: its library links no display at all (the link check of
     // sc_printout_core), nor do the page's units around it.
-    "PrintoutReader::*", "TickLabel*", "HexColour*", "(anonymous namespace)::Plotter::*",
+    "PrintoutReader::*", "HexColour*", "(anonymous namespace)::Plotter::*",
     "(anonymous namespace)::ReportPlots::*", "(anonymous namespace)::Grouper::*", "ReadWholePrinterFile*",
     "(anonymous namespace)::AppendTicks*", "(anonymous namespace)::LegendDone*",
 };
