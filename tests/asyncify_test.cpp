@@ -157,6 +157,32 @@ const std::map<std::string, std::function<void()>> kCases = {
        FloodFill(150, 150, 15);
      }},
     {"PutPixel*", [] { PutPixel(1, 1, 14); }},
+    {"WillDraw*", [] { WillDraw(10, 10, 300, 200); }},
+    // The overlay's kept layer: the key drawn onto it, a path's dot.
+    {"BeginKeptDrawing*",
+     [] {
+       OpenKeptLayer();
+       BeginKeptDrawing();
+       Line(0, 0, 100, 100);
+       EndKeptDrawing(0, 0, 100, 100);
+       CloseKeptLayer();
+     }},
+    {"EndKeptDrawing*",
+     [] {
+       OpenKeptLayer();
+       BeginKeptDrawing();
+       EndKeptDrawing(0, 0, 639, 349);
+       CloseKeptLayer();
+     }},
+    {"PutKeptPixel*",
+     [] {
+       OpenKeptLayer();
+       for (int i = 0; i < 10; ++i) {
+         gDisplay->now += 20;  // a refresh has come due
+         PutKeptPixel(i, i, 12);
+       }
+       CloseKeptLayer();
+     }},
     // The text mirror: text written and drawn, then said, shown and asked for.
     {"Mirror*", MirrorAtWork},
     {"(anonymous namespace)::Mirror*", MirrorAtWork},

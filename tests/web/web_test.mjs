@@ -808,43 +808,6 @@ async function offline() {
   await page.close();
 }
 
-// A link whose run never ends and whose overlay looks over the whole run
-// first: the page still answers within a second once the values are
-// confirmed, and its Stop ends the run at once.
-async function endlessLink() {
-  const {page} = await openPage(browser, `${url}#v=1,2,0.2,0.5,-0.2,1.5,0.1,0,1e38,0.1&vectors=both`,
-                                {viewport: {width: 1024, height: 700}});
-  await titleShown(page);
-  await page.evaluate(() => {
-    window.longest = 0;
-    new PerformanceObserver((l) => l.getEntries().forEach((e) => { window.longest = Math.max(window.longest, e.duration); }))
-      .observe({type: "longtask"});
-    let status = null;  // the moment the page learns the end
-    Object.defineProperty(window.slidercrank, "status", {
-      get: () => status, set: (v) => { status = v; window.endedAt = performance.now(); },
-    });
-  });
-  await page.keyboard.press("Enter");
-  await sleep(3500);  // the link's values typed, the confirmation asked
-  await page.keyboard.press("Enter");
-  await sleep(1500);
-  const asked = Date.now();
-  await page.evaluate(() => 1);
-  const answer = Date.now() - asked;
-  await page.click("#keys-toggle");
-  const ms = await page.evaluate(() => new Promise((resolve) => {
-    const at = performance.now();
-    document.querySelector('#keypad button[data-key="Break"]').click();
-    const wait = () => (window.endedAt !== undefined ? resolve(window.endedAt - at) : setTimeout(wait, 5));
-    wait();
-  }));
-  const longest = await page.evaluate(() => window.longest);
-  check(answer < 1000 && longest < 1000, `endless link: the page answers (${answer} ms; longest task ${longest.toFixed(0)} ms)`);
-  check(await page.evaluate(() => window.slidercrank.status) === 255 && ms < 1000,
-        `endless link: Stop ends the run (${ms.toFixed(0)} ms after the click, status 255)`);
-  await page.close();
-}
-
 // A new build is seen: a page served from files a day old (which a browser
 // may keep without asking the server again), then the files updated to a
 // new build: a new visit shows the new build, and the page still open is
@@ -901,6 +864,95 @@ async function paced() {
   const took = Date.now() - start, want = Number(args["paced-ms"]);
   check(took >= 0.9 * want && took <= want + 2500, `paced: the animation at 4 frames/s takes ${took} ms (${want} ms headless)`);
   await page.close();
+}
+
+// The overlay over a run that never shows a frame (E = 0 to t = 10^38),
+// from a link: the page answers at once while the overlay looks over the
+// run, and the Stop key ends it.
+async function overlayStopped() {
+  const link = "#v=1,2,0.2,0.5,-0.2,1.5,0.1,0,1e38,0.1&vectors=both";
+  const {page} = await openPage(browser, url + link, {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true});
+  await titleShown(page, "overlay stop: the title is shown");
+  await page.keyboard.press("Enter");  // the title waits for it; the link types the rest
+  await sleep(3500);
+  await page.keyboard.press("Enter");
+  await sleep(1000);
+  // The page's own timers and the test's calls are answered within a second.
+  let slowest = 0;
+  for (let i = 0; i < 10; ++i) {
+    const start = Date.now();
+    const late = await page.evaluate(() => new Promise((r) => {
+      const asked = performance.now();
+      setTimeout(() => r(performance.now() - asked), 0);
+    }));
+    slowest = Math.max(slowest, late, Date.now() - start);
+    await sleep(100);
+  }
+  check(await page.evaluate(() => window.slidercrank.status === null), "overlay stop: the run goes on");
+  check(slowest < 1000, `overlay stop: the page answers while the overlay looks over the run (slowest ${slowest.toFixed(0)} ms)`);
+  const took = await page.evaluate(() => new Promise((r) => {
+    const asked = performance.now();
+    document.querySelector('#keypad button[data-key="Break"]').click();
+    const poll = () => (window.slidercrank.status !== null ? r(performance.now() - asked) : setTimeout(poll, 1));
+    poll();
+  }));
+  check(await page.evaluate(() => window.slidercrank.status) === 255, "overlay stop: the Stop key ends the run with 255");
+  check(took < 1000, `overlay stop: ended ${took.toFixed(0)} ms after the Stop key`);
+  await page.close();
+}
+
+// Pause, Step and Resume hold the animation, show one more frame and let it
+// go on: the pictures shown are those of the same run not held, its end and
+// printout too. At 4 frames a second, each picture recorded as it is shown.
+async function held() {
+  const pictures = async (hold) => {
+    const {page} = await openPage(browser, url + `#v=${values.join(",")}&pace=4`);
+    await titleShown(page, "held: the title is shown");
+    await page.keyboard.press("Enter");
+    await sleep(3500);
+    await page.evaluate(() => {
+      const context = document.getElementById("screen").getContext("2d");
+      window.pictures = [];
+      let last = -1;
+      const poll = () => {
+        const d = new Uint32Array(context.getImageData(0, 0, 640, 350).data.buffer);
+        let h = 2166136261;
+        for (let i = 0; i < d.length; ++i) h = Math.imul(h ^ d[i], 16777619) >>> 0;
+        if (h !== last) window.pictures.push(h), last = h;
+        if (window.slidercrank.status === null) requestAnimationFrame(poll);
+      };
+      poll();
+    });
+    await page.keyboard.press("Enter");
+    const count = () => page.evaluate(() => window.pictures.length);
+    if (hold) {
+      await sleep(1200);
+      await page.click("#hold");
+      await sleep(300);
+      const holding = await count();
+      await sleep(1000);
+      check(await count() === holding, "held: Pause holds the picture");
+      await page.click("#step");
+      await waitFor("held: Step shows one more picture", 5, async () => (await count()) > holding);
+      await sleep(1000);
+      check(await count() === holding + 1, "held: after Step the picture is held again");
+      await page.click("#resume");
+    }
+    await waitFor("held: the print question", 30, async () => equalsQuestion(await canvasPixels(page)) === 0);
+    await page.keyboard.press("Enter");
+    await printed(page, expected.length, "held: the printout is complete");
+    await page.keyboard.press("Escape");
+    await ended(page);
+    const shown = await page.evaluate(() => window.pictures);
+    const status = await page.evaluate(() => window.slidercrank.status), printout = await printoutBytes(page);
+    await page.close();
+    return {shown, status, printout};
+  };
+  const [free, heldRun] = await Promise.all([pictures(false), pictures(true)]);
+  check(heldRun.shown.length > 3 && heldRun.shown.join() === free.shown.join(),
+        `held: the pictures shown are those of the run not held (${heldRun.shown.length} and ${free.shown.length})`);
+  check(heldRun.status === 1 && free.status === 1, "held: both runs end with status 1");
+  check(heldRun.printout.equals(expected) && free.printout.equals(expected), "held: both printouts are the headless run's");
 }
 
 // Ends that the page explains: the stop key at the title (255); an overflow
@@ -1281,8 +1333,8 @@ try {
     dialogWaitsEmpty, startServer, decode, axeClean, atPrintQuestion: async (page) => equalsQuestion(await canvasPixels(page)) === 0,
     values, web: args.web, printout: args.printout, longPrintout: args["long-printout"], shots: args.shots});
   await Promise.all([wholePass, malformedNumber, phonePass, linkPass, russianPass, malformedLink, checkedLinks, longPrintout,
-                     endlessLink, fromDisk, offline, updatedBuild, faults, paced, mirror, phoneLoad, keyboard, phoneLandscape,
-                     phoneFullScreen, zoom200, laptopKeysEnd, classroom, lessMotion, exercises]
+                     fromDisk, offline, updatedBuild, faults, paced, mirror, phoneLoad, keyboard, phoneLandscape,
+                     phoneFullScreen, zoom200, laptopKeysEnd, classroom, lessMotion, exercises, overlayStopped, held]
     .filter((test) => !process.env.WEB_TEST_ONLY || process.env.WEB_TEST_ONLY.split(",").includes(test.name)).map(guarded));
 } finally {
   await browser.close();
