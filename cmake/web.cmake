@@ -86,8 +86,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REM
 # browser's TextDecoder alone.
 set(SC_WEB_EXPORTS main sc_page_keys sc_page_break sc_page_key_down sc_page_confirmed_values sc_page_set_pace
   sc_page_set_overlay sc_page_hold sc_page_read_values sc_page_texts sc_page_set_language sc_check_values sc_parse_real
-  sc_check_setting sc_report sc_report_blocks sc_printout_update sc_printout_labels
-  sc_printout_groups)
+  sc_check_setting sc_report sc_report_blocks sc_printout_update sc_printout_labels sc_printout_groups
+  sc_plot_spec)
 list(TRANSFORM SC_WEB_EXPORTS PREPEND _)
 list(JOIN SC_WEB_EXPORTS "," SC_WEB_EXPORTS)
 set(SC_WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/web/printer_file.js ${CMAKE_SOURCE_DIR}/web/browser_display.js)
@@ -119,8 +119,9 @@ set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_
 # the markup names them), the markup without its indentation, the manifest
 # without its blanks, the page's words as one script of each language
 # (words-CODE.js, of the languages of web/words.js), and the QR code library
-# from npm; slidercrank.html inlines them with the program, and the figure of
-# what a browser downloads is printed.
+# from npm (index.html and sw.js into unstamped/, from where bundle.mjs writes
+# them stamped with the build); slidercrank.html inlines them with the
+# program, and the figure of what a browser downloads is printed.
 find_program(SC_NODE NAMES node nodejs REQUIRED)
 set(SC_PAGE_SCRIPTS language.js module.js page.js plots.js sw.js exercise.js exercise_link.js)
 set(SC_PAGE_FILES index.html page.css exercise.css manifest.webmanifest)
@@ -139,14 +140,23 @@ add_custom_command(OUTPUT ${words_outputs}
   COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs words ${CMAKE_BINARY_DIR}
   DEPENDS ${SC_PAGE_WORDS} ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json VERBATIM)
 list(APPEND page_outputs ${words_outputs})
+function(sc_page_output f var)
+  if(f STREQUAL "index.html" OR f STREQUAL "sw.js")
+    set(${var} ${CMAKE_BINARY_DIR}/unstamped/${f} PARENT_SCOPE)
+  else()
+    set(${var} ${CMAKE_BINARY_DIR}/${f} PARENT_SCOPE)
+  endif()
+endfunction()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/unstamped)
 foreach(f ${SC_PAGE_SCRIPTS})
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
-    COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs script ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
+  sc_page_output(${f} out)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs script ${CMAKE_SOURCE_DIR}/web/${f} ${out}
             ${PROJECT_VERSION}
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json
             ${SC_PAGE_WORDS}
     VERBATIM)
-  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
+  list(APPEND page_outputs ${out})
 endforeach()
 foreach(f ${SC_PAGE_FILES})
   if(f MATCHES "\\.css$")
@@ -154,11 +164,12 @@ foreach(f ${SC_PAGE_FILES})
   else()
     set(served ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --page)
   endif()
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
-    COMMAND ${served} ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f}
+  sc_page_output(${f} out)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${served} ${CMAKE_SOURCE_DIR}/web/${f} ${out}
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_SOURCE_DIR}/web/page_build.mjs
             ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json ${SC_PAGE_WORDS} VERBATIM)
-  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${f})
+  list(APPEND page_outputs ${out})
 endforeach()
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qr.js
   COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs qr ${CMAKE_BINARY_DIR}/qr.js
@@ -183,9 +194,9 @@ foreach(name icon-192.png icon-512.png icon-maskable.png)
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${served})
 endforeach()
 add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html
+  OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js
   COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_SOURCE_DIR}/web/words_table.mjs ${page_outputs} slidercrank
   COMMENT "Writing slidercrank.html"
   VERBATIM)
 # The SCORM 1.2 package of the page in one file, with an example exercise

@@ -1,11 +1,13 @@
-// Writes build-web/slidercrank.html, the page in one file (its script,
-// style, icon, the program's script and the WebAssembly inline), which works
-// opened from a folder or sent as an attachment; with --sizes, prints what a
-// browser downloads for the page, raw and gzip-compressed; with --page,
+// Writes build-web/index.html and sw.js, stamped with the build, and
+// build-web/slidercrank.html, the page in one file (its script, style, icon,
+// the program's script and the WebAssembly inline), which works opened from
+// a folder or sent as an attachment; with --sizes, prints what a browser
+// downloads for the page, raw and gzip-compressed; with --page,
 // writes a file of the page as it is served: its markup without its
 // indentation and blank lines, its manifest without blanks (the scripts and
 // styles are minified by page_build.mjs).
 // Usage: node bundle.mjs BUILD_DIR | node bundle.mjs --sizes BUILD_DIR | node bundle.mjs --page SOURCE OUT
+import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -55,15 +57,33 @@ function replaceOnce(html, from, to) {
   return html.slice(0, at) + to + html.slice(at + from.length);
 }
 
+// The build: a digest of everything the page is made of, stamped into
+// index.html (its meta tag, and the address of every file it loads, so that
+// a new build is fetched anew past any cache) and into the service worker
+// (the name of its cache and the files it keeps): "@BUILD@" in them. The
+// served index.html and sw.js wait unstamped in unstamped/.
+function stamp(dir) {
+  const unstamped = (n) => fs.readFileSync(path.join(dir, "unstamped", n), "utf8");
+  const hash = crypto.createHash("sha256");
+  for (const n of [...kProgram, ...kPage, ...kWords])
+    hash.update(n === "index.html" || n === "sw.js" ? unstamped(n) : fs.readFileSync(path.join(dir, n)));
+  const id = hash.digest("hex").slice(0, 12);
+  const html = unstamped("index.html").replaceAll("@BUILD@", id)
+    .replace(/ (src|href)="([\w.-]+\.(?:js|css|webp|webmanifest))"/g, (all, attr, file) => ` ${attr}="${file}?v=${id}"`);
+  fs.writeFileSync(path.join(dir, "index.html"), html);
+  fs.writeFileSync(path.join(dir, "sw.js"), unstamped("sw.js").replaceAll("@BUILD@", id));
+  return {html, v: `?v=${id}`};
+}
+
 function bundle(dir) {
   const read = (n) => fs.readFileSync(path.join(dir, n), "utf8");
-  let html = read("index.html");
+  let {html, v} = stamp(dir);
   const iconUrl = "data:image/webp;base64," + fs.readFileSync(path.join(dir, "icon-192.webp")).toString("base64");
-  html = replaceOnce(html, '<link rel="icon" href="icon-192.webp" type="image/webp">',
+  html = replaceOnce(html, `<link rel="icon" href="icon-192.webp${v}" type="image/webp">`,
                      `<link rel="icon" href="${iconUrl}" type="image/webp">`);
-  html = replaceOnce(html, '<link rel="manifest" href="manifest.webmanifest">\n', "");
+  html = replaceOnce(html, `<link rel="manifest" href="manifest.webmanifest${v}">\n`, "");
   for (const name of ["page.css", "exercise.css"])
-    html = replaceOnce(html, `<link rel="stylesheet" href="${name}">`, `<style>\n${read(name)}</style>`);
+    html = replaceOnce(html, `<link rel="stylesheet" href="${name}${v}">`, `<style>\n${read(name)}</style>`);
   // The words of every language before the script that chooses one, which
   // then finds its words there.
   html = replaceOnce(html, '<script id="sc-language">',
@@ -74,7 +94,7 @@ function bundle(dir) {
   let scripts = `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n`;
   for (const name of ["exercise_link.js", "exercise.js", "language.js", "module.js", "plots.js", "qr.js", "page.js",
                       "slidercrank.js"]) {
-    html = replaceOnce(html, `<script defer src="${name}"></script>\n`, "");
+    html = replaceOnce(html, `<script defer src="${name}${v}"></script>\n`, "");
     scripts += `<script>\n${scriptText(read(name))}</script>\n`;
   }
   html = replaceOnce(html, "</body>", scripts + "</body>");

@@ -38,14 +38,15 @@ var scLanguage = (function() {
   var first = document.documentElement.lang;
   var api = {code: column(first) >= 0 ? first : "en"};
 
-  // The words of a language: already there, or its script, once.
+  // The words of a language: already there, or its script of this build, once.
   var loading = {};
+  var build = document.querySelector('meta[name="slidercrank-build"]');
   function load(code) {
     if (scWords[code]) return Promise.resolve();
     if (!loading[code]) {
       loading[code] = new Promise(function(resolve, reject) {
         var script = document.createElement("script");
-        script.src = "words-" + code + ".js";
+        script.src = "words-" + code + ".js" + (build ? "?v=" + build.content : "");
         script.onload = resolve;
         script.onerror = function() {
           delete loading[code];

@@ -127,6 +127,8 @@ var scWords = {
                        "Opened from a folder, this page cannot load its program (the browser does not let it read slidercrank.wasm from disk). Open slidercrank.html from the same folder instead, which holds everything in one file, or serve the folder with a web server (for example python3 -m http.server in it, then http://localhost:8000/)."],
   "load-failed": ["Программу не удалось загрузить: {why}. Перезагрузите страницу, чтобы попробовать снова.",
                   "The program could not be loaded: {why}. Reload the page to try again."],
+  "new-build-ready": ["Готова новая версия этой страницы: перезагрузите страницу, чтобы перейти на неё (сначала сохраните распечатку: после перезагрузки принтер пуст).",
+                      "A new version of this page is ready: reload the page to use it (download the printout first: a reload starts with an empty printer)."],
 
   // --- The end of a run.
   "end-1": ["Программа завершена: Esc на вопросе <q data-text=\"work-again\"></q>.",

@@ -68,11 +68,15 @@ headless() {
   set -e
 }
 
-# A whole pass: Enter at the title, the ten values, Enter at the confirmation
-# and at the print question, Esc at the final question.
-keys=$'\r'
-for v in "${values[@]}"; do keys+="$v"$'\r'; done
-keys+=$'\r\r\x1b'
+# The keys of a whole pass of the values given: Enter at the title, the ten
+# values, Enter at the confirmation and at the print question, Esc at the
+# final question.
+pass_keys() {
+  local k=$'\r'
+  for v in "$@"; do k+="$v"$'\r'; done
+  printf '%s' "$k"$'\r\r\x1b'
+}
+keys=$(pass_keys "${values[@]}")
 headless "$work/pass" "$keys"
 [ "$(cat "$work/pass/status")" = 1 ] || fail "headless pass ended with $(cat "$work/pass/status")"
 shots=("$work/pass/shots/"*.png)
@@ -100,11 +104,13 @@ paced_ms=$(awk '$2 == "graph" && $3 == "open" && ++n == 2 { open = $1 }
 
 # The guide's example: a longer motion and report.
 long=(1 2 0.2 0.5 -0.2 1.5 0.1 2 1.5 0.02)
-keys=$'\r'
-for v in "${long[@]}"; do keys+="$v"$'\r'; done
-keys+=$'\r\r\x1b'
-headless "$work/long" "$keys"
+headless "$work/long" "$(pass_keys "${long[@]}")"
 [ "$(cat "$work/long/status")" = 1 ] || fail "headless run of the long example ended with $(cat "$work/long/status")"
+
+# A printout of 10^4 blocks.
+huge=(0.1 2 0.2 0.5 -0.2 1 0.0000001 0.0001 1000 0.1)
+headless "$work/huge" "$(pass_keys "${huge[@]}")"
+[ "$(cat "$work/huge/status")" = 1 ] || fail "headless run of 10^4 blocks ended with $(cat "$work/huge/status")"
 
 # A malformed first value.
 headless "$work/fault" $'\r1,5\r'
@@ -141,6 +147,7 @@ node web_test.mjs --web "$web" --fonts "$web/generated/font8x14.cpp" \
   --values "${values[*]}" --printout "$work/pass/lpt" --question "$work/question.rgb" \
   --printout-ru "$work/pass-ru/lpt" --question-ru "$work/question-ru.rgb" \
   --long-values "${long[*]}" --long-printout "$work/long/lpt" \
+  --huge-values "${huge[*]}" --huge-printout "$work/huge/lpt" \
   --overlay-question "$work/overlay.rgb" --paced-ms "$paced_ms" \
   --dialog "$work/fault/shots/$dialog" --typed '1,5' --verdicts "$verdicts" ${WEB_TEST_SHOTS:+--shots "$WEB_TEST_SHOTS"}
 [ ${#over[@]} -eq 0 ] || fail "$(IFS=';'; echo "${over[*]}")"
