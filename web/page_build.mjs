@@ -24,19 +24,24 @@ const [mode, ...args] = process.argv.slice(2);
 // anyway); a function expression that uses no `this` becomes an arrow (no
 // script constructs one with `new`), a method written as a function a
 // method, the built-ins taken as the standard ones (no script replaces
-// them), a function's vars declared once at its top; `preamble` is kept as
-// its first line.
-async function minified(text, preamble) {
+// them), a function's vars declared once at its top, and no parentheses
+// around a function given as an argument (a hint to compile it at once, which
+// the page does not need); `preamble` is kept as its first line. With
+// `toplevel`, its top-level names are renamed too (a script whose global
+// scope no other script shares: the service worker).
+async function minified(text, preamble, toplevel = false) {
   const {minify} = require("terser");
   const compress = {passes: 2, unsafe: true, unsafe_arrows: true, unsafe_methods: true, hoist_vars: true};
-  const {code} = await minify(text, {ecma: 2020, compress, mangle: true, format: {comments: false, preamble}});
+  const format = {comments: false, wrap_func_args: false, preamble};
+  const {code} = await minify(text, {ecma: 2020, compress, mangle: true, format, toplevel});
   return code + "\n";
 }
 
 if (mode === "script") {
   const [source, out, version] = args;
   const text = fs.readFileSync(source, "utf8").replaceAll("@PROJECT_VERSION@", version);
-  fs.writeFileSync(out, await minified(text.replaceAll("@LANGUAGES@", readWords().languages.join(" "))));
+  fs.writeFileSync(out, await minified(text.replaceAll("@LANGUAGES@", readWords().languages.join(" ")), undefined,
+                                       path.basename(source) === "sw.js"));
 } else if (mode === "words") {
   const table = readWords();
   for (const code of table.languages) {
@@ -59,7 +64,7 @@ if (mode === "script") {
   const names = exports[1].split(",").map((e) => e.trim().split(/\s+as\s+/)).map(([local, name]) => `${name}: ${local}`);
   fs.writeFileSync(args[0], await minified(`(function() {\n${source.slice(0, exports.index)}\n` +
                                            `window.leanQr = {${names.join(", ")}};\n})();\n`,
-                                           `// lean-qr ${version} (MIT), its nano build from npm, as window.leanQr`));
+                                           `// lean-qr ${version} (MIT), nano build`));
 } else if (mode === "scorm") {
   const [out, exerciseFile] = args;
   const link = require(path.join(here, "exercise_link.js"));

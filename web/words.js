@@ -2,7 +2,10 @@
 // say: one entry per text, one column per language, in the order of the
 // program's texts table (src/texts/text_table.h): Russian, English. The
 // program's screens have their texts there; the page quotes them from the
-// module (<q data-text="KEY">), never from here.
+// module (<q data-text="KEY">), never from here. The build
+// (web/words_table.mjs) writes them, with the exercise's words of
+// web/exercise_words.js, as one script per language, words-CODE.js: a visit
+// loads its own language's (web/language.js).
 //
 // An entry is plain text, or, where the page puts it as HTML (the guide's
 // paragraphs, the messages), text with <b>, <kbd>, <code>, <a> and quotes of
@@ -14,8 +17,8 @@
 //
 // Adding a language: its code in scLanguages (and in the program's
 // src/platform/language.h), its name in its own language under
-// "language-name", and its column in every entry (a missing one shows the
-// English).
+// "language-name", and its column in every entry (the build refuses an entry
+// without it).
 "use strict";
 var scLanguages = ["ru", "en"];
 var scWords = {

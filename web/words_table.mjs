@@ -29,11 +29,21 @@ export function readWords() {
 
 // The words of one language as a page script, words-CODE.js: the languages
 // and their names in their own languages (scLanguages, scLanguageNames, for
-// the Language control), and scWords[code], the texts by key.
+// the Language control), and scWords[code], the texts by key. The keys that
+// share a first part ("guide-", "ex-", ...) are written as a group under it,
+// which the script joins again as it runs (each part written once).
 export function wordsScript({languages, words}, code) {
   const column = languages.indexOf(code);
-  const texts = {};
-  for (const [key, row] of Object.entries(words)) if (key !== "language-name") texts[key] = row[column];
-  return `"use strict";var scLanguages=${JSON.stringify(languages)},scLanguageNames=${JSON.stringify(words["language-name"])};` +
-         `var scWords=self.scWords||{};scWords[${JSON.stringify(code)}]=${JSON.stringify(texts)};\n`;
+  const count = {};
+  const first = (key) => key.slice(0, key.indexOf("-") + 1);
+  for (const key of Object.keys(words)) count[first(key)] = (count[first(key)] || 0) + 1;
+  const groups = {"": {}};
+  for (const [key, row] of Object.entries(words)) {
+    if (key === "language-name") continue;
+    const part = count[first(key)] > 1 ? first(key) : "";
+    (groups[part] = groups[part] || {})[key.slice(part.length)] = row[column];
+  }
+  return `var scLanguages=${JSON.stringify(languages)},scLanguageNames=${JSON.stringify(words["language-name"])};` +
+         `var scWords=self.scWords||{};(function(groups){var words=scWords[${JSON.stringify(code)}]={};` +
+         `for(var part in groups)for(var key in groups[part])words[part+key]=groups[part][key]})(${JSON.stringify(groups)});\n`;
 }
