@@ -367,7 +367,7 @@ async function phonePass() {
 // late and the page has been painted before it runs.
 async function phoneLoad() {
   const {page} = await openPage(browser, url, {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true},
-                                (p) => p.route(/\/page\.js$/, async (route) => {
+                                (p) => p.route(/\/page\.js(\?|$)/, async (route) => {
                                   await sleep(700);
                                   await route.continue();
                                 }));
