@@ -422,6 +422,8 @@ async function russianPass() {
         `Russian: the guide quotes the final question from the program's texts, the English edition beside it (${quote})`);
   let langs = await langsOfTexts(page);
   check(langs.wrong.length === 0 && langs.ru > 50, `Russian: every Russian text is marked lang="ru" (${langs.ru}; not: ${langs.wrong})`);
+  const loaded = await page.evaluate(() => Object.keys(scWords).join(" "));
+  check(loaded === "ru", `Russian: the page loads the Russian words alone (${loaded})`);
   // The page's words are there in each language of the program's, each
   // with the same entries, and every word and quote the page names is there.
   const table = await page.evaluate(async () => {
@@ -807,6 +809,13 @@ async function offline() {
   await page.reload();
   await titleShown(page, "offline: the title is shown after a reload without the server");
   check(await page.evaluate(() => document.getElementById("message").hidden), "offline: no message of a failed load");
+  // Only the page's language's words came with it; the other's come from
+  // the worker's cache when the Language control chooses it.
+  const before = await page.evaluate(() => Object.keys(scWords).join(" "));
+  await page.selectOption("#language", "ru");
+  await waitFor("offline: the page switches to Russian", 10, () => page.evaluate(() => document.documentElement.lang === "ru"));
+  const guide = await page.textContent("#guide summary");
+  check(before === "en" && /^Справка/.test(guide), `offline: the Russian words come when chosen (${before} at first; "${guide}")`);
   await page.close();
 }
 
