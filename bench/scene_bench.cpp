@@ -84,29 +84,14 @@ void BM_MemsetPage(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetPage);
 
-// A whole animation run of 10,000 frames (t to 2 by 0.0002, the first step
-// skipped), headless, no frame files, answered with Enter.
-void BM_Animation10000Frames(benchmark::State& state) {
-  const MechanismParams p{R(0.5), R(1.5), R(0.2), R(0), R(0), R(0.75), R(0.1), R(1), R(2), R(0.0008)};
-  int frames = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    StartHeadlessForTest("\r");
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(RunAnimation(p));
+// Whole animation runs, headless, no frame files, answered with Enter: with
+// both vectors and the paths (and the overlay's look over the run) when
+// `overlay`.
+void AnimationRuns(benchmark::State& state, const MechanismParams& p, bool overlay) {
+  if (overlay) {
+    gSettings.vectors = {VectorsKind::Both};
+    gSettings.paths = true;
   }
-  // The frames of one run: the steps that the march hands on.
-  RunTimeMarch(p, p.dt / Real(4), MarchVariant::Animation, [&](Real, Real, const KinematicState&) { ++frames; });
-  state.counters["frames"] = frames;
-}
-BENCHMARK(BM_Animation10000Frames)->Unit(benchmark::kMillisecond);
-
-// The same run with every part of the overlay: velocities, accelerations and
-// paths, and the pre-pass that finds the scales.
-void BM_Animation10000FramesOverlay(benchmark::State& state) {
-  const MechanismParams p{R(0.5), R(1.5), R(0.2), R(0), R(0), R(0.75), R(0.1), R(1), R(2), R(0.0008)};
-  gSettings.vectors = {VectorsKind::Both};
-  gSettings.paths = true;
   for (auto _ : state) {
     state.PauseTiming();
     StartHeadlessForTest("\r");
@@ -114,7 +99,24 @@ void BM_Animation10000FramesOverlay(benchmark::State& state) {
     benchmark::DoNotOptimize(RunAnimation(p));
   }
   gSettings = Settings{};
+  // The frames of one run: the steps that the march hands on.
+  int frames = 0;
+  RunTimeMarch(p, p.dt / Real(4), MarchVariant::Animation, [&](Real, Real, const KinematicState&) { ++frames; });
+  state.counters["frames"] = frames;
 }
+
+// 10,000 frames (t to 2 by 0.0002, the first step skipped).
+const MechanismParams k10000Frames{R(0.5), R(1.5), R(0.2), R(0), R(0), R(0.75), R(0.1), R(1), R(2), R(0.0008)};
+void BM_Animation10000Frames(benchmark::State& state) { AnimationRuns(state, k10000Frames, false); }
+BENCHMARK(BM_Animation10000Frames)->Unit(benchmark::kMillisecond);
+void BM_Animation10000FramesOverlay(benchmark::State& state) { AnimationRuns(state, k10000Frames, true); }
 BENCHMARK(BM_Animation10000FramesOverlay)->Unit(benchmark::kMillisecond);
+
+// 100,000 frames (t to 20 by 0.0002): without the overlay (0) and with it (1).
+void BM_Animation100000Frames(benchmark::State& state) {
+  const MechanismParams p{R(0.5), R(1.5), R(0.2), R(0), R(0), R(0.75), R(0.1), R(1), R(20), R(0.0008)};
+  AnimationRuns(state, p, state.range(0) != 0);
+}
+BENCHMARK(BM_Animation100000Frames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -176,6 +176,32 @@ const std::map<std::string, std::function<void()>> kCases = {
        gSettings.vectors = {};
        gSettings.paths = false;
      }},
+    {"WillDraw*", [] { WillDraw(10, 10, 300, 200); }},
+    // The overlay's kept layer: the key drawn onto it, a path's dot.
+    {"BeginKeptDrawing*",
+     [] {
+       OpenKeptLayer();
+       BeginKeptDrawing();
+       Line(0, 0, 100, 100);
+       EndKeptDrawing(0, 0, 100, 100);
+       CloseKeptLayer();
+     }},
+    {"EndKeptDrawing*",
+     [] {
+       OpenKeptLayer();
+       BeginKeptDrawing();
+       EndKeptDrawing(0, 0, 639, 349);
+       CloseKeptLayer();
+     }},
+    {"PutKeptPixel*",
+     [] {
+       OpenKeptLayer();
+       for (int i = 0; i < 10; ++i) {
+         gDisplay->now += 20;  // a refresh has come due
+         PutKeptPixel(i, i, 12);
+       }
+       CloseKeptLayer();
+     }},
     // The text mirror: text written and drawn, then said, shown and asked for.
     {"Mirror*", MirrorAtWork},
     {"(anonymous namespace)::Mirror*", MirrorAtWork},
@@ -206,10 +232,13 @@ const std::set<std::string> kNoProgramCode = {
     "(anonymous namespace)::BrowserBackend::DropKeys*", "(anonymous namespace)::BrowserBackend::PageKeys*",
     "sc_page_key_down*", "sc_printout_*", "sc_page_confirmed_values*", "sc_page_set_pace*",
     "sc_page_set_overlay*", "sc_page_keys*", "sc_page_break*", "sc_page_hold*", "sc_page_read_values*", "sc_check_*", "sc_parse_real*",
-    "sc_page_texts*", "sc_page_set_language*",
-    // The printout's reader, for the page's plots: its library links no
-    // display at all (the link check of sc_printout_core).
-    "PrintoutReader::*", "(anonymous namespace)::Collector::*", "(anonymous namespace)::Grouper::*",
+    "sc_page_texts*", "sc_page_set_language*", "sc_plot_spec*",
+    // The printout's reader and plot specification, for the page's panel and
+    // plots: its library links no display at all (the link check of
+    // sc_printout_core), nor do the page's units around it.
+    "PrintoutReader::*", "HexColour*", "(anonymous namespace)::Plotter::*",
+    "(anonymous namespace)::ReportPlots::*", "(anonymous namespace)::Grouper::*", "ReadWholePrinterFile*",
+    "(anonymous namespace)::AppendTicks*", "(anonymous namespace)::LegendDone*",
 };
 
 std::vector<std::string> ListedNames() {

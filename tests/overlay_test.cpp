@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -212,8 +213,13 @@ void ExpectArrows(const Vectors& v, const Points& at, double k, double w, bool v
       EXPECT_GE(drawn, overlay::kShortestArrow);
       EXPECT_LE(drawn, overlay::kShortestArrow + 1.5);
     }
-    // The head is at the tip, in the arrow's colour (unless an absolute arrow lies over it).
-    if (page.At(a->at.tipX, a->at.tipY) != kAbsoluteColour) {
+    // The head is at the tip, in the arrow's colour (unless an absolute
+    // arrow, or the inset or the key, which are drawn over the arrows, lies
+    // over it).
+    const overlay::Box tip{a->at.tipX, a->at.tipY, a->at.tipX, a->at.tipY};
+    const overlay::Box key{overlay::run.key.x1 - 2, overlay::run.key.y1 - 2, overlay::run.key.x2 + 2, overlay::run.key.y2 + 2};
+    if (page.At(a->at.tipX, a->at.tipY) != kAbsoluteColour && !overlay::Overlap(tip, overlay::run.inset) &&
+        !overlay::Overlap(tip, key)) {
       EXPECT_EQ(page.At(a->at.tipX, a->at.tipY), want.colour);
     }
   }
@@ -429,6 +435,64 @@ bool TextIn(const Page& page, const std::string& text, int colour, const overlay
   return false;
 }
 
+// The times of the printout's steps: the report's march, to its end or to
+// the step where it would fault.
+std::set<double> PrintoutTimes(const MechanismParams& p) {
+  std::set<double> times;
+  Trapped([&] {
+    RunTimeMarch(p, p.dt, MarchVariant::Report, [&](Real t, Real, const KinematicState&) { times.insert(t.ToDouble()); });
+  });
+  return times;
+}
+
+// The inset's values of a frame against the printout's quantities of the
+// frame's state: the report's computation of C on it and M's values as the
+// report has them (the animation negates Vm, Wm and Wmt while M moves to
+// the left). A value in fixed form is the printout's text; one in exponent
+// form is the quantity to its two digits; Ve and We, which the printout
+// gives by their components, are the components' length to the inset's
+// digits.
+void ExpectInsetValuesPrinted(const MechanismParams& p, Real t, const KinematicState& animation) {
+  KinematicState s = animation;
+  if (s.Vm < Real(0)) s.Vm = -s.Vm, s.Wm = -s.Wm, s.Wmt = -s.Wmt;
+  if (!Trapped([&] { ComputePointCMotion(p, t, s); })) return;
+  struct Printed {
+    int construction;
+    const char* symbol;
+    Real KinematicState::*field;  // nullptr: the length of the components
+    Real KinematicState::*x, KinematicState::*y;
+  };
+  const Printed printed[] = {
+      {overlay::kVelocityOfC, "Vc", &KinematicState::Vc, nullptr, nullptr},
+      {overlay::kVelocityOfC, "Ve", nullptr, &KinematicState::Vcx1, &KinematicState::Vcy1},
+      {overlay::kVelocityOfC, "Vrc", &KinematicState::Vrc, nullptr, nullptr},
+      {overlay::kAccelerationOfC, "Wc", &KinematicState::Wc, nullptr, nullptr},
+      {overlay::kAccelerationOfC, "We", nullptr, &KinematicState::Wcx1, &KinematicState::Wcy1},
+      {overlay::kAccelerationOfC, "Wrc", &KinematicState::Wrc, nullptr, nullptr},
+      {overlay::kAccelerationOfC, "Wcor", &KinematicState::Wcor, nullptr, nullptr},
+      {overlay::kAccelerationOfM, "Wm", &KinematicState::Wm, nullptr, nullptr},
+      {overlay::kAccelerationOfM, "Wmt", &KinematicState::Wmt, nullptr, nullptr},
+      {overlay::kAccelerationOfM, "Wmn", &KinematicState::Wmn, nullptr, nullptr},
+  };
+  for (const Printed& want : printed) {
+    SCOPED_TRACE(want.symbol);
+    const overlay::InsetMember* shown = nullptr;
+    for (const overlay::InsetMember& m : overlay::lastFrame.inset[want.construction])
+      if (m.symbol == want.symbol) shown = &m;
+    ASSERT_NE(shown, nullptr);
+    const double value = want.field != nullptr ? (s.*want.field).ToDouble()
+                                               : std::hypot((s.*want.x).ToDouble(), (s.*want.y).ToDouble());
+    const size_t e = shown->value.find('e');
+    if (want.field != nullptr && e == std::string::npos) {
+      EXPECT_EQ(shown->value, FormatFixed(s.*want.field, 2, 2));
+    } else {
+      // To the last digit shown: half a unit of it.
+      const double unit = e == std::string::npos ? 0.01 : 0.1 * std::pow(10.0, std::stod(shown->value.substr(e + 1)));
+      EXPECT_NEAR(std::stod(shown->value), value, unit / 2 * (1 + 1e-9)) << shown->value;
+    }
+  }
+}
+
 // Over a table of runs, every frame: the arrows start and end on the screen,
 // each carries its symbol, no two labels overlap, every vector of C's
 // constructions in the inset is at least the shortest arrow long; over the
@@ -459,6 +523,16 @@ TEST_F(Overlay, TableOfRuns) {
     OpenSurfaceForFrames(100, 330);
     gSettings.vectors = {VectorsKind::Both, true};
     BeginOverlayRun(c.p, c.p.dt / Real(4));
+    // The key, drawn once onto the kept layer, keeps to its box.
+    const overlay::Box keyBox{overlay::run.key.x1 - 2, overlay::run.key.y1 - 2, overlay::run.key.x2 + 2,
+                              overlay::run.key.y2 + 2};
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (GetKeptPixel(x, y) != 0) {
+          ASSERT_TRUE(overlay::Overlap({x, y, x, y}, keyBox)) << x << "," << y;
+        }
+    const std::set<double> printoutTimes = PrintoutTimes(c.p);
+    int printoutFrames = 0;
     EXPECT_EQ(overlay::run.velocityText, overlay::ValueText(50 * longestV / 120));
     EXPECT_EQ(overlay::run.accelerationText, overlay::ValueText(50 * longestW / 120));
     double drawnV = 0, drawnW = 0;
@@ -468,6 +542,25 @@ TEST_F(Overlay, TableOfRuns) {
       SetOverlayStep(c.p, steps[i].t, steps[i].s);
       DrawStep(c.p, steps[i].t, c.p.dt / Real(4), steps[i].s);
       const overlay::LastFrame& f = overlay::lastFrame;
+      // No pixel of an arrow is cut off by the screen's edge: the frame
+      // differs from the same frame without the overlay at the edge's rows
+      // and columns only by labels and by the lines towards P, which may run
+      // off the screen.
+      const Page with = Shown();
+      DrawStep(c.p, steps[i].t, c.p.dt / Real(4), steps[i].s);
+      const Page without = Shown();
+      for (int x = 0; x < kScreenWidth; ++x)
+        for (int y = 0; y < kScreenHeight; ++y) {
+          if (x != 0 && x != kScreenWidth - 1 && y != 0 && y != kScreenHeight - 1) continue;
+          if (with.At(x, y) == without.At(x, y) || with.At(x, y) == kCentreColour) continue;
+          bool label = false;
+          for (const overlay::Box& b : f.labels) label = label || overlay::Overlap({x, y, x, y}, b);
+          ASSERT_TRUE(label) << "overlay pixel " << with.At(x, y) << " at the edge, " << x << "," << y;
+        }
+      if (printoutTimes.count(steps[i].t.ToDouble()) != 0) {
+        ExpectInsetValuesPrinted(c.p, steps[i].t, steps[i].s);
+        ++printoutFrames;
+      }
       for (const overlay::DrawnArrow& a : f.arrows) {
         SCOPED_TRACE(a.symbol);
         EXPECT_TRUE(a.labelled);
@@ -490,6 +583,32 @@ TEST_F(Overlay, TableOfRuns) {
           if (!m.at.drawn) continue;  // a zero vector (C at rest on the rod)
           EXPECT_GE(std::hypot(m.at.tipX - m.at.x, m.at.tipY - m.at.y), overlay::kShortestArrow);
         }
+      // Each construction inside its cell, its longest member the inset's
+      // arrow long unless the chain fills the cell's width or height.
+      const InsetShape& shape = overlay::run.insetShape;
+      int cell = 0;
+      for (int construction = 0; construction < overlay::kConstructions; ++construction) {
+        if (f.inset[construction].empty()) continue;
+        SCOPED_TRACE("construction " + std::to_string(construction));
+        const int left = overlay::run.inset.x1 + 2 + shape.cell * cell++, top = overlay::run.inset.y1 + 2;
+        int x1 = kScreenWidth, x2 = -1, y1 = kScreenHeight, y2 = -1;
+        double longest = 0;
+        for (const overlay::InsetMember& m : f.inset[construction]) {
+          if (!m.at.drawn) continue;
+          for (auto [x, y] : {std::pair{m.at.x, m.at.y}, std::pair{m.at.tipX, m.at.tipY}}) {
+            ASSERT_TRUE(x >= left + 2 && x <= left + shape.cell - 3 && y >= top + 2 && y <= top + shape.drawing - 3)
+                << m.symbol << " at " << x << "," << y;
+            x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+          }
+          if (!m.at.notToScale) longest = std::max(longest, std::hypot(m.at.tipX - m.at.x, m.at.tipY - m.at.y));
+        }
+        if (x2 < 0 || longest == 0) continue;
+        const bool fills = x2 - x1 >= shape.cell - 2 * kInsetMargin - 3 || y2 - y1 >= shape.drawing - 2 * kInsetMargin - 3;
+        if (!fills) {
+          EXPECT_NEAR(longest, shape.arrow, 1.5);
+        }
+        EXPECT_LE(longest, shape.arrow + 1.5);
+      }
       if (!keyChecked) {
         const Page page = Shown();
         EXPECT_TRUE(TextIn(page, "= " + overlay::run.velocityText, kKeyColour, overlay::run.key));
@@ -497,6 +616,7 @@ TEST_F(Overlay, TableOfRuns) {
         keyChecked = true;
       }
     }
+    EXPECT_GT(printoutFrames, 0) << "no frame at a time of the printout";
     // The longest arrows, drawn within a pixel of their length where the
     // screen's edge did not cut them: 120 pixels.
     EXPECT_NEAR(drawnV, kLongestArrow, 1e-9);

@@ -64,8 +64,10 @@
 //     tools.texts() -> {languages: ["ru", "en"], texts: {key: [text, ...]}}:
 //       the program's texts table, a text in each language for each key
 //     tools.printoutUpdate() -> what was printed since the last call:
-//       {text, open, reports: [{report, values, ended, complete}], more}
-//       (see src/web/printout_page.cpp)
+//       {text, open, reports: [{report, blocks, ended, complete, from,
+//       panels}], more}: the panel's new lines and open last line, and each
+//       changed report's plot axes and new points (src/web/printout_page.cpp)
+//     tools.plotSpec() -> the plots' panels, curves, styles and grid
 //     tools.printoutLabels() -> ["t", "fi1", ...]: a block's values in order
 //     tools.printoutGroups() -> [[[line, ...], ...], ...]: each report's
 //       blocks and legend as lines of text, for the print view
@@ -87,9 +89,8 @@
 //       {status: "stopped", printout}       ended by stop()
 //       {status: "refused", error}          checkValues's answer: nothing ran
 //       {status: "aborted", why}            the module could not go on
-//     `printout` is a Uint8Array of code page 866 bytes; tools can read it
-//     once made the printer file, but a hidden run's own printout is for
-//     checking (its blocks, its end), never the page's printer.
+//     `printout` is a Uint8Array of code page 866 bytes, never the page's
+//     printer file.
 "use strict";
 (function() {
   var compiled = null;  // Promise of the compiled WebAssembly module
@@ -108,8 +109,10 @@
     if (inline) {
       compiled = WebAssembly.compile(base64Bytes(inline.textContent));
     } else {
+      var build = document.querySelector('meta[name="slidercrank-build"]');
+      var address = "slidercrank.wasm" + (build ? "?v=" + build.content : "");
       var fetched = function() {
-        return fetch("slidercrank.wasm").then(function(r) {
+        return fetch(address).then(function(r) {
           if (!r.ok) throw new Error("slidercrank.wasm: HTTP " + r.status);
           return r;
         });
@@ -223,6 +226,7 @@
             printoutUpdate: function() { return call(m, "sc_printout_update", []); },
             printoutLabels: function() { return call(m, "sc_printout_labels", []); },
             printoutGroups: function() { return call(m, "sc_printout_groups", []); },
+            plotSpec: function() { return call(m, "sc_plot_spec", []); },
             texts: function() { return call(m, "sc_page_texts", []); },
           });
         }, reject);

@@ -3,13 +3,16 @@
 // feeds the on-screen keys and a link's values into the program's keyboard,
 // and says what the end of a run means.
 // window.slidercrank: `status` (null while a run goes on, then its exit
-// status, or "aborted" when the module could not go on) and `printout()`
-// (the printer file's bytes) are what scripts may rely on.
+// status, or "aborted" when the module could not go on), `printout()` (the
+// printer file's bytes) and `build` (the page's build, as its files are
+// stamped) are what scripts may rely on.
 "use strict";
 (function() {
   var $ = function(id) { return document.getElementById(id); };
   var printerFile = scModule.printerFile;
+  var build = document.querySelector('meta[name="slidercrank-build"]');
   var sc = window.slidercrank = {
+    build: build ? build.content : "",
     status: null,
     printout: function() { return printerFile.bytes.slice(0, printerFile.size); },
   };
@@ -89,8 +92,8 @@
       if (key === "v") {
         var values = value.split(",");
         if (values.length !== 10) {
-          return {error: [value.indexOf(";") >= 0 || values.length > 10 ? "link-v-count-comma" : "link-v-count",
-                          {n: values.length}]};
+          return {error: ["link-v-count", {n: values.length,
+                                           comma: value.indexOf(";") >= 0 || values.length > 10 ? {word: "link-v-comma"} : ""}]};
         }
         out.values = values;
       } else if (key === "ex") {  // an exercise (web/exercise.js) with its own values
@@ -129,7 +132,7 @@
       return;
     }
     var broken = function(why) {  // [key, params] of why
-      say("link-broken", {why: {html: scLanguage.html(why[0], why[1])}});
+      say("link-broken", {why: {word: why[0], params: why[1]}});
       if (link === checked) link = null;
     };
     if (parsed.error) {
@@ -289,10 +292,12 @@
   $("read-values").addEventListener("click", function() { if (run) run.readValues(); });
 
   // --- The printout, its plots and its print view, read by the module's
-  // printout reader as the printer file grows.
-  var printed = {text: "", open: "", labels: null, reports: [], blocks: 0};
-  var openLine = document.createTextNode("");
-  $("printout").appendChild(openLine);
+  // printout reader as the printer file grows: the panel and the plots get
+  // only what is new.
+  var printed = {text: "", open: "", labels: null, reports: [], blocks: 0};  // reports: {blocks, complete, title, plots}
+  var panel = $("printout");
+  var openLine = document.createElement("span");
+  panel.appendChild(openLine);
 
   // Printed text as nodes: the lines of a Russian legend in Russian, the rest
   // (the labels and values, an English legend) in English.
@@ -312,31 +317,42 @@
     return nodes;
   }
 
-  // What was printed since the last update: its text into the panel (the
-  // open last line apart), its whole blocks to the plots.
+  // What was printed since the last update, as much as the module reads at
+  // once: its lines into the panel (each part laid out by itself, the open
+  // last line apart), the news of its reports to their plots. True when
+  // there is more.
   function readPrintout() {
-    var u;
-    do {
-      u = tools.printoutUpdate();
-      var panel = $("printout");
-      var atEnd = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
-      if (u.text) {
-        printed.text += u.text;
-        panel.insertBefore(printedLines(u.text), openLine);
+    var u = tools.printoutUpdate();
+    var atEnd = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
+    if (u.text) {
+      printed.text += u.text;
+      var part = document.createElement("span");
+      part.appendChild(printedLines(u.text));
+      panel.insertBefore(part, openLine);
+    }
+    printed.open = u.open;
+    if (openLine.textContent !== u.open) openLine.textContent = u.open;
+    if (atEnd) panel.scrollTop = panel.scrollHeight;
+    u.reports.forEach(function(news) {
+      var report = printed.reports[news.report];
+      if (!report) report = printed.reports[news.report] = {blocks: 0, complete: false, title: null, plots: null};
+      printed.blocks += news.blocks - report.blocks;
+      report.blocks = news.blocks;
+      report.complete = news.complete;
+      if (!news.panels) return;
+      if (!report.plots) {
+        report.title = document.createElement("h2");
+        report.plots = new scPlots.Report(plotSpec || (plotSpec = tools.plotSpec()));
+        $("plots").appendChild(report.title);
+        report.plots.elements.forEach(function(e) { $("plots").appendChild(e); });
+        $("plots").hidden = false;
       }
-      printed.open = u.open;
-      if (openLine.data !== u.open) openLine.data = u.open;
-      if (atEnd) panel.scrollTop = panel.scrollHeight;
-      if (!printed.labels) printed.labels = tools.printoutLabels();
-      var n = printed.labels.length;
-      u.reports.forEach(function(news) {
-        var report = printed.reports[news.report] || (printed.reports[news.report] = {blocks: [], complete: false});
-        for (var i = 0; i + n <= news.values.length; i += n) report.blocks.push(news.values.slice(i, i + n));
-        printed.blocks += news.values.length / n;
-        if (news.ended) report.complete = news.complete;
-      });
-    } while (u.more);
+      report.plots.update(news);
+      reportTitle(news.report);
+    });
+    return u.more;
   }
+  var plotSpec = null;
 
   // Each report's values (as confirmed before it was printed) and the time
   // it was printed, for the print view's headers.
@@ -358,19 +374,17 @@
     return report.complete ? "" : scLanguage.word(sc.status === null ? "state-so-far" : "state-cut-short");
   }
 
-  function showPlots() {
-    var plots = $("plots");
-    plots.textContent = "";
-    var shown = 0;
+  // The heading of report r's plots.
+  function reportTitle(r) {
+    var report = printed.reports[r];
+    report.title.textContent = scLanguage.word("report-plots", {n: r + 1, state: reportState(report), steps: report.blocks});
+  }
+  function retitlePlots() {
     printed.reports.forEach(function(report, r) {
-      if (report.blocks.length === 0) return;
-      var title = document.createElement("h2");
-      title.textContent = scLanguage.word("report-plots", {n: r + 1, state: reportState(report), steps: report.blocks.length});
-      plots.appendChild(title);
-      scPlots.reportPanels(report.blocks, printed.labels).forEach(function(p) { plots.appendChild(p); });
-      ++shown;
+      if (!report.plots) return;
+      reportTitle(r);
+      report.plots.retitle();
     });
-    plots.hidden = shown === 0;
   }
 
   // A screen reader hears how many blocks have been printed, once the
@@ -381,22 +395,36 @@
     countSaid = printed.blocks;
     $("printed").textContent = scLanguage.word("blocks-printed", {n: countSaid});
   }
-  var updateQueued = false;
+  // The panel is brought up to date when the run says that the printer file
+  // has grown (at its waits, every 50 ms while it prints), at most every
+  // kUpdateMs, and once more after the last news; each task reads a part,
+  // the next part goes on in a task of its own (a message, as the run's own
+  // waits are, so that the two take turns).
+  var kUpdateMs = 200;
+  var lastUpdate = -Infinity, later = null, reading = false;
+  var soon = new MessageChannel();
+  soon.port1.onmessage = updatePrintout;
+  function updatePrintout() {
+    clearTimeout(later);
+    later = null;
+    lastUpdate = performance.now();
+    reading = readPrintout();
+    if (reading) soon.port2.postMessage(0);
+    noteReports();
+    showBlockCount();
+    if (printed.blocks > 0) $("printer").open = true;
+    clearTimeout(countTimer);
+    countTimer = setTimeout(sayBlocks, 700);
+  }
   function printoutChanged() {
-    if (updateQueued) return;
-    updateQueued = true;
-    toolsReady().then(function() {
-      setTimeout(function() {
-        updateQueued = false;
-        readPrintout();
-        noteReports();
-        showBlockCount();
-        if (printed.blocks > 0) $("printer").open = true;
-        showPlots();
-        clearTimeout(countTimer);
-        countTimer = setTimeout(sayBlocks, 700);
-      }, 0);
-    });
+    if (!tools) {
+      toolsReady().then(printoutChanged);
+      return;
+    }
+    if (reading) return;  // the next part is on its way
+    var wait = lastUpdate + kUpdateMs - performance.now();
+    if (wait <= 0) updatePrintout();
+    else if (later === null) later = setTimeout(updatePrintout, wait);
   }
 
   function showBlockCount() {
@@ -410,7 +438,10 @@
   function buildPrintView() {
     var view = $("print-view");
     view.textContent = "";
-    if (!tools || scExercise.printView(view)) return;
+    if (!tools) return;
+    while (readPrintout()) {}  // all that has been printed, read at once
+    noteReports();
+    if (scExercise.printView(view)) return;
     var style = document.createElement("style");
     var css = function(text) { return "\"" + text.replace(/["\\]/g, "\\$&") + "\""; };
     style.textContent = "@page { @top-left { content: " + css(scLanguage.word("print-head")) + "; font: 8pt sans-serif; } " +
@@ -435,10 +466,10 @@
         pre.appendChild(printedLines(lines.join("\n")));
         view.appendChild(pre);
       });
-      if (report && report.blocks.length > 0) {
+      if (report && report.plots) {
         var div = document.createElement("div");
         div.className = "report-plots";
-        scPlots.reportPanels(report.blocks, printed.labels).forEach(function(p) { div.appendChild(p); });
+        report.plots.elements.forEach(function(e) { div.appendChild(e.cloneNode(true)); });
         view.appendChild(div);
       }
     });
@@ -499,7 +530,7 @@
 
   // --- The end of a run: [key, params] of the words that say what it means.
   function ending(status) {
-    return ("end-" + status) in scWords ? ["end-" + status, {}] : ["end-other", {status: status}];
+    return scLanguage.has("end-" + status) ? ["end-" + status, {}] : ["end-other", {status: status}];
   }
   // The end, with "Start again", in view.
   var end = null;
@@ -559,7 +590,8 @@
       onAbort: function(what) {
         if (r !== run) return;
         sc.status = "aborted";
-        showEnd([printed.blocks > 0 ? "end-aborted-after" : "end-aborted", {what: program(what), n: printed.blocks}]);
+        var after = printed.blocks > 0 ? {word: "end-aborted-after", params: {n: printed.blocks}} : "";
+        showEnd(["end-aborted", {what: program(what), after: after}]);
         printoutChanged();
       },
       onLoadFailed: loadFailed,
@@ -589,9 +621,11 @@
   // the run's texts from its next screen on.
   var languages = $("language");
   function chooseLanguage(code) {
-    scLanguage.set(code);
-    languages.value = scLanguage.code;
-    if (run) run.setLanguage(scLanguage.code);
+    if (run) run.setLanguage(code);  // at once; the page's words once they have come
+    scLanguage.set(code).then(function() {
+      languages.value = scLanguage.code;
+      if (run) run.setLanguage(scLanguage.code);
+    });
   }
   languages.addEventListener("change", function() { chooseLanguage(languages.value); });
   // The guide's list of the printout's labels, each with its meaning.
@@ -610,7 +644,7 @@
     if (message) say(message.key, message.params);
     if (end && !$("ended").hidden) showEnd(end);
     showBlockCount();
-    showPlots();
+    retitlePlots();
   });
   showBlockCount();
 
@@ -630,8 +664,24 @@
     note("note-no-offline", {host: location.host,
                              page: location.origin + location.pathname.replace(/[^/]*$/, "") + "slidercrank.html"});
   }
+  // An open page looks for a new build when it is shown again and every
+  // half hour, and says when one is ready.
+  function watchUpdates(registration) {
+    registration.addEventListener("updatefound", function() {
+      var worker = registration.installing;
+      if (!worker || !navigator.serviceWorker.controller) return;  // the first visit's
+      worker.addEventListener("statechange", function() {
+        if (worker.state !== "activated") return;
+        sc.newBuild = true;
+        say("new-build-ready");
+      });
+    });
+    var look = function() { registration.update().catch(function() {}); };
+    document.addEventListener("visibilitychange", function() { if (!document.hidden) look(); });
+    setInterval(look, 30 * 60 * 1000);
+  }
   if (/^https?:$/.test(location.protocol) && !$("sc-wasm")) {
-    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(noOffline);
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").then(watchUpdates, noOffline);
     else noOffline();
   }
 

@@ -161,15 +161,46 @@ void DrawKeyRow(const KeyRow& row, int left, int y) {
   OutTextXY(textLeft, y, text);
 }
 
-void DrawKey() {
+// The key's box, its margin included: the key covers it.
+Box KeyBox() { return {run.key.x1 - 2, run.key.y1 - 2, run.key.x2 + 2, run.key.y2 + 2}; }
+
+// The key is the same in every frame of a run: it is drawn once, onto the
+// kept layer (which holds no paths yet), and its pixels noted.
+void DrawKeyOnLayer() {
   if (keyRows.empty()) return;
+  const Box box = KeyBox();
+  BeginKeptDrawing();
+  SetTextStyle(0, 0, 1);
   SetFillStyle(kSolidFill, 0);
-  Bar(run.key.x1 - 2, run.key.y1 - 2, run.key.x2 + 2, run.key.y2 + 2);
+  Bar(box.x1, box.y1, box.x2, box.y2);
   int y = run.key.y1;
   for (const KeyRow& row : keyRows) {
     DrawKeyRow(row, run.key.x1, y);
     y += kKeyRow;
   }
+  EndKeptDrawing(box.x1, box.y1, box.x2, box.y2);
+  const size_t width = size_t(box.x2 - box.x1 + 1);
+  run.keyPixels.assign(width * size_t(box.y2 - box.y1 + 1), 0);
+  for (int ky = box.y1; ky <= box.y2; ++ky)
+    for (int kx = box.x1; kx <= box.x2; ++kx)
+      run.keyPixels[size_t(ky - box.y1) * width + size_t(kx - box.x1)] = GetKeptPixel(kx, ky) != 0;
+}
+
+// Whether the pixel is one of the key's own (not its background).
+bool KeyPixel(int x, int y) {
+  if (run.keyPixels.empty()) return false;
+  const Box box = KeyBox();
+  if (x < box.x1 || x > box.x2 || y < box.y1 || y > box.y2) return false;
+  return run.keyPixels[size_t(y - box.y1) * size_t(box.x2 - box.x1 + 1) + size_t(x - box.x1)] != 0;
+}
+
+// Over the frame: a Bar of 0 over the key's box lays the layer's pixels
+// there, the key over the paths.
+void DrawKey() {
+  if (keyRows.empty()) return;
+  const Box box = KeyBox();
+  SetFillStyle(kSolidFill, 0);
+  Bar(box.x1, box.y1, box.x2, box.y2);
 }
 
 // --- corners ------------------------------------------------------------------
@@ -187,6 +218,8 @@ Box CornerBox(int corner, int width, int height) {
 
 // Whether the segment crosses the box (Liang-Barsky).
 bool Crosses(const SceneArea::Segment& s, const Box& b) {
+  if (!Overlap({std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2), std::max(s.y1, s.y2)}, b))
+    return false;  // (the common case, without a division)
   double t0 = 0, t1 = 1;
   const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
   const double p[4] = {-dx, dx, -dy, dy};
@@ -217,11 +250,11 @@ bool InsetShows(int construction) {
   return construction == kVelocityOfC ? Velocities() : Accelerations();
 }
 
-void InsetSize(int& width, int& height) {
+void InsetSize(const InsetShape& shape, int& width, int& height) {
   int columns = 0;
   for (int c = 0; c < kConstructions; ++c) columns += InsetShows(c);
-  width = columns == 0 ? 0 : columns * kInsetCell + 4;
-  height = columns == 0 ? 0 : kInsetDrawing + kInsetRows * kInsetRow + 3;
+  width = columns == 0 ? 0 : columns * shape.cell + 4;
+  height = columns == 0 ? 0 : shape.drawing + kInsetRows * kInsetRow + 3;
 }
 
 struct Member {
@@ -256,11 +289,15 @@ Parts PartsOf(int construction, const Motion& m) {
               3,
               {"Wc", m.Wc, kAbsoluteColour, d(s.Wc)},
               Style::Acceleration};
-    default:
-      return {{{"Wmt", m.Wmt, kPartsColour, d(s.Wmt)}, {"Wmn", m.Wmn, kPartsColour, d(s.Wmn)}},
+    default: {
+      // As printed: the animation negates Vm, Wm and with them Wmt while M
+      // moves to the left; the printout does not.
+      const double sign = s.Vm < Real(0) ? -1 : 1;
+      return {{{"Wmt", m.Wmt, kPartsColour, sign * d(s.Wmt)}, {"Wmn", m.Wmn, kPartsColour, d(s.Wmn)}},
               2,
-              {"Wm", m.Wm, kAbsoluteColour, d(s.Wm)},
+              {"Wm", m.Wm, kAbsoluteColour, sign * d(s.Wm)},
               Style::Acceleration};
+    }
   }
 }
 
@@ -268,46 +305,71 @@ void DrawConstruction(int construction, const Motion& m, int left, int top) {
   std::vector<InsetMember>& record = lastFrame.inset[construction];
   const Parts parts = PartsOf(construction, m);
   const bool has = construction == kAccelerationOfM || m.hasC;
+  // The values, the sum's first.
+  std::string values[4];
+  if (has) {
+    values[0] = ValueText(parts.sum.value);
+    for (int i = 0; i < parts.count; ++i) values[i + 1] = ValueText(parts.members[i].value);
+  }
   if (has) {
     double longest = overlay::Length(parts.sum.v);
     for (int i = 0; i < parts.count; ++i) longest = std::max(longest, overlay::Length(parts.members[i].v));
-    const double scale = longest > 0 ? kInsetArrow / longest : 0;
-    // The chain's corners in pixels (y down), centred in the cell.
-    double xs[4] = {0}, ys[4] = {0};
-    for (int i = 0; i < parts.count; ++i) {
-      xs[i + 1] = xs[i] + scale * parts.members[i].v.x;
-      ys[i + 1] = ys[i] - scale * parts.members[i].v.y;
+    // The longest member shape.arrow pixels, unless the chain (its members
+    // as drawn, at least the shortest arrow long, and its sum) would then
+    // leave the cell; centred in it.
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;  // the chain's box in pixels (y down) from its tail
+    auto measure = [&](double scale) {
+      auto drawn = [&](Vec v) {  // as DrawArrow draws it
+        Vec d = scale * Vec{v.x, -v.y};
+        const double n = overlay::Length(d);
+        if (n > 0 && n < kShortestArrow) d = ((kShortestArrow + 0.75) / n) * d;
+        return d;
+      };
+      Vec at;
+      x1 = x2 = y1 = y2 = 0;
+      auto take = [&](Vec p) {
+        x1 = std::min(x1, p.x), x2 = std::max(x2, p.x), y1 = std::min(y1, p.y), y2 = std::max(y2, p.y);
+      };
+      for (int i = 0; i < parts.count; ++i) take(at = at + drawn(parts.members[i].v));
+      take(drawn(parts.sum.v));
+    };
+    const InsetShape& shape = run.insetShape;
+    double scale = longest > 0 ? shape.arrow / longest : 0;
+    const double roomX = shape.cell - 2 * kInsetMargin, roomY = shape.drawing - 2 * kInsetMargin;
+    for (int round = 0; round < 4; ++round) {
+      measure(scale);
+      const double fit = std::min({1.0, roomX / std::max(x2 - x1, 1e-9), roomY / std::max(y2 - y1, 1e-9)});
+      if (fit >= 1) break;
+      scale *= fit * 0.999;
     }
-    const double x1 = *std::min_element(xs, xs + parts.count + 1), x2 = *std::max_element(xs, xs + parts.count + 1);
-    const double y1 = *std::min_element(ys, ys + parts.count + 1), y2 = *std::max_element(ys, ys + parts.count + 1);
-    const int ox = Px(left + kInsetCell / 2.0 - (x1 + x2) / 2), oy = Px(top + kInsetDrawing / 2.0 - (y1 + y2) / 2);
+    const int ox = Px(left + shape.cell / 2.0 - (x1 + x2) / 2), oy = Px(top + shape.drawing / 2.0 - (y1 + y2) / 2);
     Labels labels;
-    labels.within = {left + 1, top + 1, left + kInsetCell - 2, top + kInsetDrawing - 2};
+    labels.within = {left + 1, top + 1, left + shape.cell - 2, top + shape.drawing - 2};
     int x = ox, y = oy;
     for (int i = 0; i < parts.count; ++i) {
       const Member& p = parts.members[i];
       const Drawn a = DrawArrow(x, y, scale * p.v.x, -scale * p.v.y, p.colour, parts.style);
-      record.push_back({p.symbol, ValueText(p.value), a});
+      record.push_back({p.symbol, values[i + 1], a});
       if (a.drawn) {
         labels.Place(p.symbol, a.x, a.y, a.tipX, a.tipY, p.colour);
         x = a.tipX, y = a.tipY;
       }
     }
     const Drawn sum = DrawArrow(ox, oy, scale * parts.sum.v.x, -scale * parts.sum.v.y, kAbsoluteColour, parts.style);
-    record.insert(record.begin(), {parts.sum.symbol, ValueText(parts.sum.value), sum});
+    record.insert(record.begin(), {parts.sum.symbol, values[0], sum});
     if (sum.drawn) labels.Place(parts.sum.symbol, sum.x, sum.y, sum.tipX, sum.tipY, kAbsoluteColour);
   }
   // The values: the sum first, then the members, each in its colour.
-  int y = top + kInsetDrawing;
-  auto row = [&](const Member& p) {
+  int y = top + run.insetShape.drawing;
+  auto row = [&](const Member& p, const std::string& value) {
     SetColor(p.colour);
     OutTextXY(left + 2, y, p.symbol);
     SetColor(kKeyColour);
-    OutTextXY(left + 2 + 8 * 4 + 2, y, has ? ValueText(p.value) : "-");  // 4 + kValueChars cells fit the cell
+    OutTextXY(left + 2 + 8 * 4 + 2, y, has ? value : "-");  // 4 + kValueChars cells fit the cell
     y += kInsetRow;
   };
-  row(parts.sum);
-  for (int i = 0; i < parts.count; ++i) row(parts.members[i]);
+  row(parts.sum, values[0]);
+  for (int i = 0; i < parts.count; ++i) row(parts.members[i], values[i + 1]);
 }
 
 void DrawInset(const Motion& m) {
@@ -320,7 +382,7 @@ void DrawInset(const Motion& m) {
   for (int c = 0; c < kConstructions; ++c) {
     if (!InsetShows(c)) continue;
     DrawConstruction(c, m, left, run.inset.y1 + 2);
-    left += kInsetCell;
+    left += run.insetShape.cell;
   }
 }
 
@@ -333,14 +395,14 @@ constexpr int kStepsPerTrap = 64;
 // frames in which the mechanism comes near the key or the inset there.
 struct LookAhead {
   double longestV = 0, longestW = 0;
-  long long keyCrowded[kCorners] = {}, insetCrowded[kCorners] = {};
+  long long keyCrowded[kCorners] = {}, insetCrowded[2][kCorners] = {};  // the large inset's, the small one's
 };
 
 // The animation's march over the run before its first frame, with the
 // frames' pixels as the scene works them out: where the run would fault (in
 // the march or the scene) the look ends, and the frames before it are the
 // ones the run shows.
-LookAhead LookOverRun(const MechanismParams& p, Real dt, const Box keys[kCorners], const Box insets[kCorners]) {
+LookAhead LookOverRun(const MechanismParams& p, Real dt, const Box keys[kCorners], const Box insets[2][kCorners]) {
   LookAhead out;
   MarchRun march = StartMarch(p);
   int16_t groundX = scene::groundX, groundY = scene::groundY;
@@ -356,7 +418,8 @@ LookAhead LookOverRun(const MechanismParams& p, Real dt, const Box keys[kCorners
     const SceneArea area = AreaOfScene(px, groundX, groundY);
     for (int c = 0; c < kCorners; ++c) {
       out.keyCrowded[c] += Crowds(area, keys[c]);
-      out.insetCrowded[c] += !insets[c].Empty() && Crowds(area, insets[c]);
+      for (int size = 0; size < 2; ++size)
+        out.insetCrowded[size][c] += !insets[size][c].Empty() && Crowds(area, insets[size][c]);
     }
   };
   while (going) {
@@ -377,7 +440,7 @@ void AddToPath(int x, int y, int colour) {
   uint8_t& at = run.paths_[static_cast<size_t>(y) * kScreenWidth + x];
   if (at == colour || at == kPathColourC) return;
   at = static_cast<uint8_t>(colour);
-  PutKeptPixel(x, y, colour);
+  if (!KeyPixel(x, y)) PutKeptPixel(x, y, colour);  // the key stays over the paths
 }
 
 // --- the frame ----------------------------------------------------------------
@@ -494,34 +557,41 @@ void BeginOverlayRun(const MechanismParams& p, Real dt) {
   run.vectors = gSettings.vectors;
   run.paths = gSettings.paths;
   keyRows = KeyRows();
-  int keyWidth = 0, keyHeight = 0, insetWidth = 0, insetHeight = 0;
+  int keyWidth = 0, keyHeight = 0;
   KeySize(keyRows, keyWidth, keyHeight);
-  InsetSize(insetWidth, insetHeight);
-  Box keys[kCorners], insets[kCorners];
+  const InsetShape shapes[2] = {kLargeInset, kSmallInset};
+  Box keys[kCorners], insets[2][kCorners];
   for (int c = 0; c < kCorners; ++c) {
     keys[c] = keyRows.empty() ? Box{} : CornerBox(c, keyWidth, keyHeight);
-    insets[c] = insetWidth == 0 ? Box{} : CornerBox(c, insetWidth, insetHeight);
+    for (int size = 0; size < 2; ++size) {
+      int insetWidth = 0, insetHeight = 0;
+      InsetSize(shapes[size], insetWidth, insetHeight);
+      insets[size][c] = insetWidth == 0 ? Box{} : CornerBox(c, insetWidth, insetHeight);
+    }
   }
   const LookAhead look = LookOverRun(p, dt, keys, insets);
   run.velocityScale = look.longestV > 0 ? kLongestArrow / look.longestV : 0;
   run.accelerationScale = look.longestW > 0 ? kLongestArrow / look.longestW : 0;
   run.velocityText = ValueText(kScaleArrow * look.longestV / kLongestArrow);
   run.accelerationText = ValueText(kScaleArrow * look.longestW / kLongestArrow);
-  // The two corners, one each, least crowded; of equal ones the first by preference.
+  // The two corners, one each and apart, least crowded; of equal ones the
+  // large inset, and the first corners by preference.
   long long best = -1;
-  int keyCorner = 0, insetCorner = 1;
-  for (int k = 0; k < kCorners; ++k)
-    for (int i = 0; i < kCorners; ++i) {
-      if (i == k && insetWidth != 0) continue;
-      const long long crowded = look.keyCrowded[k] + look.insetCrowded[i];
-      if (best < 0 || crowded < best) best = crowded, keyCorner = k, insetCorner = i;
-    }
+  int keyCorner = 0, insetCorner = 1, insetSize = 0;
+  for (int size = 0; size < 2; ++size)
+    for (int k = 0; k < kCorners; ++k)
+      for (int i = 0; i < kCorners; ++i) {
+        const bool inset = !insets[size][i].Empty();
+        if (inset && (i == k || Overlap(keys[k], insets[size][i]))) continue;
+        const long long crowded = look.keyCrowded[k] + look.insetCrowded[size][i];
+        if (best < 0 || crowded < best) best = crowded, keyCorner = k, insetCorner = i, insetSize = size;
+      }
   if (!keyRows.empty()) run.key = keys[keyCorner];
-  if (insetWidth != 0) run.inset = insets[insetCorner];
-  if (run.paths) {
-    run.paths_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
-    OpenKeptLayer();
-  }
+  run.insetShape = shapes[insetSize];
+  run.inset = insets[insetSize][insetCorner];
+  if (run.paths) run.paths_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  OpenKeptLayer();
+  DrawKeyOnLayer();
 }
 
 void SetOverlayStep(const MechanismParams& p, Real t, const KinematicState& s) {
@@ -585,10 +655,16 @@ void DrawOverlay(const ScenePixels& px) {
       add("Ve", px.xC, px.yC, m.Ve, v, kTransportColour, Style::Velocity, false);
       add("Vrc", px.xC, px.yC, m.Vrc, v, kRelativeColour, Style::Velocity, false);
       add("Vc", px.xC, px.yC, m.Vc, v, kAbsoluteColour, Style::Velocity, true);
-      // The parallelogram's far sides, under the arrows.
+      // The parallelogram's far sides, under the arrows, where none of its
+      // corners is beyond the arrows' margin (where the arrows are cut).
       const Pixel tip{px.xC + Px(v * m.Vc.x), px.yC - Px(v * m.Vc.y)};
-      DrawDotted(px.xC + Px(v * m.Vrc.x), px.yC - Px(v * m.Vrc.y), tip.x, tip.y, kConstructionColour);
-      DrawDotted(px.xC + Px(v * m.Ve.x), px.yC - Px(v * m.Ve.y), tip.x, tip.y, kConstructionColour);
+      const Pixel relative{px.xC + Px(v * m.Vrc.x), px.yC - Px(v * m.Vrc.y)};
+      const Pixel transport{px.xC + Px(v * m.Ve.x), px.yC - Px(v * m.Ve.y)};
+      if (ArrowCanStart(tip.x, tip.y) && ArrowCanStart(relative.x, relative.y) &&
+          ArrowCanStart(transport.x, transport.y)) {
+        DrawDotted(relative.x, relative.y, tip.x, tip.y, kConstructionColour);
+        DrawDotted(transport.x, transport.y, tip.x, tip.y, kConstructionColour);
+      }
     }
     add("Vb", px.xB, px.yB, m.Vb, v, kAbsoluteColour, Style::Velocity, true);
     add("Vm", px.xM, px.yM, m.Vm, v, kAbsoluteColour, Style::Velocity, true);
@@ -622,7 +698,7 @@ void DrawOverlay(const ScenePixels& px) {
 }
 
 void EndOverlayRun() {
-  if (run.paths) CloseKeptLayer();
+  CloseKeptLayer();
   run = overlay::Run{};
   keyRows.clear();
 }

@@ -39,17 +39,21 @@ inline constexpr int kRateColour = 13;         // light magenta: the angular rat
 inline constexpr int kCentreColour = 12;       // light red: the instantaneous centre P and its lines
 
 // The longest arrow of a run on the mechanism is kLongestArrow pixels,
-// velocities and accelerations each on their own scale; the longest member
-// of each construction in the inset is kInsetArrow pixels (so that the inset
-// and the key fit two corners of the screen beside the mechanism).
+// velocities and accelerations each on their own scale.
 inline constexpr int kLongestArrow = 120;
 inline constexpr int kScaleArrow = 50;  // the key shows the value of this length
-inline constexpr int kInsetArrow = 56;
 
-// The inset: up to three constructions side by side, each in a cell
-// kInsetCell pixels wide and kInsetDrawing high with its value rows below.
-inline constexpr int kInsetCell = 100;
-inline constexpr int kInsetDrawing = kInsetArrow + 8;
+// The inset: up to three constructions side by side, each in a cell `cell`
+// pixels wide and `drawing` high with its value rows below, its longest
+// member `arrow` pixels long, or less where the chain of its members would
+// not keep kInsetMargin pixels inside the drawing's part. The large one
+// where a corner has as much room for it as for the small one (the inset
+// and the key fit two corners of the screen beside the mechanism).
+struct InsetShape {
+  int arrow, cell, drawing;
+};
+inline constexpr InsetShape kLargeInset{80, 112, 88}, kSmallInset{56, 100, 64};
+inline constexpr int kInsetMargin = 6;
 inline constexpr int kInsetRows = 4;
 inline constexpr int kInsetRow = 9;
 
@@ -66,9 +70,13 @@ struct Run {
   double accelerationScale = 0;                // pixels per unit of acceleration; 0 when none
   std::string velocityText, accelerationText;  // what kScaleArrow pixels stand for
   Box key, inset;                              // where the key and the inset are drawn
+  InsetShape insetShape = kLargeInset;
   // The paths so far, on the surface's kept layer: the colour of each pixel
   // (y * width + x) there, 0 for none.
   std::vector<uint8_t> paths_;
+  // The key's own pixels in its box (row by row, 1 where the key drew), on
+  // the kept layer over the paths.
+  std::vector<uint8_t> keyPixels;
   // The step whose frame is drawn next: set by SetOverlayStep, used and
   // cleared by DrawOverlay.
   const KinematicState* step = nullptr;

@@ -3,8 +3,10 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/graph.h"
 #include "platform/screen.h"
@@ -59,16 +61,16 @@ void Across(double x, double y, double ux, double uy, double h) {
 
 }  // namespace
 
-bool Overlap(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
-
 Drawn DrawArrow(int x, int y, double dx, double dy, int colour, Style style) {
   Drawn a;
   double length = std::sqrt(dx * dx + dy * dy);
   if (!(length > 0) || !std::isfinite(length) || !ArrowCanStart(x, y)) return a;
   const int lo = kEdgeMargin, hiX = kScreenWidth - 1 - kEdgeMargin, hiY = kScreenHeight - 1 - kEdgeMargin;
   if (length > kFar) dx *= kFar / length, dy *= kFar / length, length = kFar;
-  if (length < kShortestArrow) {
-    // Long enough that the rounded tip is still kShortestArrow away.
+  const double rx = Px(dx), ry = Px(dy);
+  if (length < kShortestArrow || rx * rx + ry * ry < kShortestArrow * kShortestArrow) {
+    // (a rounded tip nearer than that too) Long enough that the rounded
+    // tip is still kShortestArrow away.
     constexpr double kShortest = kShortestArrow + 0.75;
     dx *= kShortest / length, dy *= kShortest / length, length = kShortest;
     a.notToScale = true;
@@ -89,6 +91,9 @@ Drawn DrawArrow(int x, int y, double dx, double dy, int colour, Style style) {
   a.x = x, a.y = y;
   a.tipX = x + Px(dx), a.tipY = y + Px(dy);
   if (length < 1) return a;
+  constexpr int kReach = kBarb + 2;  // of the head and the marks beyond the shaft's box
+  WillDraw(std::min(x, a.tipX) - kReach, std::min(y, a.tipY) - kReach, std::max(x, a.tipX) + kReach,
+           std::max(y, a.tipY) + kReach);
   SetColor(colour);
   const double ux = dx / length, uy = dy / length;
   if (style == Style::Velocity) {
@@ -125,21 +130,97 @@ void DrawCutMark(const Drawn& a, int colour) {
   }
 }
 
+namespace {
+
+// The angles d(i) = sweep * i / steps, i = 0..steps, each with its cosine
+// and sine, for the arcs of the last few sweeps.
+struct ArcTable {
+  double sweep = 0;
+  int steps = 0;
+  std::vector<double> values;  // d, cos d, sin d for each i
+  double Angle(int i) const { return values[3 * size_t(i)]; }
+  double Cos(int i) const { return values[3 * size_t(i) + 1]; }
+  double Sin(int i) const { return values[3 * size_t(i) + 2]; }
+};
+const ArcTable& ArcTableOf(double sweep, int steps) {
+  static ArcTable tables[4];
+  static int next = 0;
+  for (const ArcTable& t : tables)
+    if (t.steps == steps && t.sweep == sweep) return t;
+  ArcTable& t = tables[next];
+  next = (next + 1) % 4;
+  t.sweep = sweep, t.steps = steps;
+  t.values.clear();
+  for (int i = 0; i <= steps; ++i) {
+    const double d = sweep * i / steps;
+    t.values.insert(t.values.end(), {d, std::cos(d), std::sin(d)});
+  }
+  return t;
+}
+
+}  // namespace
+
 void DrawCurvedArrow(int cx, int cy, int r, double from, double sweep, int colour, Style style) {
   if (!(std::fabs(sweep) > 0)) return;
   const double ry = Vertical(r);
   const int steps = std::max(8, static_cast<int>(std::fabs(sweep) * r));
-  int lastX = Px(cx + r * std::cos(from)), lastY = Px(cy - ry * std::sin(from));
-  SetColor(colour);
-  double travelled = 0;
+  const double cosFrom = std::cos(from), sinFrom = std::sin(from);
+  // The points at the angles a = from + d(i) as rounded: cos and sin of
+  // from + d(i) by the sum rule, less the rounding error e of a, to a few
+  // units in the 16th digit. Where a coordinate lies near a half, or the
+  // angle beyond 10^8, or the arc reaches past kFar (where Px clamps), the
+  // point is worked out from cos a and sin a as Px would: every pixel is the
+  // one that those would give.
+  const ArcTable& arc = ArcTableOf(sweep, steps);
+  static std::vector<int> points;  // x, y of each point
+  points.resize(2 * (size_t(steps) + 1));
+  int* xs = points.data();
+  int* ys = xs + steps + 1;
+  xs[0] = Px(cx + r * cosFrom), ys[0] = Px(cy - ry * sinFrom);
+  const bool inside = std::abs(cx) + r < kFar - 8 && std::abs(cy) + ry < kFar - 8;
+  constexpr double kShift = 8192;  // v + kShift > 0: rounds to nearest by truncation
+  int unsure = !inside;
   for (int i = 1; i <= steps; ++i) {
-    const double a = from + sweep * i / steps;
-    const int x = Px(cx + r * std::cos(a)), y = Px(cy - ry * std::sin(a));
-    travelled += std::fabs(sweep) * r / steps;
-    const bool on = style == Style::Velocity || std::fmod(travelled, kDash + kGap) < kDash;
-    if (on) Line(lastX, lastY, x, y);
-    lastX = x, lastY = y;
+    const double d = arc.Angle(i);
+    const double a = from + d;
+    const double back = a - from, e = (from - (a - back)) + (d - back);  // from + d = a + e exactly
+    const double c = cosFrom * arc.Cos(i) - sinFrom * arc.Sin(i);
+    const double s = sinFrom * arc.Cos(i) + cosFrom * arc.Sin(i);
+    const double fx = cx + r * (c + e * s) + (kShift + 0.5), fy = cy - ry * (s - e * c) + (kShift + 0.5);
+    const int x = static_cast<int>(fx), y = static_cast<int>(fy);
+    const double offX = fx - x, offY = fy - y;  // 0 <= off < 1
+    xs[i] = x - static_cast<int>(kShift), ys[i] = y - static_cast<int>(kShift);
+    unsure |= (std::fabs(e) >= 1e-8) | (offX < 1e-7) | (offX > 1 - 1e-7) | (offY < 1e-7) | (offY > 1 - 1e-7);
   }
+  if (unsure)
+    for (int i = 1; i <= steps; ++i) {
+      const double a = from + arc.Angle(i);
+      xs[i] = Px(cx + r * std::cos(a)), ys[i] = Px(cy - ry * std::sin(a));
+    }
+  WillDraw(cx - r - 6, Px(cy - ry) - 6, cx + r + 6, Px(cy + ry) + 6);
+  SetColor(colour);
+  const double along = std::fabs(sweep) * r / steps;  // < kDash + kGap
+  // The length travelled, and its whole periods of a dash and a gap: the
+  // rest is travelled mod (kDash + kGap), exactly.
+  constexpr double kPeriod = kDash + kGap;
+  double travelled = 0, periods = 0;
+  bool lastOn = false;
+  for (int i = 1; i <= steps; ++i) {
+    travelled += along;
+    if (travelled - kPeriod * periods >= kPeriod) periods += 1;
+    const bool on = style == Style::Velocity || travelled - kPeriod * periods < kDash;
+    const int x = xs[i], y = ys[i], lastX = xs[i - 1], lastY = ys[i - 1];
+    // A segment a pixel long is its two ends, and where the last segment
+    // drawn ended is drawn already.
+    if (on && std::abs(x - lastX) <= 1 && std::abs(y - lastY) <= 1) {
+      if (!lastOn) PutPixel(lastX, lastY, colour);
+      if (!lastOn || x != lastX || y != lastY) PutPixel(x, y, colour);
+    } else if (on) {
+      Line(lastX, lastY, x, y);
+    }
+    lastOn = on;
+  }
+  const int lastX = xs[steps], lastY = ys[steps];
   const double end = from + sweep, sense = sweep > 0 ? 1 : -1;
   double ux = -r * std::sin(end) * sense, uy = -ry * std::cos(end) * sense;
   const double n = std::sqrt(ux * ux + uy * uy);
@@ -152,47 +233,88 @@ void DrawDotted(double x1, double y1, double x2, double y2, int colour) {
   for (int i = 0; i <= n; i += 3) PutPixel(Px(x1 + dx * i / n), Px(y1 + dy * i / n), colour);
 }
 
-bool Labels::Place(const std::string& text, int x, int y, int tipX, int tipY, int colour) {
+namespace {
+
+// Sixteen directions about a tip, the first along x, counter-clockwise.
+struct Direction {
+  double dx, dy;
+};
+constexpr int kDirections = 16;
+const Direction* Directions() {
+  static const auto table = [] {
+    std::array<Direction, kDirections> t{};
+    for (int i = 0; i < kDirections; ++i) {
+      const double a = i * 6.283185307179586 / kDirections;
+      t[size_t(i)] = {std::cos(a), std::sin(a)};
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+}  // namespace
+
+bool Labels::Place(std::string_view text, int x, int y, int tipX, int tipY, int colour) {
   const int w = 8 * static_cast<int>(text.size()), h = 8;
   double ux = tipX - x, uy = tipY - y;
   const double n = std::sqrt(ux * ux + uy * uy);
   if (n > 0) ux /= n, uy /= n; else ux = 1, uy = 0;
-  // Sixteen directions from the tip, the arrow's own first, then those nearest it.
-  constexpr int kTries = 16;
-  struct Try {
-    double dx, dy, score;
-  } tries[kTries];
-  for (int i = 0; i < kTries; ++i) {
-    const double a = i * 6.283185307179586 / kTries;
-    tries[i] = {std::cos(a), std::sin(a), -(std::cos(a) * ux + std::sin(a) * uy)};
+  // The sixteen directions from the tip, the arrow's own first, then those
+  // nearest it: in the order of their scores, of equal ones the first.
+  const Direction* directions = Directions();
+  double score[kDirections];
+  for (int i = 0; i < kDirections; ++i) score[i] = -(directions[i].dx * ux + directions[i].dy * uy);
+  Direction tries[kDirections];
+  {
+    // The scores rise both ways round from the lowest to the highest (each
+    // step by at least 1 - cos(pi / 8)): the two ways merged.
+    int first = 0;
+    for (int i = 1; i < kDirections; ++i)
+      if (score[i] < score[first]) first = i;
+    tries[0] = directions[first];
+    int up = (first + 1) % kDirections, down = (first + kDirections - 1) % kDirections;
+    for (int k = 1; k < kDirections; ++k) {
+      const bool takeUp = score[up] < score[down] || (score[up] == score[down] && up < down);
+      const int i = takeUp ? up : down;
+      tries[k] = directions[i];
+      if (takeUp) up = (up + 1) % kDirections;
+      else down = (down + kDirections - 1) % kDirections;
+    }
   }
-  SortFew(tries, tries + kTries, [](const Try& p, const Try& q) { return p.score < q.score; });
-  for (int pass = 0; pass < 2; ++pass)
-    for (int ring = 0; ring < 12; ++ring)
-      for (const Try& t : tries) {
-        const double reach = 3 + 6 * ring + std::fabs(t.dx) * w / 2 + std::fabs(t.dy) * h / 2;
-        const int left = Px(tipX + t.dx * reach - w / 2.0), top = Px(tipY + t.dy * reach - h / 2.0);
-        const Box box{left, top, left + w - 1, top + h - 1};
-        if (box.x1 < within.x1 || box.y1 < within.y1 || box.x2 > within.x2 || box.y2 > within.y2) continue;
-        const Box spaced{box.x1 - 1, box.y1 - 1, box.x2 + 1, box.y2 + 1};
-        auto clear = [&](const std::vector<Box>& boxes) {
-          for (const Box& b : boxes)
-            if (Overlap(spaced, b)) return false;
-          return true;
-        };
-        bool free = clear(taken) && (pass == 1 || clear(kept));
-        // Off its own line: no point of the shaft inside the box.
-        for (int i = 0; free && i <= 8; ++i) {
-          const int px = Px(x + (tipX - x) * i / 8.0), py = Px(y + (tipY - y) * i / 8.0);
-          if (px >= spaced.x1 && px <= spaced.x2 && py >= spaced.y1 && py <= spaced.y2) free = false;
-        }
-        if (!free) continue;
-        taken.push_back(box);
-        SetColor(colour);
-        OutTextXY(left, top, text);
+  // The points of the shaft that a label keeps off.
+  int shaftX[9], shaftY[9];
+  for (int i = 0; i <= 8; ++i) shaftX[i] = Px(x + (tipX - x) * i / 8.0), shaftY[i] = Px(y + (tipY - y) * i / 8.0);
+  // Ring by ring outwards, the first box that is free of everything; failing
+  // that, the first one that is free but for the kept boxes.
+  Box fallback;
+  for (int ring = 0; ring < 12; ++ring)
+    for (const Direction& t : tries) {
+      const double reach = 3 + 6 * ring + std::fabs(t.dx) * w / 2 + std::fabs(t.dy) * h / 2;
+      const int left = Px(tipX + t.dx * reach - w / 2.0), top = Px(tipY + t.dy * reach - h / 2.0);
+      const Box box{left, top, left + w - 1, top + h - 1};
+      if (box.x1 < within.x1 || box.y1 < within.y1 || box.x2 > within.x2 || box.y2 > within.y2) continue;
+      const Box spaced{box.x1 - 1, box.y1 - 1, box.x2 + 1, box.y2 + 1};
+      auto clear = [&](const std::vector<Box>& boxes) {
+        for (const Box& b : boxes)
+          if (Overlap(spaced, b)) return false;
         return true;
-      }
-  return false;
+      };
+      if (!clear(taken)) continue;
+      bool offShaft = true;
+      for (int i = 0; offShaft && i <= 8; ++i)
+        offShaft = !(shaftX[i] >= spaced.x1 && shaftX[i] <= spaced.x2 && shaftY[i] >= spaced.y1 && shaftY[i] <= spaced.y2);
+      if (!offShaft) continue;
+      if (clear(kept)) return Put(box, text, colour);
+      if (fallback.Empty()) fallback = box;
+    }
+  return !fallback.Empty() && Put(fallback, text, colour);
+}
+
+bool Labels::Put(const Box& box, std::string_view text, int colour) {
+  taken.push_back(box);
+  SetColor(colour);
+  OutTextXY(box.x1, box.y1, text);
+  return true;
 }
 
 std::string ValueText(double v) {

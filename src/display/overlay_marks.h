@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace overlay {
@@ -26,7 +27,7 @@ struct Box {
   int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
   bool Empty() const { return x2 < x1 || y2 < y1; }
 };
-bool Overlap(const Box& a, const Box& b);
+inline bool Overlap(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
 
 // An arrow as drawn: its tip, and whether it is not to scale (shortened up
 // to kShortestArrow) or cut at the screen's edge.
@@ -64,12 +65,15 @@ struct Labels {
   // tipY), preferring the side beyond the tip, and draws it: off the other
   // labels and its own line always, off the kept boxes where a place near
   // enough is free; false when none is.
-  bool Place(const std::string& text, int x, int y, int tipX, int tipY, int colour);
+  bool Place(std::string_view text, int x, int y, int tipX, int tipY, int colour);
+
+ private:
+  bool Put(const Box& box, std::string_view text, int colour);
 };
 
 // Sorts the few items from `first` to `last` by `less`, keeping the order of
-// equal ones (an insertion sort): the overlay's arrows and label places, in a
-// fraction of the code of std::sort and std::stable_sort.
+// equal ones (an insertion sort): the overlay's arrows, in a fraction of the
+// code of std::stable_sort.
 template <class T, class Less>
 void SortFew(T* first, T* last, Less less) {
   for (T* i = first; i < last; ++i) {

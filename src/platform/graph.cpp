@@ -20,7 +20,12 @@ namespace {
 constexpr int kW = kScreenWidth;
 constexpr int kH = kScreenHeight;
 
-uint8_t* Page() { return gGraphPages[gGraph.active]; }
+// The kept layer under the pages, and whether drawing goes onto it.
+uint8_t gKeptLayer[kScreenWidth * kScreenHeight];
+bool gKept = false;
+bool gKeptDrawing = false;
+
+uint8_t* Page() { return gKeptDrawing ? gKeptLayer : gGraphPages[gGraph.active]; }
 
 FillStyle Fill() { return {gGraph.fillPattern, static_cast<uint8_t>(gGraph.fillColour)}; }
 
@@ -33,10 +38,17 @@ void NeedSurface() {
 // A drawing operation is done: what is shown changed when it drew on the
 // visual page.
 void Drawn() {
-  if (gGraph.active == gGraph.visual) ScreenChanged();
+  if (!gKeptDrawing && gGraph.active == gGraph.visual) ScreenChanged();
 }
 
 int Radius(int r) { return static_cast<uint16_t>(r); }
+
+// x1..x2 by y1..y2 in either order, clipped to the screen.
+PixelBox BoxOf(int x1, int y1, int x2, int y2) {
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kW - 1);
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), kH - 1);
+  return left > right || top > bottom ? PixelBox{} : PixelBox{left, top, right - left + 1, bottom - top + 1};
+}
 
 void TextOrigin(int x, int y, std::string_view text, int& left, int& top) {
   const int w = TextWidth(text);
@@ -68,11 +80,6 @@ void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
   SurfaceOpened();
 }
 
-namespace {
-uint8_t gKeptLayer[kScreenWidth * kScreenHeight];
-bool gKept = false;
-}  // namespace
-
 void OpenKeptLayer() {
   std::memset(gKeptLayer, 0, sizeof gKeptLayer);
   RasterSetLayer(gKeptLayer);
@@ -85,7 +92,24 @@ void PutKeptPixel(int x, int y, int colour) {
   ScreenChanged();  // the page on screen has it too
 }
 
+void BeginKeptDrawing() {
+  NeedSurface();
+  gKeptDrawing = gKept;
+}
+
+void EndKeptDrawing(int x1, int y1, int x2, int y2) {
+  if (!gKeptDrawing) return;
+  gKeptDrawing = false;
+  for (const uint8_t* page : gGraphPages) RasterDrawnOn(page, BoxOf(x1, y1, x2, y2));
+}
+
+int GetKeptPixel(int x, int y) {
+  if (!gKept || x < 0 || x >= kW || y < 0 || y >= kH) return 0;
+  return gKeptLayer[y * kW + x];
+}
+
 void CloseKeptLayer() {
+  gKeptDrawing = false;
   if (gKept) RasterSetLayer(nullptr);
   gKept = false;
 }
@@ -218,6 +242,11 @@ void FloodFill(int x, int y, int border) {
   NeedSurface();
   RasterFloodFill(Page(), x, y, static_cast<uint8_t>(border & 15), Fill());
   Drawn();
+}
+
+void WillDraw(int x1, int y1, int x2, int y2) {
+  NeedSurface();
+  RasterDrawnOn(Page(), BoxOf(x1, y1, x2, y2));
 }
 
 void PutPixel(int x, int y, int colour) {

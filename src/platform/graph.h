@@ -96,12 +96,23 @@ void Ellipse(int x, int y, int startAngle, int endAngle, int rx, int ry);  // de
 void FillEllipse(int x, int y, int rx, int ry);
 void FloodFill(int x, int y, int border);
 void PutPixel(int x, int y, int colour);
+// A hint for a drawing of many small parts: what follows draws within
+// x1..x2 by y1..y2 (either order), so that the page's next clear need not
+// keep track of each part. Changes no pixel.
+void WillDraw(int x1, int y1, int x2, int y2);
 
 // A layer kept under both pages for drawings that only grow, such as paths:
 // its pixels show on every page where nothing is drawn over them, and cost a
 // frame nothing. Opened empty; ended with the surface at the latest.
 void OpenKeptLayer();
 void PutKeptPixel(int x, int y, int colour);
+// Between these the drawing operations draw on the open layer instead of the
+// active page (for what stays the same over a run); what they drew within
+// x1..x2 by y1..y2 shows on each page from its next Bar of 0 over it. With
+// no layer open they draw on the active page as ever.
+void BeginKeptDrawing();
+void EndKeptDrawing(int x1, int y1, int x2, int y2);
+int GetKeptPixel(int x, int y);  // 0 off the screen or with no layer open
 void CloseKeptLayer();
 
 int TextWidth(std::string_view text);   // in pixels, at the current size

@@ -14,6 +14,7 @@
 #include "platform/cp866.h"
 #include "printout/pdf_file.h"
 #include "printout/plot_points.h"
+#include "printout/plot_spec.h"
 #include "printout/truetype.h"
 
 namespace {
@@ -125,11 +126,6 @@ double TextWidth(const Font& font, std::string_view text, double size) {
 }
 
 // --- drawing ------------------------------------------------------------------
-
-struct Rgb {
-  double r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
 
 // The content of one page: text and lines at points from the top left.
 struct Canvas {
@@ -256,60 +252,11 @@ struct Canvas {
 
 // --- plots --------------------------------------------------------------------
 
-constexpr std::array<int, kPlotCurves> kCurveValues = [] {
-  std::array<int, kPlotCurves> index{};
-  for (int i = 0; i < kPlotCurves; ++i) index[i] = PrintedValueIndex(kPlotCurveNames[i]);
-  return index;
-}();
-static_assert(std::find(kCurveValues.begin(), kCurveValues.end(), -1) == kCurveValues.end());
 constexpr int kTimeValue = PrintedValueIndex("t");
-
-struct PlotContent {
-  const char* title;
-  const char* yLabel;
-  std::vector<int> curves;  // into kPlotCurveNames
-};
-
-const std::vector<PlotContent> kPlots = {
-    {"Velocity and acceleration of B and M", "V, W", {0, 1, 2, 3}},
-    {"Tangential and normal acceleration of M", "W", {4, 5}},
-    {"Relative and absolute velocity of C", "V", {6, 7}},
-    {"Relative, Coriolis and absolute acceleration of C", "W", {8, 9, 10}},
-};
-
-struct CurveStyle {
-  Rgb colour;
-  std::vector<double> dashes;
-};
-
-// Colours and dashes told apart also in grey print.
-const CurveStyle kStyles[] = {
-    {{0.05, 0.25, 0.80}, {}},
-    {{0.85, 0.10, 0.10}, {6, 3}},
-    {{0.00, 0.55, 0.20}, {1.2, 2.4}},
-    {{0.90, 0.55, 0.00}, {7, 2.5, 1.2, 2.5}},
-};
 
 // Columns per point of a plot's width: each curve gets at most its lowest
 // and highest value in each (and its first and last).
 constexpr double kColumnsPerPoint = 4;
-constexpr uint64_t kMarkedSteps = 40;  // up to this many steps each get a mark
-
-std::string TickLabel(double v, const AxisTicks& ticks) {
-  if (std::fabs(v) < ticks.step * 1e-6) v = 0;
-  double magnitude = std::max(std::fabs(ticks.first), std::fabs(ticks.last));
-  char text[64];
-  // Bounded before the cast: ticks of values near the largest double are
-  // infinite or NaN (fmax and fmin take the bound for NaN).
-  if (magnitude >= 1e6 || ticks.step < 1e-4) {
-    int digits = static_cast<int>(std::fmin(std::fmax(std::ceil(std::log10(magnitude / ticks.step)) + 1, 1), 15));
-    std::snprintf(text, sizeof text, "%.*g", digits, v);
-  } else {
-    int decimals = static_cast<int>(std::fmin(std::fmax(std::ceil(-std::log10(ticks.step) - 1e-9), 0), 4));
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-  }
-  return text;
-}
 
 void SetStyle(Canvas& cv, const CurveStyle& s, double width) {
   cv.Stroke(s.colour);
@@ -317,22 +264,16 @@ void SetStyle(Canvas& cv, const CurveStyle& s, double width) {
   cv.Dash(s.dashes);
 }
 
-void DrawPlot(Canvas& cv, const PlotContent& plot, const PlotPoints& points, double top, double bottom) {
+void DrawPlot(Canvas& cv, const PlotPanel& plot, const PlotPoints& points, double top, double bottom) {
   const Font& font = *cv.font;
   const double boxLeft = kLeft + 46;
   const double boxRight = kRight - 4;
   const double boxTop = top + 16;
   const double boxBottom = bottom - 26;
 
-  double vLo = points.Low(plot.curves[0]), vHi = points.High(plot.curves[0]);
-  for (int c : plot.curves) {
-    vLo = std::min(vLo, points.Low(c));
-    vHi = std::max(vHi, points.High(c));
-  }
-  // A little room above and below, so that no curve runs along the frame.
-  double room = (vHi - vLo) * 0.04;
-  AxisTicks xt = NiceTicks(points.TimeLow(), points.TimeHigh(), 8);
-  AxisTicks yt = NiceTicks(vLo - room, vHi + room, 5);
+  const PanelAxes axes = PlotAxes(plot, points);
+  const AxisTicks& xt = axes.t;
+  const AxisTicks& yt = axes.v;
   auto X = [&](double t) { return boxLeft + (t - xt.first) / (xt.last - xt.first) * (boxRight - boxLeft); };
   auto Y = [&](double v) { return boxBottom - (v - yt.first) / (yt.last - yt.first) * (boxBottom - boxTop); };
   const Rgb black{0, 0, 0};
@@ -347,7 +288,7 @@ void DrawPlot(Canvas& cv, const PlotContent& plot, const PlotPoints& points, dou
     cv.Fill(black);
     cv.Text(x, top + 8, kSmallSize, name);
     x -= 3 + 20;
-    SetStyle(cv, kStyles[i], 1.4);
+    SetStyle(cv, kCurveStyles[i], 1.4);
     cv.Line(x, top + 5.5, x + 20, top + 5.5);
     x -= 12;
   }
@@ -355,11 +296,9 @@ void DrawPlot(Canvas& cv, const PlotContent& plot, const PlotPoints& points, dou
 
   // Grid, ticks and their labels.
   cv.LineWidth(0.4);
-  int nx = static_cast<int>(std::lround((xt.last - xt.first) / xt.step));
-  int ny = static_cast<int>(std::lround((yt.last - yt.first) / yt.step));
-  for (int i = 0; i <= nx && i <= 1000; ++i) {
-    double t = xt.first + i * xt.step;
-    cv.Stroke({0.85, 0.85, 0.85});
+  for (int i = 0, nx = xt.Intervals(); i <= nx && i <= 1000; ++i) {
+    double t = xt.Tick(i);
+    cv.Stroke(kGridGrey);
     cv.Line(X(t), boxTop, X(t), boxBottom);
     cv.Stroke(black);
     cv.Line(X(t), boxBottom, X(t), boxBottom + 3);
@@ -367,10 +306,9 @@ void DrawPlot(Canvas& cv, const PlotContent& plot, const PlotPoints& points, dou
     cv.Fill(black);
     cv.Text(X(t) - TextWidth(font, label, kSmallSize) / 2, boxBottom + 11, kSmallSize, label);
   }
-  for (int i = 0; i <= ny && i <= 1000; ++i) {
-    double v = yt.first + i * yt.step;
-    double grey = std::fabs(v) < yt.step * 1e-6 ? 0.55 : 0.85;
-    cv.Stroke({grey, grey, grey});
+  for (int i = 0, ny = yt.Intervals(); i <= ny && i <= 1000; ++i) {
+    double v = yt.Tick(i);
+    cv.Stroke(yt.Zero(v) ? kZeroGrey : kGridGrey);
     cv.Line(boxLeft, Y(v), boxRight, Y(v));
     cv.Stroke(black);
     cv.Line(boxLeft - 3, Y(v), boxLeft, Y(v));
@@ -398,7 +336,7 @@ void DrawPlot(Canvas& cv, const PlotContent& plot, const PlotPoints& points, dou
   cv.Op("1 j");
   for (size_t i = 0; i < plot.curves.size(); ++i) {
     const int c = plot.curves[i];
-    SetStyle(cv, kStyles[i], 1.2);
+    SetStyle(cv, kCurveStyles[i], 1.2);
     const auto columns = static_cast<size_t>(std::round((boxRight - boxLeft) * kColumnsPerPoint));
     const std::vector<PlotPoint> curve = points.Curve(c, xt.first, xt.last, columns);
     cv.MoveTo(X(curve[0].t), Y(curve[0].v));
@@ -406,7 +344,7 @@ void DrawPlot(Canvas& cv, const PlotContent& plot, const PlotPoints& points, dou
     cv.Op("S");
     if (points.Steps() <= kMarkedSteps) {
       cv.Dash({});
-      cv.Fill(kStyles[i].colour);
+      cv.Fill(kCurveStyles[i].colour);
       for (PlotPoint p : points.StepPoints(c)) cv.Disc(X(p.t), Y(p.v), 1.8);
     }
   }
@@ -566,10 +504,10 @@ struct PrintoutPdfState {
       PutLine(kNoStepsNote, true);
       return;
     }
-    double slot = (kBottom - (kTop - 10)) / static_cast<double>(kPlots.size());
-    for (size_t i = 0; i < kPlots.size(); ++i) {
+    double slot = (kBottom - (kTop - 10)) / static_cast<double>(kPlotPanels.size());
+    for (size_t i = 0; i < kPlotPanels.size(); ++i) {
       double top = kTop - 10 + static_cast<double>(i) * slot;
-      DrawPlot(canvas, kPlots[i], points, top, top + slot - 8);
+      DrawPlot(canvas, kPlotPanels[i], points, top, top + slot - 8);
     }
   }
 
@@ -718,9 +656,7 @@ void PrintoutPdf::Item(const PrintoutItem& item) {
       times.last = item.ValueText(kTimeValue);
       if (times.steps++ == 0) times.first = times.last;
     }
-    std::array<double, kPlotCurves> values;
-    for (int c = 0; c < kPlotCurves; ++c) values[c] = item.value[kCurveValues[c]];
-    s.points.Add(item.value[kTimeValue], values);
+    AddPlotStep(s.points, item);
   }
 }
 
@@ -764,20 +700,3 @@ bool PrintoutPdf::Finish() {
 }
 
 int PrintoutPdf::WriteError() const { return state_->file ? state_->file->Error() : 0; }
-
-AxisTicks NiceTicks(double lo, double hi, int target) {
-  if (!(hi - lo > std::max(std::fabs(lo), std::fabs(hi)) * 1e-9)) {  // one value: a span around it
-    double half = lo == 0 ? 1 : std::fabs(lo) * 0.1;
-    lo -= half;
-    hi += half;
-  }
-  double raw = (hi - lo) / target;
-  double power = std::pow(10, std::floor(std::log10(raw)));
-  double f = raw / power;
-  double step = (f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10) * power;
-  AxisTicks ticks;
-  ticks.step = step;
-  ticks.first = std::floor(lo / step + 1e-9) * step;
-  ticks.last = std::ceil(hi / step - 1e-9) * step;
-  return ticks;
-}

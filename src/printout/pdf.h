@@ -31,13 +31,3 @@ class PrintoutPdf : public PrintoutSink {
  private:
   std::unique_ptr<PrintoutPdfState> state_;
 };
-
-// Tick marks of an axis over [lo, hi]: a round step (1, 2 or 5 times a power
-// of ten) giving about `target` intervals, and the first and last tick, which
-// enclose the range.
-struct AxisTicks {
-  double first = 0;
-  double last = 1;
-  double step = 1;
-};
-AxisTicks NiceTicks(double lo, double hi, int target);

@@ -43,7 +43,7 @@ void PlotPoints::Add(double t, const std::array<double, kPlotCurves>& values) {
   tLo_ = std::min(tLo_, t);
   tHi_ = std::max(tHi_, t);
   if (runs_.empty() || runs_.back().steps == runLength_) {
-    if (runs_.size() == kMaxRuns) Halve();
+    if (runs_.size() == maxRuns_) Halve();
     if (runs_.empty() || runs_.back().steps == runLength_) runs_.emplace_back();
   }
   Run& run = runs_.back();
@@ -72,6 +72,12 @@ std::vector<PlotPoint> PlotPoints::StepPoints(int curve) const {
   if (!Exact()) return points;
   for (const Run& run : runs_) points.push_back(run.curve[curve].low);
   return points;
+}
+
+std::array<PlotPoint, 2> PlotPoints::RunExtremes(int curve, size_t k) const {
+  const Extremes& e = runs_[k].curve[curve];
+  if (e.lowFirst) return {e.low, e.high};
+  return {e.high, e.low};
 }
 
 std::vector<PlotPoint> PlotPoints::Curve(int curve, double t0, double t1, size_t columns) const {
@@ -105,11 +111,8 @@ std::vector<PlotPoint> PlotPoints::Curve(int curve, double t0, double t1, size_t
     }
   };
   points.push_back(first_[curve]);
-  for (const Run& run : runs_) {
-    const Extremes& e = run.curve[curve];
-    add(e.lowFirst ? e.low : e.high);
-    add(e.lowFirst ? e.high : e.low);
-  }
+  for (size_t k = 0; k < runs_.size(); ++k)
+    for (PlotPoint p : RunExtremes(curve, k)) add(p);
   flush();
   points.push_back(last_[curve]);
   return points;

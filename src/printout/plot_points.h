@@ -21,8 +21,10 @@ struct PlotPoint {
 
 class PlotPoints {
  public:
-  // At most this many runs are kept.
+  // At most this many runs are kept (the PDF's default: a few per point of a
+  // plot's width, whose columns then take their extremes).
   static constexpr size_t kMaxRuns = 8192;
+  explicit PlotPoints(size_t maxRuns = kMaxRuns) : maxRuns_(maxRuns) {}
 
   void Clear();
   // The next step.
@@ -36,6 +38,15 @@ class PlotPoints {
   // Every step of a curve; only while each run is one step (up to kMaxRuns).
   bool Exact() const { return runLength_ == 1; }
   std::vector<PlotPoint> StepPoints(int curve) const;
+
+  // The runs so far, each of RunLength() steps (the last one maybe fewer),
+  // and a curve's lowest and highest value in run k, in their order of t.
+  size_t Runs() const { return runs_.size(); }
+  uint64_t RunLength() const { return runLength_; }
+  std::array<PlotPoint, 2> RunExtremes(int curve, size_t k) const;
+  // A curve's first and last step.
+  PlotPoint First(int curve) const { return first_[curve]; }
+  PlotPoint Last(int curve) const { return last_[curve]; }
 
   // A curve's points for a plot over [t0, t1] of `columns` columns: its first
   // and last step and, between them, the lowest and the highest value in each
@@ -53,6 +64,7 @@ class PlotPoints {
   };
   void Halve();
 
+  size_t maxRuns_;
   uint64_t steps_ = 0;
   uint64_t runLength_ = 1;
   std::vector<Run> runs_;

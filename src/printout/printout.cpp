@@ -133,7 +133,7 @@ void PrintoutReader::EndReport(bool complete, bool inItem) {
   end.inBlock = inItem && !item_.legend;
   end.inLegend = inItem && item_.legend;
   reportOpen_ = false;
-  sink_.ReportEnd(end);
+  sink_->ReportEnd(end);
 }
 
 // A whole line that fits.
@@ -169,7 +169,7 @@ void PrintoutReader::Take(std::string_view s) {
       item_.report = reports_ - 1;
     }
     if (item_.lines == kBlockLines) {
-      sink_.Item(item_);
+      sink_->Item(item_);
       havePrevious_ = true;
       previousT_ = item_.value[0];
       where_ = Where::kBetweenItems;
@@ -177,7 +177,7 @@ void PrintoutReader::Take(std::string_view s) {
     return;
   }
   if (item_.lines == kLegendLines) {
-    sink_.Item(item_);
+    sink_->Item(item_);
     where_ = Where::kBetweenItems;
     EndReport(true, false);
   }
@@ -187,7 +187,7 @@ void PrintoutReader::Take(std::string_view s) {
 void PrintoutReader::Cut(std::string_view s) {
   if (where_ == Where::kBetweenItems) Begin(s.size() >= kBlockSeparatorLength);
   item_.text[static_cast<size_t>(item_.lines)].assign(s);
-  sink_.Item(item_);
+  sink_->Item(item_);
   where_ = Where::kBetweenItems;
   EndReport(false, true);
 }
@@ -255,7 +255,7 @@ bool PrintoutReader::Process(std::string_view s, bool ended, const std::string_v
     failed_ = true;
     return false;
   }
-  sink_.Line(s, ended);
+  sink_->Line(s, ended);
   return true;
 }
 

@@ -88,7 +88,10 @@ class PrintoutSink {
 // cut it); every other line must follow the block and legend lines.
 class PrintoutReader {
  public:
-  explicit PrintoutReader(PrintoutSink& sink) : sink_(sink) {}
+  explicit PrintoutReader(PrintoutSink& sink) : sink_(&sink) {}
+  // A reader at the same place of the same file, handing on to `sink`: what
+  // it hands on at End() is what this one would, were the file to end here.
+  PrintoutReader(const PrintoutReader& other, PrintoutSink& sink) : PrintoutReader(other) { sink_ = &sink; }
   // The next bytes of the file. False once the file is not a printout.
   bool Feed(std::string_view bytes);
   // The end of the file. False when it is not a printout. Nothing is read
@@ -117,7 +120,7 @@ class PrintoutReader {
   bool Process(std::string_view s, bool ended, const std::string_view* next);
   std::string Expected() const;
 
-  PrintoutSink& sink_;
+  PrintoutSink* sink_;
   Where where_ = Where::kBetweenItems;
   bool reportOpen_ = false;  // the last report takes more blocks (it has no legend yet)
   size_t reports_ = 0;

@@ -3,17 +3,13 @@
 // checked against, each value as printed and as read, and each block's lines
 // to show beside a student's answer.
 #include <emscripten.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <array>
 #include <string>
-#include <string_view>
 
 #include "platform/cp866.h"
-#include "platform/output_names.h"
 #include "printout/printout.h"
 #include "web/json.h"
+#include "web/printer_file.h"
 
 namespace {
 
@@ -61,14 +57,7 @@ std::string gAnswer;
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_report_blocks() {
   gAnswer = "{\"blocks\":[";
   BlockWriter writer(gAnswer);
-  PrintoutReader reader(writer);
-  const int fd = open(kDefaultPrinterFile, O_RDONLY);
-  static std::array<char, 64 * 1024> buffer;
-  bool printout = fd >= 0;
-  for (ssize_t n; printout && (n = read(fd, buffer.data(), buffer.size())) > 0;)
-    printout = reader.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)));
-  if (fd >= 0) close(fd);
-  if (printout) reader.End();
+  ReadWholePrinterFile(writer);
   gAnswer += "],\"complete\":";
   gAnswer += writer.Complete() ? "true" : "false";
   gAnswer += '}';

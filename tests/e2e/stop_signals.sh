@@ -72,12 +72,14 @@ for run in quiet busy overlay_quiet overlay_long; do
   sleep 1
   prog=$(pgrep -P "$pid" -f "$program" || true)
   [ -n "$prog" ] || fail "$run march: the program is not running: $(cat "$dir/err")"
+  sig=INT
+  [[ $run == overlay* ]] && sig=TERM
   signalled=$(date +%s%3N)
-  kill -INT "$prog"
-  wait_for 3 test -e "$dir/status" || fail "$run march: the program did not end after SIGINT"
+  kill -s "$sig" "$prog"
+  wait_for 3 test -e "$dir/status" || fail "$run march: the program did not end after SIG$sig"
   took=$(($(date +%s%3N) - signalled))
-  [ "$took" -le 1000 ] || fail "$run march: the program took $took ms to end after SIGINT"
-  echo "$run march: ended $took ms after SIGINT"
+  [ "$took" -le 1000 ] || fail "$run march: the program took $took ms to end after SIG$sig"
+  echo "$run march: ended $took ms after SIG$sig"
   expect_stopped "$dir" "$pid"
   if [ "$run" = busy ]; then
     gif=$dir/gif/animation-001.gif

@@ -28,17 +28,27 @@ if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
 fi
 
 # The download's budgets: the program (the page, its script and its wasm) at
-# most 256 KiB; the page's own files (all but those three) at most 100 KB,
-# its words in every language (words.js) at most 40 KB of them; everything at
-# most 1 MiB. Judged after the browser's test, which runs either way.
+# most 256 KiB; the page's own files (all but those three) of one visit at
+# most 100 KB: the words of one language (words-CODE.js, the heaviest one
+# counted) with everything else, as a visit loads another language's only
+# when the Language control chooses it (the service worker fetches them all
+# for offline use); the words of one language at most 40 KB of them;
+# everything at most 1 MiB. Judged after the browser's test, which runs
+# either way.
 bytes() { cat "$@" | wc -c; }
 program_bytes=$(bytes "$web/index.html" "$web/slidercrank.js" "$web/slidercrank.wasm")
-words_bytes=$(bytes "$web/words.js")
-own_bytes=$(($(bytes "$web"/{language.js,module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.png,icon-512.png,icon-maskable.png,exercise.js,exercise_link.js,exercise.css,qr.js}) + words_bytes))
+words_bytes=0
+for words in "$web"/words-*.js; do
+  [ "$(bytes "$words")" -le "$words_bytes" ] || words_bytes=$(bytes "$words")
+done
+common_bytes=$(bytes "$web"/{language.js,module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.webp,icon-512.webp,icon-maskable.webp,exercise.js,exercise_link.js,exercise.css,qr.js})
+visit_bytes=$((common_bytes + words_bytes))
+own_bytes=$((common_bytes + $(bytes "$web"/words-*.js)))
+echo "the page's own files: $visit_bytes bytes for a visit in its heaviest language, $own_bytes in all"
 over=()
 [ "$program_bytes" -le 262144 ] || over+=("the program's download is $program_bytes bytes, over 256 KiB")
-[ "$words_bytes" -le 40000 ] || over+=("the page's words are $words_bytes bytes, over 40 KB")
-[ "$own_bytes" -le 100000 ] || over+=("the page's own files are $own_bytes bytes, over 100 KB")
+[ "$words_bytes" -le 40000 ] || over+=("the page's words of one language are $words_bytes bytes, over 40 KB")
+[ "$visit_bytes" -le 100000 ] || over+=("the page's own files of a visit are $visit_bytes bytes, over 100 KB")
 [ "$(bytes "$web/slidercrank.html")" -le 1048576 ] || over+=("slidercrank.html is over 1 MiB")
 [ $((program_bytes + own_bytes)) -le 1048576 ] || over+=("the page's download is over 1 MiB")
 
@@ -58,11 +68,15 @@ headless() {
   set -e
 }
 
-# A whole pass: Enter at the title, the ten values, Enter at the confirmation
-# and at the print question, Esc at the final question.
-keys=$'\r'
-for v in "${values[@]}"; do keys+="$v"$'\r'; done
-keys+=$'\r\r\x1b'
+# The keys of a whole pass of the values given: Enter at the title, the ten
+# values, Enter at the confirmation and at the print question, Esc at the
+# final question.
+pass_keys() {
+  local k=$'\r'
+  for v in "$@"; do k+="$v"$'\r'; done
+  printf '%s' "$k"$'\r\r\x1b'
+}
+keys=$(pass_keys "${values[@]}")
 headless "$work/pass" "$keys"
 [ "$(cat "$work/pass/status")" = 1 ] || fail "headless pass ended with $(cat "$work/pass/status")"
 shots=("$work/pass/shots/"*.png)
@@ -90,11 +104,13 @@ paced_ms=$(awk '$2 == "graph" && $3 == "open" && ++n == 2 { open = $1 }
 
 # The guide's example: a longer motion and report.
 long=(1 2 0.2 0.5 -0.2 1.5 0.1 2 1.5 0.02)
-keys=$'\r'
-for v in "${long[@]}"; do keys+="$v"$'\r'; done
-keys+=$'\r\r\x1b'
-headless "$work/long" "$keys"
+headless "$work/long" "$(pass_keys "${long[@]}")"
 [ "$(cat "$work/long/status")" = 1 ] || fail "headless run of the long example ended with $(cat "$work/long/status")"
+
+# A printout of 10^4 blocks.
+huge=(0.1 2 0.2 0.5 -0.2 1 0.0000001 0.0001 1000 0.1)
+headless "$work/huge" "$(pass_keys "${huge[@]}")"
+[ "$(cat "$work/huge/status")" = 1 ] || fail "headless run of 10^4 blocks ended with $(cat "$work/huge/status")"
 
 # A malformed first value.
 headless "$work/fault" $'\r1,5\r'
@@ -131,6 +147,7 @@ node web_test.mjs --web "$web" --fonts "$web/generated/font8x14.cpp" \
   --values "${values[*]}" --printout "$work/pass/lpt" --question "$work/question.rgb" \
   --printout-ru "$work/pass-ru/lpt" --question-ru "$work/question-ru.rgb" \
   --long-values "${long[*]}" --long-printout "$work/long/lpt" \
+  --huge-values "${huge[*]}" --huge-printout "$work/huge/lpt" \
   --overlay-question "$work/overlay.rgb" --paced-ms "$paced_ms" \
   --dialog "$work/fault/shots/$dialog" --typed '1,5' --verdicts "$verdicts" ${WEB_TEST_SHOTS:+--shots "$WEB_TEST_SHOTS"}
 [ ${#over[@]} -eq 0 ] || fail "$(IFS=';'; echo "${over[*]}")"

@@ -2,6 +2,7 @@
 // drives the page in Debian's headless Chromium with keyboard events and
 // checks it against the headless desktop runs prepared by the script.
 import {execFileSync, spawn} from "node:child_process";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -16,7 +17,8 @@ const {values: args} = parseArgs({
     question: {type: "string"}, dialog: {type: "string"}, typed: {type: "string"}, shots: {type: "string"},
     "long-values": {type: "string"}, "long-printout": {type: "string"}, "overlay-question": {type: "string"},
     "paced-ms": {type: "string"}, verdicts: {type: "string"}, "printout-ru": {type: "string"},
-    "question-ru": {type: "string"},
+    "question-ru": {type: "string"}, "huge-values": {type: "string"}, "huge-printout": {type: "string"},
+    bench: {type: "string"}, "bench-printout": {type: "string"}, throttle: {type: "string"},
   },
 });
 
@@ -117,7 +119,7 @@ function differingPixels(rgba, rgb) {
     if (rgba[4 * p] !== rgb[3 * p] || rgba[4 * p + 1] !== rgb[3 * p + 1] || rgba[4 * p + 2] !== rgb[3 * p + 2]) ++differing;
   return differing;
 }
-const expectedQuestion = fs.readFileSync(args.question);
+const expectedQuestion = args.bench ? null : fs.readFileSync(args.question);
 const equalsQuestion = (rgba) => differingPixels(rgba, expectedQuestion);
 
 async function openPage(browser, url, options = {viewport: {width: 1600, height: 1000}}, prepare = async () => {}) {
@@ -170,12 +172,13 @@ async function openPage(browser, url, options = {viewport: {width: 1600, height:
 const {server, url} = await startServer(args.web);
 // classroom.test is this machine under a name that is not localhost, as a
 // laptop serving a class on its network is to the students' browsers.
-const browser = await chromium.launch({
+const launchOptions = {
   executablePath: "/usr/bin/chromium",
   args: ["--no-sandbox", "--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--disable-default-apps", "--no-first-run", "--disable-gpu", "--autoplay-policy=user-gesture-required",
          "--host-resolver-rules=MAP classroom.test 127.0.0.1"],
-});
+};
+const browser = await chromium.launch(launchOptions);
 
 // axe's rules (WCAG 2.x A and AA, best practices) on the page as it stands.
 async function axeClean(page, what) {
@@ -257,9 +260,9 @@ async function malformedNumber() {
 // --- The classroom page: touch keys, links, plots, the print view, a run
 // again, the one-file page and the offline page.
 
-const values = args.values.split(" ");
-const expected = fs.readFileSync(args.printout);
-const expectedText = decode(expected).replace(/\r\n/g, "\n");
+const values = args.bench ? [] : args.values.split(" ");
+const expected = args.bench ? null : fs.readFileSync(args.printout);
+const expectedText = args.bench ? "" : decode(expected).replace(/\r\n/g, "\n");
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function titleShown(page, what = "the title screen is shown") {
@@ -340,19 +343,20 @@ async function phonePass() {
   // The plots: the four panels, the curves under their labels, and Vc's
   // highest point where the largest printed Vc is.
   const curves = await page.$$eval("#plots polyline", (ps) => ps.map((p) => ({
-    label: p.dataset.label, values: p.dataset.values.split(" ").map(Number), scale: p.dataset.scale.split(" ").map(Number),
+    label: p.dataset.label, scale: p.dataset.scale.split(" ").map(Number), marks: p.nextElementSibling.children.length,
     ys: p.getAttribute("points").split(" ").map((xy) => Number(xy.split(",")[1])),
   })));
   check((await page.$$("#plots .plot svg")).length === 4, "plots: four panels after the printout");
   check(curves.map((c) => c.label).join(" ") === "Vb Vm Wb Wm Wmt Wmn Vrc Vc Wrc Wcor Wc", "plots: the curves of the converter's panels");
   const vc = curves.find((c) => c.label === "Vc");
   const want = printedMax("Vc");
-  const got = vc ? Math.max(...vc.values) : NaN;
-  check(vc && vc.values.length === 5 && got === want, `plots: the plotted maximum of Vc is the largest printed Vc (${got}, ${want})`);
-  if (vc) {
+  if (vc) {  // the highest point, read back through the axis's scale (points are rounded to 0.01)
     const [first, last, bottom, top] = vc.scale;
-    const yOfMax = bottom - (want - first) / (last - first) * (bottom - top);
-    check(Math.abs(Math.min(...vc.ys) - yOfMax) < 0.02, "plots: Vc's highest point stands at the largest printed Vc on the axis");
+    const got = first + (bottom - Math.min(...vc.ys)) / (bottom - top) * (last - first);
+    check(vc.marks === 5 && Math.abs(got - want) < 0.01 * (last - first) / (bottom - top) + 1e-9,
+          `plots: a mark at each of the 5 steps, and Vc's highest point at the largest printed Vc (${got.toFixed(4)}, ${want})`);
+  } else {
+    check(false, "plots: a curve of Vc");
   }
   const ticks = await page.$$eval("#plots .plot:nth-of-type(3) text", (ts) => ts.map((t) => t.textContent));
   check(ticks.includes("t") && ticks.includes("0.5"), "plots: axes with tick labels and the name of t");
@@ -363,7 +367,7 @@ async function phonePass() {
 // late and the page has been painted before it runs.
 async function phoneLoad() {
   const {page} = await openPage(browser, url, {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true},
-                                (p) => p.route(/\/page\.js$/, async (route) => {
+                                (p) => p.route(/\/page\.js(\?|$)/, async (route) => {
                                   await sleep(700);
                                   await route.continue();
                                 }));
@@ -418,17 +422,21 @@ async function russianPass() {
         `Russian: the guide quotes the final question from the program's texts, the English edition beside it (${quote})`);
   let langs = await langsOfTexts(page);
   check(langs.wrong.length === 0 && langs.ru > 50, `Russian: every Russian text is marked lang="ru" (${langs.ru}; not: ${langs.wrong})`);
-  // The page's words have a column for each language of the program's, and
-  // every word and quote the page names is there.
+  const loaded = await page.evaluate(() => Object.keys(scWords).join(" "));
+  check(loaded === "ru", `Russian: the page loads the Russian words alone (${loaded})`);
+  // The page's words are there in each language of the program's, each
+  // with the same entries, and every word and quote the page names is there.
   const table = await page.evaluate(async () => {
     const texts = (await scModule.tools()).texts();
+    await scLanguage.load(scLanguages);
+    const keys = (code) => Object.keys(scWords[code]).sort().join(" ");
     return {program: texts.languages, page: scLanguages,
-            short: Object.keys(scWords).filter((k) => scWords[k].length !== scLanguages.length),
+            short: scLanguages.filter((code) => keys(code) !== keys(scLanguages[0])),
             missing: (document.body.innerText.match(/\[[a-z0-9-]+\]/g) || []).concat(
               [...document.querySelectorAll("q[data-text]")].filter((q) => !q.textContent).map((q) => q.dataset.text))};
   });
   check(JSON.stringify(table.program) === JSON.stringify(table.page) && table.short.length === 0 && table.missing.length === 0,
-        `the page's words have the program's languages (${table.page}; entries short of a column: ${table.short}; ` +
+        `the page's words have the program's languages (${table.page}; languages short of an entry: ${table.short}; ` +
         `words or quotes missing: ${table.missing})`);
   await page.keyboard.press("Enter");
   for (const v of values) {
@@ -690,6 +698,83 @@ async function checkedLinks() {
   await page.close();
 }
 
+// A printout of 10^4 blocks in a run, and 10^4 more after Start again: the
+// run goes on to its final question, the printer file, the panel and the
+// plots hold all of it. The page's clock is Playwright's, run fast: the
+// 4 x 10^4 frames of each animation take no real time of their own (and,
+// the screen hidden, no drawing of the page either).
+async function longPrintout() {
+  // A browser of its own, so that its long tasks never hold the other
+  // tests' pages up.
+  const own = await chromium.launch(launchOptions);
+  try {
+    await longPrintoutIn(own);
+  } finally {
+    await own.close();
+  }
+}
+async function longPrintoutIn(browser) {
+  const page = await browser.newPage({viewport: {width: 800, height: 600}});
+  page.on("pageerror", (e) => check(false, `long printout: no error on the page: ${e.message}`));
+  await page.clock.install();
+  await page.goto(`${url}#v=${args["huge-values"].split(" ").join(",")}&pace=1000`);
+  await page.addStyleTag({content: "#screen { opacity: 0; }"});
+  const one = fs.readFileSync(args["huge-printout"]);
+  const blocks = (one.toString("latin1").match(/^-{70}\r$/gm) || []).length;
+  for (let run = 1; run <= 2; ++run) {
+    // The title's frame (its corners lit), once the run's module is there:
+    // that takes real time, which the page's clock does not stand for.
+    await waitFor(`long printout, run ${run}: the title`, 60, async () => {
+      await page.clock.runFor(500);
+      return page.evaluate(() => {
+        const d = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 350).data;
+        return [0, 4 * 639, 4 * 640 * 349, 4 * (640 * 350 - 1)].every((i) => (d[i] | d[i + 1] | d[i + 2]) !== 0);
+      });
+    });
+    await page.keyboard.press("Enter");
+    await page.clock.runFor(6000);  // the dialog's pause and the link's values
+    await page.keyboard.press("Enter");  // all correct
+    await page.clock.runFor(100);
+    await page.keyboard.press("Enter");  // print, as soon as the question comes
+    let size = 0;
+    for (let i = 0; i < 200 && size < run * one.length; ++i) {
+      await page.clock.runFor(20000);
+      size = await page.evaluate(() => window.slidercrank.printout().length);
+      if (await page.evaluate(() => window.slidercrank.status !== null)) break;
+    }
+    await page.clock.runFor(2000);  // the panel's last update, read in parts
+    await waitFor(`long printout, run ${run}: the panel counts every block`, 60, async () => {
+      await page.clock.runFor(500);
+      return (await page.textContent("#block-count")) === `${run * blocks} blocks`;
+    });
+    const state = await page.evaluate(() => ({
+      status: window.slidercrank.status, shown: document.getElementById("printout").textContent.length,
+      count: document.getElementById("block-count").textContent, titles: [...document.querySelectorAll("#plots h2")].map((h) => h.textContent),
+    }));
+    // Megabytes: compared by their digests, and the panel's text by its
+    // length (a character a byte, CR LF shown as one line end).
+    const all = Buffer.concat(Array(run).fill(one));
+    const digest = await page.evaluate(async () => {
+      const d = await crypto.subtle.digest("SHA-256", window.slidercrank.printout());
+      return Array.from(new Uint8Array(d), (b) => b.toString(16).padStart(2, "0")).join("");
+    });
+    const same = digest === crypto.createHash("sha256").update(all).digest("hex");
+    const lineEnds = (all.toString("latin1").match(/\r\n/g) || []).length;
+    check(state.status === null && same && state.count === `${run * blocks} blocks` &&
+          state.shown === all.length - lineEnds && state.titles.length === run &&
+          state.titles.every((t) => t === `Report ${state.titles.indexOf(t) + 1}: ${blocks} steps against t`),
+          `long printout, run ${run}: ${run * blocks} blocks printed, shown and plotted, the run at its final question ` +
+          `(${JSON.stringify({...state, same})})`);
+    await page.keyboard.press("Escape");
+    await page.clock.runFor(3000);
+    check(await page.evaluate(() => window.slidercrank.status) === 1, `long printout, run ${run}: ends with status 1`);
+    if (run === 1) {
+      await page.click("#again");
+    }
+  }
+  await page.close();
+}
+
 // The one-file page opened from disk runs a pass; index.html from disk says
 // what to do instead.
 async function fromDisk() {
@@ -724,7 +809,51 @@ async function offline() {
   await page.reload();
   await titleShown(page, "offline: the title is shown after a reload without the server");
   check(await page.evaluate(() => document.getElementById("message").hidden), "offline: no message of a failed load");
+  // Only the page's language's words came with it; the other's come from
+  // the worker's cache when the Language control chooses it.
+  const before = await page.evaluate(() => Object.keys(scWords).join(" "));
+  await page.selectOption("#language", "ru");
+  await waitFor("offline: the page switches to Russian", 10, () => page.evaluate(() => document.documentElement.lang === "ru"));
+  const guide = await page.textContent("#guide summary");
+  check(before === "en" && /^Справка/.test(guide), `offline: the Russian words come when chosen (${before} at first; "${guide}")`);
   await page.close();
+}
+
+// A new build is seen: a page served from files a day old (which a browser
+// may keep without asking the server again), then the files updated to a
+// new build: a new visit shows the new build, and the page still open is
+// told that it is ready.
+async function updatedBuild() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "slidercrank-build-"));
+  fs.cpSync(args.web, dir, {recursive: true});
+  const dayAgo = new Date(Date.now() - 24 * 3600 * 1000);
+  for (const f of fs.readdirSync(dir)) fs.utimesSync(path.join(dir, f), dayAgo, dayAgo);
+  const own = await startServer(dir);
+  const context = await browser.newContext();
+  try {
+    const first = await context.newPage();
+    await first.goto(own.url);
+    await waitFor("updates: the service worker controls the page", 15,
+                  () => first.evaluate(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)));
+    const old = await first.evaluate(() => window.slidercrank.build);
+    const next = "0123456789ab";
+    for (const f of ["index.html", "sw.js"]) {
+      const file = path.join(dir, f);
+      fs.writeFileSync(file, fs.readFileSync(file, "utf8").split(old).join(next));
+    }
+    const again = await context.newPage();
+    await again.goto(own.url);
+    const seen = await again.evaluate(() => window.slidercrank.build);
+    check(/^[0-9a-f]{12}$/.test(old) && seen === next, `updates: a new visit shows the new build (${old}, then ${seen})`);
+    await waitFor("updates: the open page is told that a new version is ready", 15,
+                  () => first.evaluate(() => window.slidercrank.newBuild === true));
+    check(/new version of this page is ready/.test(await first.textContent("#message")),
+          "updates: the open page says that a new version is ready");
+  } finally {
+    await context.close();
+    own.server.kill();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
 }
 
 // The pace control, chosen at the title, holds for the animation: at 4
@@ -746,6 +875,95 @@ async function paced() {
   const took = Date.now() - start, want = Number(args["paced-ms"]);
   check(took >= 0.9 * want && took <= want + 2500, `paced: the animation at 4 frames/s takes ${took} ms (${want} ms headless)`);
   await page.close();
+}
+
+// The overlay over a run that never shows a frame (E = 0 to t = 10^38),
+// from a link: the page answers at once while the overlay looks over the
+// run, and the Stop key ends it.
+async function overlayStopped() {
+  const link = "#v=1,2,0.2,0.5,-0.2,1.5,0.1,0,1e38,0.1&vectors=both";
+  const {page} = await openPage(browser, url + link, {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true});
+  await titleShown(page, "overlay stop: the title is shown");
+  await page.keyboard.press("Enter");  // the title waits for it; the link types the rest
+  await sleep(3500);
+  await page.keyboard.press("Enter");
+  await sleep(1000);
+  // The page's own timers and the test's calls are answered within a second.
+  let slowest = 0;
+  for (let i = 0; i < 10; ++i) {
+    const start = Date.now();
+    const late = await page.evaluate(() => new Promise((r) => {
+      const asked = performance.now();
+      setTimeout(() => r(performance.now() - asked), 0);
+    }));
+    slowest = Math.max(slowest, late, Date.now() - start);
+    await sleep(100);
+  }
+  check(await page.evaluate(() => window.slidercrank.status === null), "overlay stop: the run goes on");
+  check(slowest < 1000, `overlay stop: the page answers while the overlay looks over the run (slowest ${slowest.toFixed(0)} ms)`);
+  const took = await page.evaluate(() => new Promise((r) => {
+    const asked = performance.now();
+    document.querySelector('#keypad button[data-key="Break"]').click();
+    const poll = () => (window.slidercrank.status !== null ? r(performance.now() - asked) : setTimeout(poll, 1));
+    poll();
+  }));
+  check(await page.evaluate(() => window.slidercrank.status) === 255, "overlay stop: the Stop key ends the run with 255");
+  check(took < 1000, `overlay stop: ended ${took.toFixed(0)} ms after the Stop key`);
+  await page.close();
+}
+
+// Pause, Step and Resume hold the animation, show one more frame and let it
+// go on: the pictures shown are those of the same run not held, its end and
+// printout too. At 4 frames a second, each picture recorded as it is shown.
+async function held() {
+  const pictures = async (hold) => {
+    const {page} = await openPage(browser, url + `#v=${values.join(",")}&pace=4`);
+    await titleShown(page, "held: the title is shown");
+    await page.keyboard.press("Enter");
+    await sleep(3500);
+    await page.evaluate(() => {
+      const context = document.getElementById("screen").getContext("2d");
+      window.pictures = [];
+      let last = -1;
+      const poll = () => {
+        const d = new Uint32Array(context.getImageData(0, 0, 640, 350).data.buffer);
+        let h = 2166136261;
+        for (let i = 0; i < d.length; ++i) h = Math.imul(h ^ d[i], 16777619) >>> 0;
+        if (h !== last) window.pictures.push(h), last = h;
+        if (window.slidercrank.status === null) requestAnimationFrame(poll);
+      };
+      poll();
+    });
+    await page.keyboard.press("Enter");
+    const count = () => page.evaluate(() => window.pictures.length);
+    if (hold) {
+      await sleep(1200);
+      await page.click("#hold");
+      await sleep(300);
+      const holding = await count();
+      await sleep(1000);
+      check(await count() === holding, "held: Pause holds the picture");
+      await page.click("#step");
+      await waitFor("held: Step shows one more picture", 5, async () => (await count()) > holding);
+      await sleep(1000);
+      check(await count() === holding + 1, "held: after Step the picture is held again");
+      await page.click("#resume");
+    }
+    await waitFor("held: the print question", 30, async () => equalsQuestion(await canvasPixels(page)) === 0);
+    await page.keyboard.press("Enter");
+    await printed(page, expected.length, "held: the printout is complete");
+    await page.keyboard.press("Escape");
+    await ended(page);
+    const shown = await page.evaluate(() => window.pictures);
+    const status = await page.evaluate(() => window.slidercrank.status), printout = await printoutBytes(page);
+    await page.close();
+    return {shown, status, printout};
+  };
+  const [free, heldRun] = await Promise.all([pictures(false), pictures(true)]);
+  check(heldRun.shown.length > 3 && heldRun.shown.join() === free.shown.join(),
+        `held: the pictures shown are those of the run not held (${heldRun.shown.length} and ${free.shown.length})`);
+  check(heldRun.status === 1 && free.status === 1, "held: both runs end with status 1");
+  check(heldRun.printout.equals(expected) && free.printout.equals(expected), "held: both printouts are the headless run's");
 }
 
 // Ends that the page explains: the stop key at the title (255); an overflow
@@ -810,6 +1028,61 @@ async function faults() {
     }
     await page.close();
   }
+}
+
+// The benchmark of the printer panel (--bench VALUES --bench-printout FILE
+// [--throttle N]): the animation at the page's fastest pace, then, with the
+// CPU slowed N times (4: a cheap phone) through the DevTools protocol, the
+// printout: how long after its last block the panel and the plots show all
+// of it, how many updates that took, and the page's longest main-thread
+// task (longtask entries) while it printed. Figures, not checks.
+async function printerBench() {
+  const want = fs.statSync(args["bench-printout"]).size;
+  const blocks = (fs.readFileSync(args["bench-printout"], "latin1").match(/^-{70}\r$/gm) || []).length;
+  const {page} = await openPage(browser, `${url}#v=${args.bench.split(" ").join(",")}&pace=1000`,
+                                {viewport: {width: 1366, height: 768}});
+  await titleShown(page);
+  await page.keyboard.press("Enter");
+  await sleep(3500);
+  await page.keyboard.press("Enter");  // all correct: the animation
+  await waitFor("bench: the print question", 900, async () => page.evaluate(() => {  // drawn in yellow at (20, 40)
+    const d = document.getElementById("screen").getContext("2d").getImageData(20, 38, 210, 10).data;
+    let n = 0;
+    for (let k = 0; k < d.length; k += 4) n += d[k] === 0xFF && d[k + 2] === 0x55;
+    return n > 100;
+  }));
+  const cdp = await page.context().newCDPSession(page);
+  const rate = Number(args.throttle || 4);
+  await cdp.send("Emulation.setCPUThrottlingRate", {rate});
+  await page.evaluate(([size, n]) => {
+    const size_ = () => (window.scModule ? scModule.printerFile.size : window.slidercrank.printout().length);
+    window.bench = {tasks: [], lastBlock: null, shown: null, updates: 0};
+    new PerformanceObserver((l) => l.getEntries().forEach((e) => window.bench.tasks.push(e.duration)))
+      .observe({type: "longtask", buffered: false});
+    new MutationObserver(() => ++window.bench.updates).observe(document.getElementById("printout"), {childList: true});
+    const poll = () => {
+      const b = window.bench, now = performance.now();
+      if (b.lastBlock === null && size_() >= size) b.lastBlock = now;
+      const title = [...document.querySelectorAll("#plots h2")].map((h) => h.textContent).join();
+      if (b.lastBlock !== null && document.getElementById("block-count").textContent === `${n} blocks` &&
+          title.includes(`: ${n} steps`)) {
+        b.shown = now;
+        return;
+      }
+      setTimeout(poll, 50);
+    };
+    window.bench.start = performance.now();
+    poll();
+  }, [want, blocks]);
+  await page.keyboard.press("Enter");  // print
+  await waitFor("bench: the printout shown", 600, () => page.evaluate(() => window.bench.shown !== null));
+  const b = await page.evaluate(() => window.bench);
+  const over = b.tasks.filter((t) => t > 100).length;
+  console.log(`bench at ${rate}x CPU: ${blocks} blocks (${want} bytes) printed in ${((b.lastBlock - b.start) / 1000).toFixed(2)} s; ` +
+              `in the panel and the plots ${((b.shown - b.lastBlock) / 1000).toFixed(2)} s after the last block, ` +
+              `${b.updates} panel updates; main-thread tasks over 50 ms: ${b.tasks.length}, over 100 ms: ${over}, ` +
+              `longest ${Math.max(0, ...b.tasks).toFixed(0)} ms`);
+  await page.close();
 }
 
 // --- Reaching the page: the keyboard, the layouts, a class's network, less
@@ -1055,15 +1328,25 @@ async function lessMotion() {
   }
 }
 
+if (args.bench) {
+  try {
+    await printerBench();
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  process.exit(failures.length > 0 ? 1 : 0);
+}
 // The runs go on side by side: most of their time is the program's own pauses.
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
   const exercises = () => exerciseTests({browser, url, openPage, check, waitFor, canvasPixels, sleep, titleShown,
     dialogWaitsEmpty, startServer, decode, axeClean, atPrintQuestion: async (page) => equalsQuestion(await canvasPixels(page)) === 0,
     values, web: args.web, printout: args.printout, longPrintout: args["long-printout"], shots: args.shots});
-  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, russianPass, malformedLink, checkedLinks, fromDisk, offline,
-                     faults, paced, mirror, phoneLoad, keyboard, phoneLandscape, phoneFullScreen, zoom200, laptopKeysEnd,
-                     classroom, lessMotion, exercises].map(guarded));
+  await Promise.all([wholePass, malformedNumber, phonePass, linkPass, russianPass, malformedLink, checkedLinks, longPrintout,
+                     fromDisk, offline, updatedBuild, faults, paced, mirror, phoneLoad, keyboard, phoneLandscape,
+                     phoneFullScreen, zoom200, laptopKeysEnd, classroom, lessMotion, exercises, overlayStopped, held]
+    .filter((test) => !process.env.WEB_TEST_ONLY || process.env.WEB_TEST_ONLY.split(",").includes(test.name)).map(guarded));
 } finally {
   await browser.close();
   server.kill();
