@@ -49,10 +49,6 @@ set(SC_WEB_SIZE_SOURCES
   src/platform/text_out.cpp src/platform/write_fully.cpp src/platform/outputs/csv.cpp src/platform/outputs/trace.cpp
   src/platform/backends/browser_keys.cpp src/report/report.cpp src/report/shortest_text.cpp src/display/title.cpp)
 set_source_files_properties(${SC_WEB_SIZE_SOURCES} PROPERTIES COMPILE_OPTIONS ${SC_WEB_SIZE_OPT})
-# The raster's pixel loops at -O3, unrolled further: a WebAssembly engine
-# unrolls no loop itself (about 3 KB more).
-set(SC_WEB_RASTER_OPT -O3 CACHE STRING "Optimisation of the web build's raster")
-set_source_files_properties(src/platform/raster.cpp PROPERTIES COMPILE_OPTIONS ${SC_WEB_RASTER_OPT})
 
 # Asyncify turns every wait of the program (the page's promises) into a
 # return to the browser and a resumption later. It instruments every function
