@@ -114,17 +114,32 @@ target_link_options(slidercrank PRIVATE ${SC_WEB_LINK_OPTIONS})
 list(JOIN SC_WEB_JS_LIBRARIES ";" link_depends)
 set_target_properties(slidercrank PROPERTIES LINK_DEPENDS "${link_depends};${SC_ASYNCIFY_REMOVE_PAGE}")
 
-# The page's own files: the scripts minified (they keep within their budget;
-# the version is filled in where a script names it), the markup and the
-# styles without their indentation and comments, the rest copied, and the QR
-# code library from npm (index.html and sw.js into unstamped/, from where
-# bundle.mjs writes them stamped with the build); slidercrank.html inlines
-# them with the program, and the figure of what a browser downloads is
-# printed.
+# The page's own files: the scripts and the styles minified (they keep within
+# their budget; the version and the languages are filled in where a script or
+# the markup names them), the markup without its indentation, the manifest
+# without its blanks, the page's words as one script of each language
+# (words-CODE.js, of the languages of web/words.js), and the QR code library
+# from npm (index.html and sw.js into unstamped/, from where bundle.mjs writes
+# them stamped with the build); slidercrank.html inlines them with the
+# program, and the figure of what a browser downloads is printed.
 find_program(SC_NODE NAMES node nodejs REQUIRED)
-set(SC_PAGE_SCRIPTS words.js language.js module.js page.js plots.js sw.js exercise.js exercise_link.js)
+set(SC_PAGE_SCRIPTS language.js module.js page.js plots.js sw.js exercise.js exercise_link.js)
 set(SC_PAGE_FILES index.html page.css exercise.css manifest.webmanifest)
+set(SC_PAGE_WORDS ${CMAKE_SOURCE_DIR}/web/words.js ${CMAKE_SOURCE_DIR}/web/exercise_words.js
+    ${CMAKE_SOURCE_DIR}/web/words_table.mjs)
+file(STRINGS ${CMAKE_SOURCE_DIR}/web/words.js languages REGEX "^var scLanguages = ")
+string(REGEX MATCHALL "\"[a-z]+\"" languages "${languages}")
+string(REPLACE "\"" "" languages "${languages}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/words.js)
 set(page_outputs)
+set(words_outputs)
+foreach(code ${languages})
+  list(APPEND words_outputs ${CMAKE_BINARY_DIR}/words-${code}.js)
+endforeach()
+add_custom_command(OUTPUT ${words_outputs}
+  COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs words ${CMAKE_BINARY_DIR}
+  DEPENDS ${SC_PAGE_WORDS} ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json VERBATIM)
+list(APPEND page_outputs ${words_outputs})
 function(sc_page_output f var)
   if(f STREQUAL "index.html" OR f STREQUAL "sw.js")
     set(${var} ${CMAKE_BINARY_DIR}/unstamped/${f} PARENT_SCOPE)
@@ -139,19 +154,21 @@ foreach(f ${SC_PAGE_SCRIPTS})
     COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs script ${CMAKE_SOURCE_DIR}/web/${f} ${out}
             ${PROJECT_VERSION}
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json
+            ${SC_PAGE_WORDS}
     VERBATIM)
   list(APPEND page_outputs ${out})
 endforeach()
 foreach(f ${SC_PAGE_FILES})
-  if(f MATCHES "\\.(html|css)$")
-    set(served ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --page)
+  if(f MATCHES "\\.css$")
+    set(served ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs style)
   else()
-    set(served ${CMAKE_COMMAND} -E copy)
+    set(served ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --page)
   endif()
   sc_page_output(${f} out)
   add_custom_command(OUTPUT ${out}
     COMMAND ${served} ${CMAKE_SOURCE_DIR}/web/${f} ${out}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/bundle.mjs VERBATIM)
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_SOURCE_DIR}/web/page_build.mjs
+            ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json ${SC_PAGE_WORDS} VERBATIM)
   list(APPEND page_outputs ${out})
 endforeach()
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qr.js
@@ -159,7 +176,10 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qr.js
   DEPENDS ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${CMAKE_SOURCE_DIR}/tests/web/package-lock.json VERBATIM)
 list(APPEND page_outputs ${CMAKE_BINARY_DIR}/qr.js)
 # The program's icons for the page (any shape at 192 and 512 pixels, and a
-# maskable one), drawn by the native build (make web makes them).
+# maskable one), drawn by the native build (make web makes them), as lossless
+# WebP (the same pixels in a fifth fewer bytes than the best PNG; every
+# browser that runs the page reads it).
+find_program(SC_CWEBP cwebp REQUIRED)
 set(SC_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/icons/web
     CACHE PATH "The page's icons from the native build (make web makes them)")
 foreach(name icon-192.png icon-512.png icon-maskable.png)
@@ -167,15 +187,16 @@ foreach(name icon-192.png icon-512.png icon-maskable.png)
     message(FATAL_ERROR "${SC_WEB_ICONS}/${name} is missing: `make web` draws it first "
                         "(cmake --build --preset release --target sc_icon)")
   endif()
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${SC_WEB_ICONS}/${name} ${CMAKE_BINARY_DIR}/${name}
+  string(REGEX REPLACE "png$" "webp" served ${name})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${served}
+    COMMAND ${SC_CWEBP} -quiet -lossless -z 9 ${SC_WEB_ICONS}/${name} -o ${CMAKE_BINARY_DIR}/${served}
     DEPENDS ${SC_WEB_ICONS}/${name} VERBATIM)
-  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${name})
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${served})
 endforeach()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/slidercrank.html ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js
   COMMAND ${SC_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_BINARY_DIR}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${page_outputs} slidercrank
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/bundle.mjs ${CMAKE_SOURCE_DIR}/web/words_table.mjs ${page_outputs} slidercrank
   COMMENT "Writing slidercrank.html"
   VERBATIM)
 # The SCORM 1.2 package of the page in one file, with an example exercise

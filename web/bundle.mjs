@@ -4,18 +4,23 @@
 // a folder or sent as an attachment; with --sizes, prints what a browser
 // downloads for the page, raw and gzip-compressed; with --page,
 // writes a file of the page as it is served: its markup without its
-// indentation, its scripts and style without their comment lines too (its
-// comments are for its readers, not for the browsers that download it).
+// indentation and blank lines, its manifest without blanks (the scripts and
+// styles are minified by page_build.mjs).
 // Usage: node bundle.mjs BUILD_DIR | node bundle.mjs --sizes BUILD_DIR | node bundle.mjs --page SOURCE OUT
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 
-// The program's files (what it needs to run) and the page's own around it.
+import {readWords} from "./words_table.mjs";
+
+// The program's files (what it needs to run) and the page's own around it:
+// the words of one language (words-CODE.js) with the rest.
 const kProgram = ["index.html", "slidercrank.js", "slidercrank.wasm"];
-const kPage = ["words.js", "language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest",
-               "icon-192.png", "icon-512.png", "icon-maskable.png", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"];
+const kLanguages = readWords().languages;
+const kWords = kLanguages.map((code) => `words-${code}.js`);
+const kPage = ["language.js", "module.js", "page.js", "plots.js", "page.css", "sw.js", "manifest.webmanifest", "icon-192.webp",
+               "icon-512.webp", "icon-maskable.webp", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"];
 
 const gzipSize = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
 
@@ -29,11 +34,17 @@ function sizes(dir) {
     }
     return {raw, gz};
   };
-  const program = row(kProgram), page = row(kPage), one = row(["slidercrank.html"]);
+  const program = row(kProgram), common = row(kPage), one = row(["slidercrank.html"]);
+  const words = kWords.map((n) => row([n])), all = row(kPage.concat(kWords));
+  const heaviest = words.reduce((a, b) => (b.raw > a.raw ? b : a));
+  const visit = {raw: common.raw + heaviest.raw, gz: common.gz + heaviest.gz};
   const kb = (n) => `${n} B (${(n / 1024).toFixed(1)} KiB)`;
   console.log(`web page: program (${kProgram.join(", ")}) ${kb(program.raw)}, gzip ${kb(program.gz)}`);
-  console.log(`web page: page's own files (${kPage.join(", ")}) ${kb(page.raw)}, gzip ${kb(page.gz)}`);
-  console.log(`web page: all downloaded for index.html ${kb(program.raw + page.raw)}, gzip ${kb(program.gz + page.gz)}`);
+  console.log(`web page: page's own files (${kPage.concat(kWords).join(", ")}) ${kb(all.raw)}, gzip ${kb(all.gz)}`);
+  console.log(`web page: page's own files of a visit in ${kLanguages[words.indexOf(heaviest)]}, the heaviest language ` +
+              `(the words of no other) ${kb(visit.raw)}, gzip ${kb(visit.gz)}`);
+  console.log(`web page: all downloaded for index.html in that language ${kb(program.raw + visit.raw)}, ` +
+              `gzip ${kb(program.gz + visit.gz)}`);
   console.log(`web page: slidercrank.html ${kb(one.raw)}, gzip ${kb(one.gz)}`);
 }
 
@@ -54,11 +65,11 @@ function replaceOnce(html, from, to) {
 function stamp(dir) {
   const unstamped = (n) => fs.readFileSync(path.join(dir, "unstamped", n), "utf8");
   const hash = crypto.createHash("sha256");
-  for (const n of [...kProgram, ...kPage])
+  for (const n of [...kProgram, ...kPage, ...kWords])
     hash.update(n === "index.html" || n === "sw.js" ? unstamped(n) : fs.readFileSync(path.join(dir, n)));
   const id = hash.digest("hex").slice(0, 12);
   const html = unstamped("index.html").replaceAll("@BUILD@", id)
-    .replace(/ (src|href)="([\w.-]+\.(?:js|css|png|webmanifest))"/g, (all, attr, file) => ` ${attr}="${file}?v=${id}"`);
+    .replace(/ (src|href)="([\w.-]+\.(?:js|css|webp|webmanifest))"/g, (all, attr, file) => ` ${attr}="${file}?v=${id}"`);
   fs.writeFileSync(path.join(dir, "index.html"), html);
   fs.writeFileSync(path.join(dir, "sw.js"), unstamped("sw.js").replaceAll("@BUILD@", id));
   return {html, v: `?v=${id}`};
@@ -67,16 +78,21 @@ function stamp(dir) {
 function bundle(dir) {
   const read = (n) => fs.readFileSync(path.join(dir, n), "utf8");
   let {html, v} = stamp(dir);
-  const iconUrl = "data:image/png;base64," + fs.readFileSync(path.join(dir, "icon-192.png")).toString("base64");
-  html = replaceOnce(html, `<link rel="icon" href="icon-192.png${v}">`, `<link rel="icon" href="${iconUrl}">`);
+  const iconUrl = "data:image/webp;base64," + fs.readFileSync(path.join(dir, "icon-192.webp")).toString("base64");
+  html = replaceOnce(html, `<link rel="icon" href="icon-192.webp${v}" type="image/webp">`,
+                     `<link rel="icon" href="${iconUrl}" type="image/webp">`);
   html = replaceOnce(html, `<link rel="manifest" href="manifest.webmanifest${v}">\n`, "");
   for (const name of ["page.css", "exercise.css"])
     html = replaceOnce(html, `<link rel="stylesheet" href="${name}${v}">`, `<style>\n${read(name)}</style>`);
+  // The words of every language before the script that chooses one, which
+  // then finds its words there.
+  html = replaceOnce(html, '<script id="sc-language">',
+                     kWords.map((name) => `<script>\n${scriptText(read(name))}</script>\n`).join("") + '<script id="sc-language">');
   // The scripts inline at the end of the body, where the page's deferred
   // ones run; the WebAssembly first: the page's script compiles it as it starts.
   const wasm = fs.readFileSync(path.join(dir, "slidercrank.wasm")).toString("base64");
   let scripts = `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n`;
-  for (const name of ["words.js", "exercise_link.js", "exercise.js", "language.js", "module.js", "plots.js", "qr.js", "page.js",
+  for (const name of ["exercise_link.js", "exercise.js", "language.js", "module.js", "plots.js", "qr.js", "page.js",
                       "slidercrank.js"]) {
     html = replaceOnce(html, `<script defer src="${name}${v}"></script>\n`, "");
     scripts += `<script>\n${scriptText(read(name))}</script>\n`;
@@ -85,13 +101,12 @@ function bundle(dir) {
   fs.writeFileSync(path.join(dir, "slidercrank.html"), html);
 }
 
-// A line of a script that is only a comment holds no code (the page's
-// scripts have no text that spans lines); a style's comments are /* */; the
-// markup has no text whose blanks count.
+// The markup has no text whose blanks count; "@LANGUAGES@" in it is the
+// page's languages ("ru en").
 function servedText(file, text) {
-  if (file.endsWith(".css")) text = text.replace(/\/\*[\s\S]*?\*\//g, "");
-  const js = file.endsWith(".js");
-  return text.split("\n").map((l) => l.trim()).filter((l) => l !== "" && !(js && l.startsWith("//"))).join("\n") + "\n";
+  if (file.endsWith(".webmanifest")) return JSON.stringify(JSON.parse(text)) + "\n";
+  text = text.replaceAll("@LANGUAGES@", kLanguages.join(" "));
+  return text.split("\n").map((l) => l.trim()).filter((l) => l !== "").join("\n") + "\n";
 }
 
 if (process.argv[2] === "--sizes") sizes(process.argv[3]);

@@ -12,141 +12,11 @@
   var $ = function(id) { return document.getElementById(id); };
   var page = null;  // the page's side (attach)
 
-  // --- Words, Russian and English (the columns of scLanguages), keyed;
-  // {name} is filled in.
-  var WORDS = {
-    "ex-make": ["Составить задание", "Make an exercise"],
-    "guide-exercises-h": ["Задания", "Exercises"],
-    "guide-exercises": ["Преподаватель составляет здесь задание: значения (или их варианты), вопросы о напечатанных величинах и допуск — ссылкой, QR-кодом или пакетом для учебной платформы; страница проверяет ответы студентов по отчёту.",
-                        "A teacher makes an exercise here: values (or variants of them), questions on the printed quantities and a tolerance, as a link, a QR code or a package for a learning platform; the page checks the students' answers against the report."],
-    "ex-panel": ["Задание", "Exercise"],
-    "ex-values": ["Значения", "Values"],
-    "ex-variant": ["Вариант {n} из {of}", "Variant {n} of {of}"],
-    "ex-variant-ask": ["Номер вашего варианта (1–{of})", "Your variant number (1–{of})"],
-    "ex-variant-take": ["Взять вариант", "Take this variant"],
-    "ex-variant-bad": ["Введите номер от 1 до {of}.", "Type a number from 1 to {of}."],
-    "ex-name": ["Ваше имя", "Your name"],
-    "ex-name-missing": ["Введите своё имя, прежде чем сдавать.", "Type your name before you hand in."],
-    "ex-answer": ["Ответ", "Answer"],
-    "ex-check": ["Проверить", "Check"],
-    "ex-hand-in": ["Сдать", "Hand in"],
-    "ex-checks": ["Проверка {n}: верно {right} из {of}.", "Check {n}: {right} of {of} right."],
-    "ex-right": ["верно", "right"],
-    "ex-wrong": ["неверно", "wrong"],
-    "ex-unanswered": ["нет ответа", "no answer"],
-    "ex-not-number": ["не число", "not a number"],
-    "ex-expected-from": ["Ожидаемые ответы — значения напечатанного отчёта на его шагах (шаг dt), а не строки значений анимации (шаг dt/4). Десятичный знак — точка или запятая.",
-                         "The expected answers are the printed report's values at its steps (the step dt), not the animation's value strip (a quarter step). Write decimals with a point or a comma."],
-    "ex-forgeable": ["Результат, проверенный в браузере, можно подделать: это для домашней работы и самопроверки, не для экзамена.",
-                     "A result checked in a browser can be forged: this is for homework and self-check, not for exams."],
-    "ex-sealed": ["Принтер, графики и скачивание откроются после сдачи.", "The printer, the plots and the downloads open after you hand in."],
-    "ex-handed-in": ["Сдано {at}. Оценка {score} из 100.", "Handed in {at}. Score {score} of 100."],
-    "ex-expected": ["Ожидалось", "Expected"],
-    "ex-your-answer": ["Ваш ответ", "Your answer"],
-    "ex-verdict": ["Итог", "Verdict"],
-    "ex-question": ["Вопрос", "Question"],
-    "ex-block": ["Напечатанный блок этого шага", "The printed block of that step"],
-    "ex-receipt": ["Квитанция", "Receipt"],
-    "ex-copy": ["Копировать", "Copy"],
-    "ex-copied": ["Скопировано.", "Copied."],
-    "ex-copy-by-hand": ["Выделено: скопируйте сами (Ctrl+C).", "Selected: copy it yourself (Ctrl+C)."],
-    "ex-print-receipt": ["Напечатать квитанцию", "Print the receipt"],
-    "ex-broken": ["Ссылка на это задание испорчена: {why}; попросите новую ссылку.",
-                  "This exercise's link is broken: {why}; ask for a new link."],
-    "ex-not-exercise": ["это не задание (ссылка обрезана или искажена)", "it holds no exercise (cut or mistyped)"],
-    "ex-variant-broken": ["Вариант {n} этого задания испорчен: {why}; попросите новую ссылку.",
-                          "Variant {n} of this exercise is broken: {why}; ask for a new link."],
-    "ex-checking": ["Задание проверяется…", "The exercise is being checked…"],
-    "ex-fault": ["его значения завершают программу ошибкой {code}", "its values end the program with runtime error {code}"],
-    "ex-too-long": ["отчёт по этим значениям считается слишком долго", "the report of these values takes too long"],
-    "ex-no-steps": ["отчёт по этим значениям не печатает ни одного шага", "the report of these values prints no step"],
-    "ex-no-step": ["t = {t} не шаг отчёта (шаги: {first}, {second} … {last})", "t = {t} is not a step of the report (its steps: {first}, {second} … {last})"],
-    "ex-step-twice": ["отчёт печатает t = {t} на нескольких шагах", "the report prints t = {t} at more than one step"],
-    "ex-no-quantity": ["{n} не печатается", "{n} is not printed"],
-    "q-at": ["{n} при t = {t}", "{n} at t = {t}"],
-    "q-max": ["наибольшее {n} за движение", "largest {n} over the run"],
-    "q-min": ["наименьшее {n} за движение", "smallest {n} over the run"],
-    "q-tmax": ["время t, когда {n} наибольшее", "time t at which {n} is largest"],
-    "q-tmin": ["время t, когда {n} наименьшее", "time t at which {n} is smallest"],
-    "tol-abs": ["±{v}", "±{v}"],
-    "tol-rel": ["±{v} % (не меньше ±0.005)", "±{v} % (at least ±0.005)"],
-    "f-title": ["Название", "Title"],
-    "f-text": ["Указание студенту", "Instruction for the student"],
-    "f-questions": ["Вопросы", "Questions"],
-    "f-kind": ["Что спросить", "What to ask"],
-    "f-quantity": ["Величина", "Quantity"],
-    "f-time": ["t =", "t ="],
-    "f-add": ["Добавить вопрос", "Add a question"],
-    "f-remove": ["Убрать вопрос {n}", "Remove question {n}"],
-    "f-tolerance": ["Допуск", "Tolerance"],
-    "f-tol-abs": ["абсолютный", "absolute"],
-    "f-tol-rel": ["относительный, %", "relative, %"],
-    "f-hide": ["Скрыть принтер, графики и скачивание до сдачи", "Hide the printer, the plots and the downloads until hand-in"],
-    "f-pass": ["Зачёт от, % (для LMS)", "Pass mark, % (for an LMS)"],
-    "f-variants": ["Варианты: по набору из десяти значений в строке (пусто — только значения выше)",
-                   "Variants: one set of ten values a line (empty: the values above alone)"],
-    "f-from": ["от", "from"],
-    "f-to": ["до", "to"],
-    "f-count": ["Сколько вариантов", "How many variants"],
-    "f-generate": ["Составить варианты из диапазонов", "Make variants from the ranges"],
-    "f-generated": ["Составлено вариантов: {n} (каждый проверен отчётом).", "{n} variants made (each checked by its report)."],
-    "f-generated-short": ["Без ошибки нашлось только {n} наборов.", "Only {n} sets run without a fault."],
-    "f-no-range": ["Задайте хотя бы один диапазон «от – до».", "Give at least one range from – to."],
-    "f-make-link": ["Сделать ссылку", "Make link"],
-    "f-link": ["Ссылка задания", "The exercise's link"],
-    "f-open": ["Открыть как студент", "Open as a student"],
-    "f-qr-none": ["Ссылка слишком длинна для QR-кода.", "The link is too long for a QR code."],
-    "f-qr": ["QR-код ссылки", "QR code of the link"],
-    "f-lms": ["Скачать пакет для LMS (SCORM 1.2)", "Download LMS package (SCORM 1.2)"],
-    "f-lms-failed": ["Пакет делается из slidercrank.html рядом со страницей, открытой с веб-сервера: {why}",
-                     "The package is made from slidercrank.html beside the page served by a web server: {why}"],
-    "f-expected": ["Ожидаемые ответы", "Expected answers"],
-    "f-bad-question": ["Вопрос {n}: {why}", "Question {n}: {why}"],
-    "f-bad-time": ["t = «{t}» не число", "t = \"{t}\" is not a number"],
-    "f-bad-tolerance": ["допуск не может быть точнее ±0.005 (округления отчёта)", "the tolerance can be no finer than ±0.005 (the report's rounding)"],
-    "f-no-questions": ["нет ни одного вопроса", "there is no question"],
-    "f-values": ["значения", "values"],
-    "f-variant-line": ["вариант {n}", "variant {n}"],
-    "f-ten": ["нужно десять значений через запятую, а их {n}", "ten values separated by commas are needed, not {n}"],
-    "f-receipts": ["Проверить квитанции", "Check receipts"],
-    "f-receipts-paste": ["Вставьте тексты квитанций", "Paste the receipts' texts"],
-    "f-receipts-none": ["Квитанций не найдено (каждая кончается строкой «Code: …»).", "No receipt found (each ends with its line \"Code: …\")."],
-    "f-receipts-note": ["Итоги пересчитаны из значений и ответов квитанции; её собственным итогам не доверяется.",
-                        "The verdicts are computed again from each receipt's values and answers, never taken from it."],
-    "r-head": ["slidercrank: квитанция задания", "slidercrank: exercise receipt"],
-    "r-name": ["Имя", "Name"],
-    "r-exercise": ["Задание", "Exercise"],
-    "r-variant": ["Вариант", "Variant"],
-    "r-score": ["Оценка", "Score"],
-    "r-tries": ["Попыток", "Tries"],
-    "r-time": ["Сдано", "Handed in"],
-    "r-page": ["Страница", "Page"],
-    "r-check": ["Проверка", "Check"],
-    "r-line": ["{i}. {q}: ответ «{a}», ожидалось {e} ({tol}): {v}; попыток {tries}",
-               "{i}. {q}: answer \"{a}\", expected {e} ({tol}): {v}; tries {tries}"],
-    "r-ok": ["в порядке", "OK"],
-    "r-bad-code": ["строка Code испорчена", "its Code line is damaged"],
-    "r-text-changed": ["текст изменён", "its text was changed"],
-    "r-verdicts-changed": ["итоги изменены", "its verdicts were changed"],
-    "r-other-exercise": ["другое задание", "another exercise"],
-    "r-other-values": ["значения не варианта {n}", "its values are not variant {n}'s"],
-    "r-refused": ["значения не считаются: {why}", "its values do not run: {why}"],
-    "frame-lost": ["В этой рамке недоступно: {what}. Откройте страницу отдельно:", "In this frame: {what}. Open the page on its own:"],
-    "frame-fullscreen": ["полный экран (рамке нужно allow=\"fullscreen\")", "no full screen (the frame needs allow=\"fullscreen\")"],
-    "frame-sandbox": ["рамка в песочнице без allow-same-origin: не работают программа и ее хранение; скачивание и печать требуют allow-downloads и allow-modals",
-                      "the frame is sandboxed without allow-same-origin: the program cannot load; downloads and printing need allow-downloads and allow-modals"],
-    "frame-clipboard": ["копирование (рамке нужно allow=\"clipboard-write\")", "no copying (the frame needs allow=\"clipboard-write\")"],
-  };
-  // They join the page's words (web/words.js) before the page puts them in.
-  Object.assign(scWords, WORDS);
   var lang = function() { return scLanguage.code; };
-  // A word in a language (a receipt keeps its own), {name} filled in.
-  function wordIn(code, key, values) {
-    var row = WORDS[key], text = row[scLanguages.indexOf(code)];
-    if (text === undefined) text = row[scLanguages.indexOf("en")];
-    return text.replace(/\{(\w+)\}/g, function(all, name) { return values && name in values ? values[name] : all; });
-  }
-  function word(key, values) { return wordIn(lang(), key, values); }
+  // A word (web/exercise_words.js) in a language (a receipt keeps its own),
+  // {name} filled in.
+  function wordIn(code, key, values) { return scLanguage.word(key, values, code); }
+  function word(key, values) { return scLanguage.word(key, values); }
 
   function el(tag, props, children) {
     var e = document.createElement(tag);
@@ -362,8 +232,7 @@
       var input = el("input", {id: "ex-a" + i, inputmode: "decimal", autocomplete: "off", size: 10, value: s.answers[i],
                                readOnly: !!s.handedIn, "aria-describedby": "ex-v" + i,
                                oninput: function() { s.answers[i] = input.value; }});
-      var mark = el("span", {id: "ex-v" + i, "class": "ex-verdict " + (s.ok[i] === undefined ? "" : s.ok[i] ? "right" : "wrong"),
-                             text: s.ok[i] === undefined ? "" : s.ok[i] ? "✓ " + word("ex-right") : "✗ " + word("ex-wrong")});
+      var mark = showVerdict(el("span", {id: "ex-v" + i}), s.ok[i]);
       list.appendChild(el("li", {}, [el("label", {"for": input.id, text: questionText(q) + " "}), input, " ", mark]));
     });
     kids.push(list);
@@ -379,6 +248,14 @@
     p.replaceChildren.apply(p, kids);
   }
 
+  // A question's verdict: right, wrong, or none before it is checked.
+  var verdictText = function(ok) { return ok ? "✓ " + word("ex-right") : "✗ " + word("ex-wrong"); };
+  function showVerdict(mark, ok) {
+    mark.textContent = ok === undefined ? "" : verdictText(ok);
+    mark.className = "ex-verdict " + (ok === undefined ? "" : ok ? "right" : "wrong");
+    return mark;
+  }
+
   // Marks every answered question right or wrong; a try of each.
   function check() {
     withTools(function(tools) {
@@ -392,11 +269,7 @@
         st.tries[i]++;
         st.ok[i] = judge(tools, st.answers[i], st.expected[i], ex.tol);
       });
-      ex.q.forEach(function(q, i) {
-        var mark = $("ex-v" + i);
-        mark.textContent = st.ok[i] === undefined ? "" : st.ok[i] ? "✓ " + word("ex-right") : "✗ " + word("ex-wrong");
-        mark.className = "ex-verdict " + (st.ok[i] === undefined ? "" : st.ok[i] ? "right" : "wrong");
-      });
+      ex.q.forEach(function(q, i) { showVerdict($("ex-v" + i), st.ok[i]); });
       $("ex-status").textContent = word("ex-checks", {n: st.checks, right: st.ok.filter(Boolean).length, of: ex.q.length});
       lms.post("check");
     });
@@ -428,7 +301,7 @@
       var e = st.expected[i];
       return el("tr", {}, [el("td", {text: (i + 1) + ". " + questionText(q)}), el("td", {text: st.answers[i] || "–"}),
                            el("td", {text: e.text}), el("td", {"class": st.ok[i] ? "right" : "wrong",
-                                                            text: st.ok[i] ? "✓ " + word("ex-right") : "✗ " + word("ex-wrong")})]);
+                                                            text: verdictText(st.ok[i])})]);
     });
     var blocks = ex.q.map(function(q, i) {
       return el("div", {}, [el("h3", {text: (i + 1) + ". " + word("ex-block")}),
@@ -804,7 +677,11 @@
   }
 
   // --- The class table: receipts checked again.
+  // A receipt is read in its own language: the words of every one first.
   function checkReceipts() {
+    scLanguage.load(scLanguages).then(checkReceiptsRead, checkReceiptsRead);
+  }
+  function checkReceiptsRead() {
     var text = form.receipts.value.replace(/\r/g, "");
     var found = [], start = 0, re = /^Code: (\S+)\s*$/gm, m;
     var heads = scLanguages.map(function(code) { return wordIn(code, "r-head"); });

@@ -1,9 +1,12 @@
 // The page's language: one of the program's (scLanguages, the columns of
-// web/words.js and of the program's texts table), chosen by lang= in the
-// page's address, else by the browser's first language (Russian for ru,
-// else English), then by the Language control. It puts the page's own
-// words into the elements that name them and the program's texts, which the
-// module gives (tools.texts()), into the quotes of the screens:
+// web/words.js and of the program's texts table), chosen as the page starts
+// (index.html: lang= in the page's address, else the browser's first
+// language, Russian for ru, else English; the page's lang), then by the
+// Language control. The words of that language come with the page's scripts
+// (words-CODE.js, made by the build); another language's when it is chosen.
+// It puts the page's own words into the elements that name them and the
+// program's texts, which the module gives (tools.texts()), into the quotes
+// of the screens:
 //   data-words="KEY"        the element's text
 //   data-words-html="KEY"   its HTML (the guide's paragraphs)
 //   data-params='{...}'     the params of either (JSON)
@@ -13,47 +16,66 @@
 //                            element marked data-editions followed by the
 //                            other editions' in their own languages
 // Every text gets the lang of its language.
-// scLanguage: code (the page's language), word(key, params) (a word as text,
-// {name} filled in), html(key, params) (a word as HTML, each param escaped
-// or, given as {text, lang}, in a span of that language), set(code),
-// onChange(f) (f(code) after every change), screenText(key) (a text of the
-// program's in the page's language, once the module has given them),
-// apply(root) (the words and quotes of the elements under root, by default
-// the whole page), textsLoaded(table) (tools.texts()'s answer).
-// A param is text, {text, lang} (text in a language of its own) or {html}
-// (HTML made with html()).
+// scLanguage: code (the page's language), word(key, params, code) (a word as
+// text, {name} filled in, in the page's language or that of code, which must
+// have been loaded), html(key, params) (a word as HTML, each param escaped
+// or, given as {text, lang}, in a span of that language), has(key),
+// load(codes) (a promise, once the words of those languages are there),
+// set(code) (the words of the language, then the page in it: a promise of
+// whether it is), onChange(f) (f(code) after every change), screenText(key)
+// (a text of the program's in the page's language, once the module has
+// given them), apply(root) (the words and quotes of the elements under
+// root, by default the whole page), textsLoaded(table) (tools.texts()'s
+// answer).
+// A param is text, {text, lang} (text in a language of its own), {html}
+// (HTML made with html()) or {word, params} (a word of its own, in the
+// language of the one it is put into).
 "use strict";
 var scLanguage = (function() {
   var column = function(code) { return scLanguages.indexOf(code); };
   var texts = null;  // the module's texts table, once loaded
   var listeners = [];
+  var first = document.documentElement.lang;
+  var api = {code: column(first) >= 0 ? first : "en"};
 
-  function fromAddress() {
-    var m = /(?:^|[#?&])lang=([^&#]*)/.exec(location.hash + "&" + location.search);
-    var code = m ? decodeURIComponent(m[1]) : "";
-    return column(code) >= 0 ? code : "";
+  // The words of a language: already there, or its script of this build, once.
+  var loading = {};
+  var build = document.querySelector('meta[name="slidercrank-build"]');
+  function load(code) {
+    if (scWords[code]) return Promise.resolve();
+    if (!loading[code]) {
+      loading[code] = new Promise(function(resolve, reject) {
+        var script = document.createElement("script");
+        script.src = "words-" + code + ".js" + (build ? "?v=" + build.content : "");
+        script.onload = resolve;
+        script.onerror = function() {
+          delete loading[code];
+          script.remove();
+          reject(new Error(script.src));
+        };
+        document.head.appendChild(script);
+      });
+    }
+    return loading[code];
   }
-  function fromBrowser() {
-    var first = (navigator.languages && navigator.languages[0]) || navigator.language || "";
-    return /^ru\b/i.test(first) ? "ru" : "en";
-  }
+  api.load = function(codes) { return Promise.all(codes.map(load)); };
 
-  var api = {code: fromAddress() || fromBrowser()};
-
-  // The entry of a key in a column (a column that lacks it takes English);
-  // an entry of plural forms ({one, few, many, other}) by params.n.
+  // The entry of a key in a language; an entry of plural forms ({one, few,
+  // many, other}) by params.n.
   function entry(key, code, params) {
-    var row = scWords[key];
-    if (!row) return "[" + key + "]";
-    var text = row[column(code)];
-    if (text === undefined) text = row[column("en")], code = "en";
+    var text = scWords[code] && scWords[code][key];
+    if (text === undefined) return "[" + key + "]";
     if (typeof text === "object") text = text[new Intl.PluralRules(code).select(Number(params.n))] || text.other;
     return text;
   }
-  function fill(text, params, escape) {
+  api.has = function(key) { return scWords[api.code][key] !== undefined; };
+  function fill(text, params, escape, code) {
     return text.replace(/\{(\w+)\}/g, function(all, name) {
       if (!params || !(name in params)) return all;
       var p = params[name];
+      if (p !== null && typeof p === "object" && p.word !== undefined) {
+        return fill(entry(p.word, code, p.params), p.params, escape, code);
+      }
       if (p !== null && typeof p === "object" && p.html !== undefined) {
         return escape ? p.html : p.html.replace(/<[^>]*>/g, "");
       }
@@ -66,8 +88,11 @@ var scLanguage = (function() {
   function escapeHtml(s) {
     return s.replace(/[&<>"]/g, function(c) { return {"&": "&amp;", "<": "&lt;", ">": "&gt;", "\"": "&quot;"}[c]; });
   }
-  api.word = function(key, params) { return fill(entry(key, api.code, params), params, false); };
-  api.html = function(key, params) { return fill(entry(key, api.code, params), params, true); };
+  api.word = function(key, params, code) {
+    code = code || api.code;
+    return fill(entry(key, code, params), params, false, code);
+  };
+  api.html = function(key, params) { return fill(entry(key, api.code, params), params, true, api.code); };
 
   api.screenText = function(key, code) {
     var row = texts && texts.texts[key];
@@ -123,11 +148,19 @@ var scLanguage = (function() {
     fillQuotes(root);
   };
 
+  var wanted = null;  // the last language chosen
   api.set = function(code) {
-    if (column(code) < 0 || code === api.code) return;
-    api.code = code;
-    api.apply();
-    listeners.forEach(function(f) { f(code); });
+    wanted = code;
+    if (column(code) < 0) return Promise.resolve(false);
+    return load(code).then(function() {
+      if (wanted !== code) return false;  // a later choice holds
+      if (code !== api.code) {
+        api.code = code;
+        api.apply();
+        listeners.forEach(function(f) { f(code); });
+      }
+      return true;
+    }, function() { return false; });
   };
   api.onChange = function(f) { listeners.push(f); };
 
@@ -140,7 +173,7 @@ var scLanguage = (function() {
   // script comes: the Language control's choices, each in its language.
   var control = document.getElementById("language");
   scLanguages.forEach(function(code, i) {
-    var option = new Option(scWords["language-name"][i], code);
+    var option = new Option(scLanguageNames[i], code);
     option.lang = code;
     control.add(option);
   });

@@ -92,8 +92,8 @@
       if (key === "v") {
         var values = value.split(",");
         if (values.length !== 10) {
-          return {error: [value.indexOf(";") >= 0 || values.length > 10 ? "link-v-count-comma" : "link-v-count",
-                          {n: values.length}]};
+          return {error: ["link-v-count", {n: values.length,
+                                           comma: value.indexOf(";") >= 0 || values.length > 10 ? {word: "link-v-comma"} : ""}]};
         }
         out.values = values;
       } else if (key === "ex") {  // an exercise (web/exercise.js) with its own values
@@ -132,7 +132,7 @@
       return;
     }
     var broken = function(why) {  // [key, params] of why
-      say("link-broken", {why: {html: scLanguage.html(why[0], why[1])}});
+      say("link-broken", {why: {word: why[0], params: why[1]}});
       if (link === checked) link = null;
     };
     if (parsed.error) {
@@ -540,7 +540,7 @@
 
   // --- The end of a run: [key, params] of the words that say what it means.
   function ending(status) {
-    return ("end-" + status) in scWords ? ["end-" + status, {}] : ["end-other", {status: status}];
+    return scLanguage.has("end-" + status) ? ["end-" + status, {}] : ["end-other", {status: status}];
   }
   // The end, with "Start again", in view.
   var end = null;
@@ -600,7 +600,8 @@
       onAbort: function(what) {
         if (r !== run) return;
         sc.status = "aborted";
-        showEnd([printed.blocks > 0 ? "end-aborted-after" : "end-aborted", {what: program(what), n: printed.blocks}]);
+        var after = printed.blocks > 0 ? {word: "end-aborted-after", params: {n: printed.blocks}} : "";
+        showEnd(["end-aborted", {what: program(what), after: after}]);
         printoutChanged();
       },
       onLoadFailed: loadFailed,
@@ -630,9 +631,11 @@
   // the run's texts from its next screen on.
   var languages = $("language");
   function chooseLanguage(code) {
-    scLanguage.set(code);
-    languages.value = scLanguage.code;
-    if (run) run.setLanguage(scLanguage.code);
+    if (run) run.setLanguage(code);  // at once; the page's words once they have come
+    scLanguage.set(code).then(function() {
+      languages.value = scLanguage.code;
+      if (run) run.setLanguage(scLanguage.code);
+    });
   }
   languages.addEventListener("change", function() { chooseLanguage(languages.value); });
   // The guide's list of the printout's labels, each with its meaning.

@@ -8,9 +8,12 @@
 "use strict";
 var BUILD = "@BUILD@";  // stamped by bundle.mjs
 var CACHE = "slidercrank-" + BUILD;
-var FILES = ["./", "index.html", "icon-512.png", "icon-maskable.png"].concat(
-  ["words.js", "language.js", "module.js", "page.js", "page.css", "plots.js", "slidercrank.js", "slidercrank.wasm",
-   "manifest.webmanifest", "icon-192.png", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"]
+// The words of every language are kept, not only the first visit's: the
+// Language control switches offline too.
+var FILES = ["./", "index.html", "icon-512.webp", "icon-maskable.webp"].concat(
+  ["language.js", "module.js", "page.js", "page.css", "plots.js", "slidercrank.js", "slidercrank.wasm",
+   "manifest.webmanifest", "icon-192.webp", "exercise.js", "exercise_link.js", "exercise.css", "qr.js"]
+    .concat("@LANGUAGES@".split(" ").map(function(code) { return "words-" + code + ".js"; }))
     .map(function(f) { return f + "?v=" + BUILD; }));
 
 self.addEventListener("install", function(event) {

@@ -2,7 +2,10 @@
 // say: one entry per text, one column per language, in the order of the
 // program's texts table (src/texts/text_table.h): Russian, English. The
 // program's screens have their texts there; the page quotes them from the
-// module (<q data-text="KEY">), never from here.
+// module (<q data-text="KEY">), never from here. The build
+// (web/words_table.mjs) writes them, with the exercise's words of
+// web/exercise_words.js, as one script per language, words-CODE.js: a visit
+// loads its own language's (web/language.js).
 //
 // An entry is plain text, or, where the page puts it as HTML (the guide's
 // paragraphs, the messages), text with <b>, <kbd>, <code>, <a> and quotes of
@@ -14,8 +17,8 @@
 //
 // Adding a language: its code in scLanguages (and in the program's
 // src/platform/language.h), its name in its own language under
-// "language-name", and its column in every entry (a missing one shows the
-// English).
+// "language-name", and its column in every entry (the build refuses an entry
+// without it).
 "use strict";
 var scLanguages = ["ru", "en"];
 var scWords = {
@@ -107,10 +110,9 @@ var scWords = {
   "link-copied": ["Ссылка скопирована: {link}", "Link copied: {link}"],
   "link-copy-here": ["Ссылка (скопируйте её отсюда): {link}", "The link (copy it from here): {link}"],
   "link-encoding": ["часть «{part}» закодирована неправильно", "the part \"{part}\" is not properly encoded"],
-  "link-v-count": ["v= нужны десять значений OA,AB,R,FI1o,FI2,AM,G,E,t,dt через запятую; их {n}",
-                   "v= needs the ten values OA,AB,R,FI1o,FI2,AM,G,E,t,dt separated by commas; it has {n}"],
-  "link-v-count-comma": ["v= нужны десять значений OA,AB,R,FI1o,FI2,AM,G,E,t,dt через запятую; их {n} (пишите дроби с точкой: 0.5, а не 0,5)",
-                         "v= needs the ten values OA,AB,R,FI1o,FI2,AM,G,E,t,dt separated by commas; it has {n} (write decimals with a point: 0.5, not 0,5)"],
+  "link-v-count": ["v= нужны десять значений OA,AB,R,FI1o,FI2,AM,G,E,t,dt через запятую; их {n}{comma}",
+                   "v= needs the ten values OA,AB,R,FI1o,FI2,AM,G,E,t,dt separated by commas; it has {n}{comma}"],
+  "link-v-comma": [" (пишите дроби с точкой: 0.5, а не 0,5)", " (write decimals with a point: 0.5, not 0,5)"],
   "link-unknown-part": ["«{part}» не бывает в такой ссылке (v, pace, vectors, paths, lang)",
                         "\"{part}\" is not a part of such a link (v, pace, vectors, paths, lang)"],
   "value-empty": ["значение {n} ({name}) пусто", "value {n} ({name}) is empty"],
@@ -145,10 +147,9 @@ var scWords = {
   "end-207": ["Ошибка выполнения 207: недопустимая операция (квадратный корень из отрицательного числа): значения далеко за пределами, например огромные G или E, не оставляют движения для расчёта.",
               "Runtime error 207: an invalid operation (the square root of a negative number): values far out of range, such as a huge G or E, leave no motion to compute."],
   "end-other": ["Программа завершилась с кодом {status}.", "The program has ended with status {status}."],
-  "end-aborted": ["Программа не смогла продолжить работу ({what}). Распечатка до этого места остаётся на панели принтера и в её загрузках; «Начать снова» запускает программу заново.",
-                  "The program could not go on ({what}). The printout so far stays in the printer panel and its downloads; Start again runs the program anew."],
-  "end-aborted-after": ["Программа не смогла продолжить работу ({what}), напечатав блоков: {n}. Распечатка до этого места остаётся на панели принтера и в её загрузках; «Начать снова» запускает программу заново.",
-                        "The program could not go on ({what}) after {n} printed blocks. The printout so far stays in the printer panel and its downloads; Start again runs the program anew."],
+  "end-aborted": ["Программа не смогла продолжить работу ({what}){after}. Распечатка до этого места остаётся на панели принтера и в её загрузках; «Начать снова» запускает программу заново.",
+                  "The program could not go on ({what}){after}. The printout so far stays in the printer panel and its downloads; Start again runs the program anew."],
+  "end-aborted-after": [", напечатав блоков: {n}", " after {n} printed blocks"],
 
   // --- The guide.
   "guide": ["Справка: что спрашивает программа и как отвечать", "Guide: what the program asks and how to answer"],

@@ -28,17 +28,27 @@ if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
 fi
 
 # The download's budgets: the program (the page, its script and its wasm) at
-# most 256 KiB; the page's own files (all but those three) at most 100 KB,
-# its words in every language (words.js) at most 40 KB of them; everything at
-# most 1 MiB. Judged after the browser's test, which runs either way.
+# most 256 KiB; the page's own files (all but those three) of one visit at
+# most 100 KB: the words of one language (words-CODE.js, the heaviest one
+# counted) with everything else, as a visit loads another language's only
+# when the Language control chooses it (the service worker fetches them all
+# for offline use); the words of one language at most 40 KB of them;
+# everything at most 1 MiB. Judged after the browser's test, which runs
+# either way.
 bytes() { cat "$@" | wc -c; }
 program_bytes=$(bytes "$web/index.html" "$web/slidercrank.js" "$web/slidercrank.wasm")
-words_bytes=$(bytes "$web/words.js")
-own_bytes=$(($(bytes "$web"/{language.js,module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.png,icon-512.png,icon-maskable.png,exercise.js,exercise_link.js,exercise.css,qr.js}) + words_bytes))
+words_bytes=0
+for words in "$web"/words-*.js; do
+  [ "$(bytes "$words")" -le "$words_bytes" ] || words_bytes=$(bytes "$words")
+done
+common_bytes=$(bytes "$web"/{language.js,module.js,page.js,plots.js,page.css,sw.js,manifest.webmanifest,icon-192.webp,icon-512.webp,icon-maskable.webp,exercise.js,exercise_link.js,exercise.css,qr.js})
+visit_bytes=$((common_bytes + words_bytes))
+own_bytes=$((common_bytes + $(bytes "$web"/words-*.js)))
+echo "the page's own files: $visit_bytes bytes for a visit in its heaviest language, $own_bytes in all"
 over=()
 [ "$program_bytes" -le 262144 ] || over+=("the program's download is $program_bytes bytes, over 256 KiB")
-[ "$words_bytes" -le 40000 ] || over+=("the page's words are $words_bytes bytes, over 40 KB")
-[ "$own_bytes" -le 100000 ] || over+=("the page's own files are $own_bytes bytes, over 100 KB")
+[ "$words_bytes" -le 40000 ] || over+=("the page's words of one language are $words_bytes bytes, over 40 KB")
+[ "$visit_bytes" -le 100000 ] || over+=("the page's own files of a visit are $visit_bytes bytes, over 100 KB")
 [ "$(bytes "$web/slidercrank.html")" -le 1048576 ] || over+=("slidercrank.html is over 1 MiB")
 [ $((program_bytes + own_bytes)) -le 1048576 ] || over+=("the page's download is over 1 MiB")
 

@@ -367,7 +367,7 @@ async function phonePass() {
 // late and the page has been painted before it runs.
 async function phoneLoad() {
   const {page} = await openPage(browser, url, {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true},
-                                (p) => p.route(/\/page\.js$/, async (route) => {
+                                (p) => p.route(/\/page\.js(\?|$)/, async (route) => {
                                   await sleep(700);
                                   await route.continue();
                                 }));
@@ -422,17 +422,21 @@ async function russianPass() {
         `Russian: the guide quotes the final question from the program's texts, the English edition beside it (${quote})`);
   let langs = await langsOfTexts(page);
   check(langs.wrong.length === 0 && langs.ru > 50, `Russian: every Russian text is marked lang="ru" (${langs.ru}; not: ${langs.wrong})`);
-  // The page's words have a column for each language of the program's, and
-  // every word and quote the page names is there.
+  const loaded = await page.evaluate(() => Object.keys(scWords).join(" "));
+  check(loaded === "ru", `Russian: the page loads the Russian words alone (${loaded})`);
+  // The page's words are there in each language of the program's, each
+  // with the same entries, and every word and quote the page names is there.
   const table = await page.evaluate(async () => {
     const texts = (await scModule.tools()).texts();
+    await scLanguage.load(scLanguages);
+    const keys = (code) => Object.keys(scWords[code]).sort().join(" ");
     return {program: texts.languages, page: scLanguages,
-            short: Object.keys(scWords).filter((k) => scWords[k].length !== scLanguages.length),
+            short: scLanguages.filter((code) => keys(code) !== keys(scLanguages[0])),
             missing: (document.body.innerText.match(/\[[a-z0-9-]+\]/g) || []).concat(
               [...document.querySelectorAll("q[data-text]")].filter((q) => !q.textContent).map((q) => q.dataset.text))};
   });
   check(JSON.stringify(table.program) === JSON.stringify(table.page) && table.short.length === 0 && table.missing.length === 0,
-        `the page's words have the program's languages (${table.page}; entries short of a column: ${table.short}; ` +
+        `the page's words have the program's languages (${table.page}; languages short of an entry: ${table.short}; ` +
         `words or quotes missing: ${table.missing})`);
   await page.keyboard.press("Enter");
   for (const v of values) {
@@ -805,6 +809,13 @@ async function offline() {
   await page.reload();
   await titleShown(page, "offline: the title is shown after a reload without the server");
   check(await page.evaluate(() => document.getElementById("message").hidden), "offline: no message of a failed load");
+  // Only the page's language's words came with it; the other's come from
+  // the worker's cache when the Language control chooses it.
+  const before = await page.evaluate(() => Object.keys(scWords).join(" "));
+  await page.selectOption("#language", "ru");
+  await waitFor("offline: the page switches to Russian", 10, () => page.evaluate(() => document.documentElement.lang === "ru"));
+  const guide = await page.textContent("#guide summary");
+  check(before === "en" && /^Справка/.test(guide), `offline: the Russian words come when chosen (${before} at first; "${guide}")`);
   await page.close();
 }
 
