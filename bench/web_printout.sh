@@ -20,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 values=(1 2 0.2 0.5 -0.2 1.5 0.01 0.5 25 0.01)
 keys=$'\r'
 for v in "${values[@]}"; do keys+="$v"$'\r'; done
-printf '%s' "$keys"$'\r\r\x1b' | SLIDERCRANK_VIDEO=headless SLIDERCRANK_PRINTER="$work/lpt" "$program" >/dev/null ||
+printf '%s' "$keys"$'\r\r\x1b' | SLIDERCRANK_VIDEO=headless SLIDERCRANK_LANGUAGE=en SLIDERCRANK_PRINTER="$work/lpt" "$program" >/dev/null ||
   [ $? -eq 1 ] || { echo "the headless run failed" >&2; exit 1; }
 
 cd "$here/tests/web"

@@ -319,9 +319,13 @@
 
   // What was printed since the last update, as much as the module reads at
   // once: its lines into the panel (each part laid out by itself, the open
-  // last line apart), the news of its reports to their plots. True when
-  // there is more.
-  function readPrintout() {
+  // last line apart), the news of its reports to their plots (drawn in a
+  // task of their own when the part also had lines, `now` draws them at
+  // once). True when there is more.
+  var plotNews = [], plotSpec = null;
+  var plotsSoon = new MessageChannel();
+  plotsSoon.port1.onmessage = drawPlots;
+  function readPrintout(now) {
     var u = tools.printoutUpdate();
     var atEnd = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
     if (u.text) {
@@ -339,7 +343,15 @@
       printed.blocks += news.blocks - report.blocks;
       report.blocks = news.blocks;
       report.complete = news.complete;
-      if (!news.panels) return;
+      if (news.panels) plotNews.push(news);
+    });
+    if (plotNews.length > 0 && (now || !u.text)) drawPlots();
+    else if (plotNews.length > 0) plotsSoon.port2.postMessage(0);
+    return u.more;
+  }
+  function drawPlots() {
+    plotNews.splice(0).forEach(function(news) {
+      var report = printed.reports[news.report];
       if (!report.plots) {
         report.title = document.createElement("h2");
         report.plots = new scPlots.Report(plotSpec || (plotSpec = tools.plotSpec()));
@@ -350,9 +362,7 @@
       report.plots.update(news);
       reportTitle(news.report);
     });
-    return u.more;
   }
-  var plotSpec = null;
 
   // Each report's values (as confirmed before it was printed) and the time
   // it was printed, for the print view's headers.
@@ -439,7 +449,7 @@
     var view = $("print-view");
     view.textContent = "";
     if (!tools) return;
-    while (readPrintout()) {}  // all that has been printed, read at once
+    while (readPrintout(true)) {}  // all that has been printed, read and drawn at once
     noteReports();
     if (scExercise.printView(view)) return;
     var style = document.createElement("style");
