@@ -472,6 +472,10 @@ TEST(RasterTracking, ATrackedPageDrawsAsAnUntrackedOne) {
   auto coord = [&](int limit) { return static_cast<int>(rng() % unsigned(limit + 200)) - 100; };
   auto colour = [&] { return static_cast<uint8_t>(rng() % 3 == 0 ? 0 : rng() % 16); };
   auto fill = [&] { return FillStyle{static_cast<int>(rng() % 5), colour()}; };
+  // Texts alike in their first characters and length, and more of them than
+  // are kept as pixels.
+  std::vector<std::string> texts = {"Wb=-1.25", "Wb=-1.25 Vm= 0.50", "Wb=-1.25 Vm= 0.51", "o"};
+  for (int i = 0; i < 20; ++i) texts.push_back("Slider-crank no. " + std::to_string(i * 7));
   for (int step = 0; step < 4000; ++step) {
     const int x = coord(kScreenWidth), y = coord(kScreenHeight);
     // Mostly small shapes, so that the boxes are many; now and then a large one.
@@ -492,7 +496,11 @@ TEST(RasterTracking, ATrackedPageDrawsAsAnUntrackedOne) {
       case 4: what = "outline", draw = [&, c = colour()](uint8_t* p) { RasterEllipseOutline(p, x, y, rx, ry, c); }; break;
       case 5: what = "arc", draw = [&, c = colour()](uint8_t* p) { RasterEllipseOutline(p, x, y, rx, ry, c, 30, 200); }; break;
       case 6: what = "area", draw = [&, f = fill()](uint8_t* p) { RasterEllipseArea(p, x, y, rx, ry, f); }; break;
-      case 7: what = "text", draw = [&, c = colour(), n = int(rng() % 3) + 1](uint8_t* p) { RasterText(p, x, y, "Wb=-1.25", n, c); }; break;
+      case 7:
+        what = "text", draw = [&, c = colour(), n = int(rng() % 3) + 1, t = rng() % texts.size()](uint8_t* p) {
+          RasterText(p, x, y, texts[t], n, c);
+        };
+        break;
       case 8: what = "flood", draw = [&, f = fill(), b = colour()](uint8_t* p) { RasterFloodFill(p, x, y, b, f); }; break;
       case 9: what = "clear part", draw = [&](uint8_t* p) { RasterBar(p, x, y, x2, y2, {kEmptyFill, 9}); }; break;
       default: what = "clear", draw = [&, f = FillStyle{kSolidFill, 0}](uint8_t* p) { RasterBar(p, -5, -5, 700, 400, f); }; break;
@@ -511,6 +519,28 @@ TEST(RasterTracking, ATrackedPageDrawsAsAnUntrackedOne) {
     RasterBar(plain, 0, 0, kScreenWidth - 1, kScreenHeight - 1, {kSolidFill, 0});
     ASSERT_EQ(std::memcmp(tracked, plain, kSize), 0) << "round " << round;
   }
+}
+
+// A wide text drawn whole on blank cells of a tracked page is copied from the
+// pixels kept of its last drawing: it still shows what a page that is not
+// tracked shows, after texts alike in their first characters and length, in
+// other colours and sizes, and more of them than are kept.
+TEST(RasterTracking, ATextDrawnAgainShowsItsOwnDots) {
+  constexpr int kSize = kScreenWidth * kScreenHeight;
+  static uint8_t tracked[kSize], plain[kSize];
+  std::memset(tracked, 0, kSize);
+  RasterTrackPage(tracked);
+  std::vector<std::string> texts = {"Wb=-1.25", "Wb=-1.25 Vm= 0.50", "Wb=-1.25 Vm= 0.51"};
+  for (int i = 0; i < 20; ++i) texts.push_back("Slider-crank no. " + std::to_string(i * 7));
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& text : texts)
+      for (auto [n, c] : {std::pair{1, 10}, {2, 10}, {1, 12}}) {
+        RasterBar(tracked, 0, 0, kScreenWidth - 1, kScreenHeight - 1, {kSolidFill, 0});
+        std::memset(plain, 0, kSize);
+        RasterText(tracked, 24, 40, text, n, static_cast<uint8_t>(c));
+        RasterText(plain, 24, 40, text, n, static_cast<uint8_t>(c));
+        ASSERT_EQ(std::memcmp(tracked, plain, kSize), 0) << text << " at size " << n << " in " << c << ", round " << round;
+      }
 }
 
 // Every drawing operation needs an open surface; the queries never do.

@@ -146,6 +146,12 @@ void ClearTracked(DrawnBoxes& t, uint8_t* page, Box bar) {
   int kept = 0;
   for (int i = 0; i < t.count; ++i) {
     const Box b = t.boxes[i];
+    if (wholePage && gLayer == nullptr && b.x2 - b.x1 + 1 >= kW / 2) {
+      // Every box goes and the pixels outside them are 0: a wide box's whole
+      // rows in one block.
+      std::memset(page + b.y1 * kW, 0, size_t(b.y2 - b.y1 + 1) * kW);
+      continue;
+    }
     const Box in{std::max(b.x1, bar.x1), std::max(b.y1, bar.y1), std::min(b.x2, bar.x2), std::min(b.y2, bar.y2)};
     if (in.x1 <= in.x2 && in.y1 <= in.y2) ZeroBox(page, in);
     const bool inside = b.x1 >= bar.x1 && b.x2 <= bar.x2 && b.y1 >= bar.y1 && b.y2 <= bar.y2;
@@ -494,6 +500,102 @@ inline void Blend8(uint8_t* dst, uint64_t mask, uint64_t colour8) {
   std::memcpy(dst, &old, 8);
 }
 
+// A glyph's 8 rows (row k in byte k of `rows`) with dots of size n, 1 or 2,
+// whole glyph rows at once: each row's dots as byte masks, stored (the cell's
+// other pixels 0) or blended in; every row, a blank one unchanged, rather
+// than a branch on each. Stored rows lie `stride` apart, blended ones on the
+// page.
+template <int n>
+inline void StoreGlyph(uint8_t* dst, ptrdiff_t stride, uint64_t rows, uint64_t colour8) {
+#pragma GCC unroll 8
+  for (int row = 0; row < 8; ++row) {
+    if constexpr (n == 1) {
+      Store8(dst + row * stride, kDotMask[(rows >> 8 * row) & 0xFF] & colour8);
+    } else {
+      const uint64_t leftDots = kDoubledDots[(rows >> (8 * row + 4)) & 15] & colour8;
+      const uint64_t rightDots = kDoubledDots[(rows >> 8 * row) & 15] & colour8;
+      uint8_t* at = dst + 2 * row * stride;
+      Store8(at, leftDots);
+      Store8(at + 8, rightDots);
+      Store8(at + stride, leftDots);
+      Store8(at + stride + 8, rightDots);
+    }
+  }
+}
+
+template <int n>
+inline void BlendGlyph(uint8_t* dst, uint64_t rows, uint64_t colour8) {
+#pragma GCC unroll 8
+  for (int row = 0; row < 8; ++row) {
+    if constexpr (n == 1) {
+      Blend8(dst + row * kW, kDotMask[(rows >> 8 * row) & 0xFF], colour8);
+    } else {
+      const uint64_t leftDots = kDoubledDots[(rows >> (8 * row + 4)) & 15];
+      const uint64_t rightDots = kDoubledDots[(rows >> 8 * row) & 15];
+      uint8_t* at = dst + 2 * row * kW;
+      Blend8(at, leftDots, colour8);
+      Blend8(at + 8, rightDots, colour8);
+      Blend8(at + kW, leftDots, colour8);
+      Blend8(at + kW + 8, rightDots, colour8);
+    }
+  }
+}
+
+inline uint64_t GlyphRows(char ch) {
+  uint64_t rows;  // the glyph's 8 rows in one load
+  std::memcpy(&rows, kFont8x8[static_cast<uint8_t>(ch)], 8);
+  return rows;
+}
+
+// Wide texts drawn whole on blank cells, kept as their pixels for the next
+// time: the scene draws the same title frame after frame, and a wide text's
+// rows copied as blocks are quicker than its glyphs drawn again (in
+// WebAssembly, where a block copy runs at the machine's speed and a loop of
+// stores does not; natively the two are alike). Narrower rows are quicker
+// drawn. The least recently used one makes room.
+constexpr int kKeptTextWidth = 128;  // the narrowest kept, in pixels
+constexpr size_t kKeptTextChars = 64;
+constexpr int kKeptTextPixels = 8192;  // a title of 32 characters of size 2
+struct KeptText {
+  uint64_t key = 0;  // size, dot size and colour, and the first characters; 0 for none
+  uint64_t used = 0;
+  char chars[kKeptTextChars];
+  uint8_t pixels[kKeptTextPixels];  // 8n rows of the text's width
+};
+KeptText gKeptTexts[16];
+uint64_t gKeptTextClock = 0;
+
+// The pixels of `text` in dots of size n (1 or 2) and colour c, rows of
+// text.size() * 8n pixels, drawn now unless kept; null when it is too narrow
+// or too large to keep.
+const uint8_t* KeptTextPixels(std::string_view text, int n, uint8_t c) {
+  if (text.size() > kKeptTextChars) return nullptr;
+  const int width = static_cast<int>(text.size()) * 8 * n;
+  if (width < kKeptTextWidth || width * 8 * n > kKeptTextPixels) return nullptr;
+  uint64_t key = text.size() | uint64_t(n) << 8 | uint64_t(c) << 16;
+  for (size_t i = 0; i < std::min<size_t>(text.size(), 5); ++i) key |= uint64_t(uint8_t(text[i])) << (24 + 8 * i);
+  KeptText* oldest = &gKeptTexts[0];
+  ++gKeptTextClock;
+  for (KeptText& kept : gKeptTexts) {
+    if (kept.key == key && std::memcmp(kept.chars, text.data(), text.size()) == 0) {
+      kept.used = gKeptTextClock;
+      return kept.pixels;
+    }
+    if (kept.used < oldest->used) oldest = &kept;
+  }
+  KeptText& kept = *oldest;
+  kept.key = key;
+  kept.used = gKeptTextClock;
+  std::memcpy(kept.chars, text.data(), text.size());
+  const uint64_t colour8 = 0x0101010101010101ull * c;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint8_t* cell = kept.pixels + i * 8 * n;
+    if (n == 1) StoreGlyph<1>(cell, width, GlyphRows(text[i]), colour8);
+    else StoreGlyph<2>(cell, width, GlyphRows(text[i]), colour8);
+  }
+  return kept.pixels;
+}
+
 }  // namespace
 
 void RasterBar(uint8_t* page, int x1, int y1, int x2, int y2, FillStyle fill) {
@@ -543,49 +645,29 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
   }
   if (c != 0 && !text.empty()) MarkDrawn(page, left, top, right, bottom);
   const bool rowsInside = top >= 0 && top + cell <= kH;
+  if (metCount == 0 && rowsInside && left >= 0 && right < kW && (n == 1 || n == 2)) {
+    // Wholly on blank cells of the page: the text's rows as they are kept.
+    if (const uint8_t* pixels = KeptTextPixels(text, n, c)) {
+      const size_t width = text.size() * size_t(cell);
+      for (int row = 0; row < cell; ++row) std::memcpy(page + (top + row) * kW + left, pixels + row * width, width);
+      return;
+    }
+  }
   for (size_t i = 0; i < text.size(); ++i) {
     const int cellX = left + static_cast<int>(i) * cell;
     if (cellX >= kW) break;
     if (cellX + cell <= 0) continue;
     const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(text[i])];
-    uint64_t rows;  // the glyph's 8 rows in one load, row k in byte k
-    std::memcpy(&rows, glyph, 8);
     const bool inside = rowsInside && cellX >= 0 && cellX + cell <= kW;
     bool blank = metCount >= 0;
     for (int k = 0; k < metCount && blank; ++k) blank = met[k].x1 >= cellX + cell || met[k].x2 < cellX;
-    // Whole glyph rows at once: each row's dots as byte masks, stored on a
-    // blank cell, blended in otherwise; every row, a blank one unchanged,
-    // rather than a branch on each.
-    if (inside && n == 1) {
+    if (inside && (n == 1 || n == 2)) {
       uint8_t* dst = page + top * kW + cellX;
-      if (blank) {
-#pragma GCC unroll 8
-        for (int row = 0; row < 8; ++row) Store8(dst + row * kW, kDotMask[(rows >> 8 * row) & 0xFF] & colour8);
-      } else {
-#pragma GCC unroll 8
-        for (int row = 0; row < 8; ++row) Blend8(dst + row * kW, kDotMask[(rows >> 8 * row) & 0xFF], colour8);
-      }
-      continue;
-    }
-    if (inside && n == 2) {
-      uint8_t* dst = page + top * kW + cellX;
-#pragma GCC unroll 8
-      for (int row = 0; row < 8; ++row) {
-        const uint64_t leftDots = kDoubledDots[(rows >> (8 * row + 4)) & 15];
-        const uint64_t rightDots = kDoubledDots[(rows >> 8 * row) & 15];
-        uint8_t* at = dst + 2 * row * kW;
-        if (blank) {
-          Store8(at, leftDots & colour8);
-          Store8(at + 8, rightDots & colour8);
-          Store8(at + kW, leftDots & colour8);
-          Store8(at + kW + 8, rightDots & colour8);
-        } else {
-          Blend8(at, leftDots, colour8);
-          Blend8(at + 8, rightDots, colour8);
-          Blend8(at + kW, leftDots, colour8);
-          Blend8(at + kW + 8, rightDots, colour8);
-        }
-      }
+      const uint64_t rows = GlyphRows(text[i]);
+      if (n == 1 && blank) StoreGlyph<1>(dst, kW, rows, colour8);
+      else if (n == 1) BlendGlyph<1>(dst, rows, colour8);
+      else if (blank) StoreGlyph<2>(dst, kW, rows, colour8);
+      else BlendGlyph<2>(dst, rows, colour8);
       continue;
     }
     for (int row = 0; row < 8; ++row) {
