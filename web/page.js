@@ -42,8 +42,8 @@
   function note(key, params) {
     var p = document.createElement("p");
     p.dataset.wordsHtml = key;
-    p.innerHTML = scLanguage.html(key, params);
     if (params) p.dataset.params = JSON.stringify(params);
+    scLanguage.label(p);
     $("notes").appendChild(p);
     $("notes").hidden = false;
   }
@@ -65,8 +65,7 @@
   // rules, through the module, judge its values and settings.
   var SETTINGS = ["pace", "vectors", "paths", "lang"];
   // The name of value i as the dialog's label has it in the page's language.
-  var LABELS = ["label-oa", "label-ab", "label-r", "label-fi1o", "label-fi2", "label-am", "label-g", "label-e", "label-t",
-                "label-dt"];
+  var LABELS = "oa ab r fi1o fi2 am g e t dt".split(" ").map(function(n) { return "label-" + n; });
   var valueName = function(i) { return scLanguage.screenText(LABELS[i]).replace(/^ *| *=$/g, "") || String(i + 1); };
 
   function linkText() {
@@ -74,11 +73,11 @@
     return location.search.length > 1 ? location.search.slice(1) : builtInExercise || "";
   }
 
-  // {values, pace, vectors, paths, lang} of the link's text, or {error: [key,
-  // params]}; null for none.
+  // {values, pace, vectors, paths, lang, exercise} of the link's text (those
+  // it has), or {error: [key, params]}; null for none.
   function parseLink(text) {
     if (!text) return null;
-    var out = {values: null, pace: null, vectors: null, paths: null, lang: null, exercise: null};
+    var out = {};
     var parts = text.split("&");
     for (var i = 0; i < parts.length; ++i) {
       var eq = parts[i].indexOf("=");
@@ -144,7 +143,7 @@
     checked.ready = toolsReady().then(function(t) {
       for (var i = 0; i < SETTINGS.length; ++i) {
         var name = SETTINGS[i];
-        if (parsed[name] === null) continue;
+        if (parsed[name] == null) continue;
         var verdict = t.checkSetting(name, parsed[name]);
         if (!verdict.ok) {
           broken(["setting-refused", {setting: name + "=" + parsed[name], why: program(verdict.why)}]);
@@ -152,40 +151,34 @@
         }
       }
       if (link !== checked) return;
-      if (parsed.lang !== null) chooseLanguage(parsed.lang);
-      if (parsed.pace !== null) {
+      if (parsed.lang != null) chooseLanguage(parsed.lang);
+      if (parsed.pace != null) {
         var pace = $("pace");
-        if (![].some.call(pace.options, function(o) { return o.value === parsed.pace; })) {
+        if (![...pace.options].some(function(o) { return o.value === parsed.pace; })) {
           var option = new Option("", parsed.pace);
           option.dataset.words = "frames-per-second";
           option.dataset.params = JSON.stringify({n: parsed.pace});
-          option.textContent = scLanguage.word("frames-per-second", {n: parsed.pace});
+          scLanguage.label(option);
           pace.add(option);
         }
         pace.value = parsed.pace;
         setPace();
       }
-      if (parsed.vectors !== null) $("vectors").value = parsed.vectors;
-      if (parsed.paths !== null) $("paths").value = parsed.paths;
-      if (parsed.vectors !== null || parsed.paths !== null) setOverlay();
-      if (parsed.exercise !== null) {
+      if (parsed.vectors != null) $("vectors").value = parsed.vectors;
+      if (parsed.paths != null) $("paths").value = parsed.paths;
+      if (parsed.vectors != null || parsed.paths != null) setOverlay();
+      if (parsed.exercise != null) {
         return scExercise.open(parsed.exercise).then(function(values) { if (link === checked) checked.values = values; });
       }
       if (!parsed.values) return;
-      var check = t.checkValues(parsed.values);
-      if (check.error) {
-        broken(valuesRefused(check));
-        return;
-      }
-      var hidden = scModule.report(check.typed);
-      var timer = setTimeout(hidden.stop, kCheckMs);
-      return hidden.done.then(function(outcome) {
-        clearTimeout(timer);
-        if (outcome.status === "fault") {
+      return scModule.report(parsed.values, kCheckMs).done.then(function(outcome) {
+        if (outcome.status === "refused") {
+          broken(valuesRefused(outcome.error));
+        } else if (outcome.status === "fault") {
           broken(["link-fault", {code: outcome.code, what: {html: scLanguage.html(ending(outcome.code)[0], {})
                                                                      .replace(/^[^:]*: /, "")}}]);
-        } else if (link === checked) {
-          checked.values = check.typed;
+        } else if (link === checked && outcome.typed) {
+          checked.values = outcome.typed;
         }
       });
     }, function(e) { broken(["link-not-loaded", {why: program(e.message)}]); });
@@ -444,22 +437,24 @@
   }
 
   // The print view: each report under a header with its values, every page
-  // with the date and its number.
+  // with the date and its number; or what the exercise prints, with its own
+  // page margins. The margins' texts ({"top-left": text, ...}) may hold the
+  // page's number and their count ({page}, {pages}).
   function buildPrintView() {
     var view = $("print-view");
     view.textContent = "";
     if (!tools) return;
     while (readPrintout(true)) {}  // all that has been printed, read and drawn at once
     noteReports();
-    if (scExercise.printView(view)) return;
+    var margins = scExercise.printView(view) || printoutView(view);
     var style = document.createElement("style");
-    var css = function(text) { return "\"" + text.replace(/["\\]/g, "\\$&") + "\""; };
-    style.textContent = "@page { @top-left { content: " + css(scLanguage.word("print-head")) + "; font: 8pt sans-serif; } " +
-                        "@top-right { content: \"" + dateText(new Date()) + "\"; font: 8pt sans-serif; } " +
-                        "@bottom-center { content: " + css(scLanguage.word("print-page")).replace("{page}", "\" counter(page) \"")
-                                                         .replace("{pages}", "\" counter(pages) \"") +
-                        "; font: 8pt sans-serif; } }";
+    style.textContent = "@page{" + Object.keys(margins).map(function(box) {
+      return "@" + box + "{content:\"" + margins[box].replace(/["\\]/g, "\\$&").replace("{page}", "\" counter(page) \"")
+                                                 .replace("{pages}", "\" counter(pages) \"") + "\";font:8pt sans-serif}";
+    }).join("") + "}";
     view.appendChild(style);
+  }
+  function printoutView(view) {
     var reports = tools.printoutGroups();
     reports.forEach(function(groups, r) {
       var report = printed.reports[r];
@@ -483,6 +478,8 @@
         view.appendChild(div);
       }
     });
+    return {"top-left": scLanguage.word("print-head"), "top-right": dateText(new Date()),
+            "bottom-center": scLanguage.word("print-page")};
   }
   // Built for every print, the button's or the browser's own (window.print
   // fires beforeprint too).
@@ -525,14 +522,12 @@
       return;
     }
     sc.lastLink = text;
-    var done = function() { say("link-copied", {link: text}); };
-    var here = function() { say("link-copy-here", {link: text}); };
-    if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).then(done, here);
-    } else {
-      here();
-    }
+    copy(text).then(function() { say("link-copied", {link: text}); }, function() { say("link-copy-here", {link: text}); });
   });
+  // A text onto the clipboard: a promise, refused where there is none.
+  function copy(text) {
+    return new Promise(function(resolve) { resolve(navigator.clipboard.writeText(text)); });
+  }
   // The pace and the overlay hold from the next animation on.
   $("pace").addEventListener("change", setPace);
   $("vectors").addEventListener("change", setOverlay);
@@ -622,10 +617,10 @@
     }
   }
   window.addEventListener("hashchange", relink);
-  var builtInExercise = scExercise.attach({say: say, relink: relink, download: download,
+  var builtInExercise = scExercise.attach({say: say, relink: relink, download: download, copy: copy,
     names: function() { return LABELS.map(function(label, i) { return valueName(i); }); },
     confirmed: function() { noteConfirmed(); return lastConfirmed; },
-    refused: function(check) { return scLanguage.word.apply(null, valuesRefused(check)); }});
+    refused: function(check) { return scLanguage.word(...valuesRefused(check)); }});
 
   // --- The language: the page's words, the guide's quotes of the screens, and
   // the run's texts from its next screen on.
