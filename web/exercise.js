@@ -221,7 +221,7 @@
                                readOnly: !!s.handedIn, "aria-describedby": "ex-v" + i,
                                oninput: function() { s.answers[i] = input.value; }});
       var mark = showVerdict(el("span", {id: "ex-v" + i}), s.ok[i]);
-      list.appendChild(el("li", {}, [el("label", {"for": input.id, text: questionText(q) + " "}), input, " ", mark]));
+      list.append(el("li", {}, [el("label", {"for": input.id, text: questionText(q) + " "}), input, " ", mark]));
     });
     kids.push(list);
     kids.push(el("p", {"class": "ex-note", text: word("f-tolerance") + " " + toleranceText(ex.tol) + ". " + word("ex-expected-from")}));
@@ -351,7 +351,7 @@
     var receipt = printingReceipt && st && st.receipt;
     if (!receipt) return document.body.classList.contains("exercise-sealed") ? {} : null;
     var r = receiptOf(), names = page.names();
-    view.appendChild(el("pre", {"class": "block ex-receipt", text: st.receipt}));
+    view.append(el("pre", {"class": "block ex-receipt", text: st.receipt}));
     return {"top-left": r.title + " · " + r.name + " · " + r.set.map(function(v, i) { return names[i] + "=" + v; }).join(" "),
             "top-right": "{page} / {pages}"};
   }
@@ -509,12 +509,12 @@
         form.questions.splice(form.questions.indexOf(row), 1);
         li.remove();
       }});
-      li.appendChild(remove);
+      li.append(remove);
       var timeShown = function() { time[0].hidden = time[1].hidden = kind[1].value !== "at"; };
       kind[1].addEventListener("change", timeShown);
       timeShown();
       form.questions.push(row);
-      form.list.appendChild(li);
+      form.list.append(li);
     });
   }
 
@@ -611,7 +611,7 @@
       return r.text();
     }).then(function(html) {
       page.download("slidercrank-scorm.zip", X.scormPackage(html, x), "application/zip");
-    }).catch(function(e) { form.out.appendChild(el("p", {"class": "ex-broken", words: "f-lms-failed", params: {why: e.message}})); });
+    }).catch(function(e) { form.out.append(el("p", {"class": "ex-broken", words: "f-lms-failed", params: {why: e.message}})); });
   }
 
   // Variants from the ranges: each value drawn between its from and to and

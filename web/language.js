@@ -54,7 +54,7 @@ var scLanguage = (function() {
           script.remove();
           reject(new Error(script.src));
         };
-        document.head.appendChild(script);
+        document.head.append(script);
       });
     }
     return loading[code];
@@ -106,18 +106,9 @@ var scLanguage = (function() {
       var next = q.nextSibling;
       if (next && next.nodeType === 1 && next.classList.contains("edition")) next.remove();
       if (!q.closest("[data-editions]")) return;
-      var other = document.createElement("span");
-      other.className = "edition";
-      other.appendChild(document.createTextNode(" (" + api.word("other-edition") + ": "));
-      scLanguages.forEach(function(code) {
-        if (code === api.code) return;
-        var q2 = document.createElement("q");
-        q2.lang = code;
-        q2.textContent = quote(code);
-        other.appendChild(q2);
-      });
-      other.appendChild(document.createTextNode(")"));
-      q.after(other);
+      var others = scLanguages.filter(function(code) { return code !== api.code; });
+      q.after(api.el("span", {"class": "edition"}, [" (" + api.word("other-edition") + ": "].concat(
+        others.map(function(code) { return api.el("q", {lang: code, text: quote(code)}); }), ")")));
     });
   }
 
@@ -153,7 +144,7 @@ var scLanguage = (function() {
       var v = props[k];
       if (k === "text") e.textContent = v;
       else if (k === "words") e.dataset.words = v;
-      else if (k === "params") e.dataset.params = JSON.stringify(v);
+      else if (k === "params") { if (v) e.dataset.params = JSON.stringify(v); }
       else if (k.slice(0, 2) === "on") e.addEventListener(k.slice(2), v);
       else if (k === "value" || k === "checked" || k === "readOnly") e[k] = v;
       else e.setAttribute(k, v);

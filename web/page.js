@@ -9,6 +9,7 @@
 "use strict";
 (function() {
   var $ = function(id) { return document.getElementById(id); };
+  var el = scLanguage.el;
   var printerFile = scModule.printerFile;
   var build = document.querySelector('meta[name="slidercrank-build"]');
   var sc = window.slidercrank = {
@@ -40,11 +41,7 @@
   // A note that stays beside the controls (the pace chosen for less motion,
   // a page that cannot work offline): a word, with its params.
   function note(key, params) {
-    var p = document.createElement("p");
-    p.dataset.wordsHtml = key;
-    if (params) p.dataset.params = JSON.stringify(params);
-    scLanguage.label(p);
-    $("notes").appendChild(p);
+    $("notes").append(el("p", {"data-words-html": key, params: params}));
     $("notes").hidden = false;
   }
 
@@ -272,10 +269,8 @@
   // reader reads politely, one line at a time (the last few kept); the
   // current line into the line under the screen.
   function mirrorSay(line, lang) {
-    var log = $("mirror"), p = document.createElement("p");
-    p.lang = lang;
-    p.textContent = line;
-    log.appendChild(p);
+    var log = $("mirror");
+    log.append(el("p", {lang: lang, text: line}));
     while (log.childNodes.length > 12) log.removeChild(log.firstChild);
   }
   function mirrorCurrent(line, lang) {
@@ -287,27 +282,16 @@
   // --- The printout, its plots and its print view, read by the module's
   // printout reader as the printer file grows: the panel and the plots get
   // only what is new.
-  var printed = {text: "", open: "", labels: null, reports: [], blocks: 0};  // reports: {blocks, complete, title, plots}
+  var printed = {text: "", open: "", labels: null, reports: [], blocks: 0};  // reports: {blocks, complete, cut, title, plots}
   var panel = $("printout");
-  var openLine = document.createElement("span");
-  panel.appendChild(openLine);
+  var openLine = el("span");
+  panel.append(openLine);
 
   // Printed text as nodes: the lines of a Russian legend in Russian, the rest
   // (the labels and values, an English legend) in English.
   var CYRILLIC = /[\u0400-\u04ff]/;
   function printedLines(text) {
-    var nodes = document.createDocumentFragment();
-    text.split(/(?<=\n)/).forEach(function(line) {
-      if (!CYRILLIC.test(line)) {
-        nodes.appendChild(document.createTextNode(line));
-        return;
-      }
-      var span = document.createElement("span");
-      span.lang = "ru";
-      span.textContent = line;
-      nodes.appendChild(span);
-    });
-    return nodes;
+    return text.split(/(?<=\n)/).map(function(line) { return CYRILLIC.test(line) ? el("span", {lang: "ru", text: line}) : line; });
   }
 
   // What was printed since the last update, as much as the module reads at
@@ -323,20 +307,21 @@
     var atEnd = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
     if (u.text) {
       printed.text += u.text;
-      var part = document.createElement("span");
-      part.appendChild(printedLines(u.text));
-      panel.insertBefore(part, openLine);
+      panel.insertBefore(el("span", {}, printedLines(u.text)), openLine);
     }
     printed.open = u.open;
     if (openLine.textContent !== u.open) openLine.textContent = u.open;
     if (atEnd) panel.scrollTop = panel.scrollHeight;
     u.reports.forEach(function(news) {
       var report = printed.reports[news.report];
-      if (!report) report = printed.reports[news.report] = {blocks: 0, complete: false, title: null, plots: null};
+      if (!report) {
+        report = printed.reports[news.report] = {blocks: 0, complete: false, cut: sc.status !== null, title: null, plots: null};
+      }
       printed.blocks += news.blocks - report.blocks;
       report.blocks = news.blocks;
       report.complete = news.complete;
       if (news.panels) plotNews.push(news);
+      else if (report.title) reportTitle(news.report);
     });
     if (plotNews.length > 0 && (now || !u.text)) drawPlots();
     else if (plotNews.length > 0) plotsSoon.port2.postMessage(0);
@@ -346,10 +331,9 @@
     plotNews.splice(0).forEach(function(news) {
       var report = printed.reports[news.report];
       if (!report.plots) {
-        report.title = document.createElement("h2");
+        report.title = el("h2");
         report.plots = new scPlots.Report(plotSpec || (plotSpec = tools.plotSpec()));
-        $("plots").appendChild(report.title);
-        report.plots.elements.forEach(function(e) { $("plots").appendChild(e); });
+        $("plots").append(report.title, ...report.plots.elements);
         $("plots").hidden = false;
       }
       report.plots.update(news);
@@ -373,20 +357,25 @@
     return d.getFullYear() + "-" + pad2(d.getMonth() + 1) + "-" + pad2(d.getDate()) + " " + pad2(d.getHours()) + ":" +
            pad2(d.getMinutes());
   }
+  // A report's state as a param of its heading: nothing once it is
+  // complete, else so far while its run goes on, cut short after it.
   function reportState(report) {
-    return report.complete ? "" : scLanguage.word(sc.status === null ? "state-so-far" : "state-cut-short");
+    return report.complete ? "" : {word: report.cut ? "state-cut-short" : "state-so-far"};
   }
 
-  // The heading of report r's plots.
+  // The heading of report r's plots, said again in a new language; brought
+  // up to date with every news of the report and at the run's end.
   function reportTitle(r) {
     var report = printed.reports[r];
-    report.title.textContent = scLanguage.word("report-plots", {n: r + 1, state: reportState(report), steps: report.blocks});
+    report.title.dataset.words = "report-plots";
+    report.title.dataset.params = JSON.stringify({n: r + 1, state: reportState(report), steps: report.blocks});
+    scLanguage.label(report.title);
   }
-  function retitlePlots() {
+  // The run has ended: what it left incomplete is cut short.
+  function reportsEnded() {
     printed.reports.forEach(function(report, r) {
-      if (!report.plots) return;
-      reportTitle(r);
-      report.plots.retitle();
+      report.cut = true;
+      if (report.title) reportTitle(r);
     });
   }
 
@@ -447,35 +436,22 @@
     while (readPrintout(true)) {}  // all that has been printed, read and drawn at once
     noteReports();
     var margins = scExercise.printView(view) || printoutView(view);
-    var style = document.createElement("style");
-    style.textContent = "@page{" + Object.keys(margins).map(function(box) {
+    view.append(el("style", {text: "@page{" + Object.keys(margins).map(function(box) {
       return "@" + box + "{content:\"" + margins[box].replace(/["\\]/g, "\\$&").replace("{page}", "\" counter(page) \"")
                                                  .replace("{pages}", "\" counter(pages) \"") + "\";font:8pt sans-serif}";
-    }).join("") + "}";
-    view.appendChild(style);
+    }).join("") + "}"}));
   }
   function printoutView(view) {
     var reports = tools.printoutGroups();
     reports.forEach(function(groups, r) {
       var report = printed.reports[r];
-      var head = document.createElement("p");
-      head.className = "report-head";
-      head.textContent = scLanguage.word("print-report-head", {
+      view.append(el("p", {"class": "report-head", text: scLanguage.word("print-report-head", {
         n: r + 1, of: reports.length, state: report ? reportState(report) : "",
         printed: reportsSeen[r] ? scLanguage.word("print-printed", {date: dateText(reportsSeen[r].printed)}) : "",
-      }) + "\n" + reportValues(r);
-      view.appendChild(head);
-      groups.forEach(function(lines) {
-        var pre = document.createElement("pre");
-        pre.className = "block";
-        pre.appendChild(printedLines(lines.join("\n")));
-        view.appendChild(pre);
-      });
+      }) + "\n" + reportValues(r)}));
+      groups.forEach(function(lines) { view.append(el("pre", {"class": "block"}, printedLines(lines.join("\n")))); });
       if (report && report.plots) {
-        var div = document.createElement("div");
-        div.className = "report-plots";
-        report.plots.elements.forEach(function(e) { div.appendChild(e.cloneNode(true)); });
-        view.appendChild(div);
+        view.append(el("div", {"class": "report-plots"}, report.plots.elements.map(function(e) { return e.cloneNode(true); })));
       }
     });
     return {"top-left": scLanguage.word("print-head"), "top-right": dateText(new Date()),
@@ -488,10 +464,8 @@
 
   function download(name, data, type) {
     var url = URL.createObjectURL(new Blob([data], {type: type}));
-    var a = document.createElement("a");
-    a.href = url;
-    a.download = name;
-    document.body.appendChild(a);
+    var a = el("a", {href: url, download: name});
+    document.body.append(a);
     a.click();
     a.remove();
     setTimeout(function() { URL.revokeObjectURL(url); }, 1000);
@@ -590,6 +564,7 @@
         sc.status = status;
         noteConfirmed();
         showEnd(ending(status));
+        reportsEnded();
         printoutChanged();
       },
       onAbort: function(what) {
@@ -597,6 +572,7 @@
         sc.status = "aborted";
         var after = printed.blocks > 0 ? {word: "end-aborted-after", params: {n: printed.blocks}} : "";
         showEnd(["end-aborted", {what: program(what), after: after}]);
+        reportsEnded();
         printoutChanged();
       },
       onLoadFailed: loadFailed,
@@ -638,18 +614,14 @@
     var list = $("labels");
     list.textContent = "";
     (printed.labels || []).forEach(function(label) {
-      var term = document.createElement("dt"), meaning = document.createElement("dd");
-      term.textContent = label;
-      meaning.dataset.words = "printed-" + label;
-      list.append(term, meaning);
+      list.append(el("dt", {text: label}), el("dd", {words: "printed-" + label}));
     });
-    scLanguage.apply(list);
   }
   scLanguage.onChange(function() {
     if (message) say(message.key, message.params);
     if (end && !$("ended").hidden) showEnd(end);
     showBlockCount();
-    retitlePlots();
+    printed.reports.forEach(function(report) { if (report.plots) report.plots.retitle(); });
   });
   showBlockCount();
 

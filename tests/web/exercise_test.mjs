@@ -57,6 +57,22 @@ export async function exerciseTests(t) {
     const teacher = await open(url, laptop);
     await titleShown(teacher);
     await form(teacher);
+    // The form's own words follow the Language control, as the page's do.
+    const formWords = () => teacher.evaluate(() => {
+      const body = document.getElementById("exercise-form-body");
+      return [body.querySelector("h3").textContent, body.querySelector(".ex-question select option[value=max]").textContent,
+              body.querySelector(".ex-grid input[aria-label]").getAttribute("aria-label"),
+              body.querySelector(".ex-question button").getAttribute("aria-label"), body.querySelector("button.ex-main").textContent];
+    });
+    await teacher.selectOption("#language", "ru");
+    await waitFor("form: the page in Russian", 10, () => teacher.evaluate(() => document.documentElement.lang === "ru"));
+    const russian = await formWords();
+    await teacher.selectOption("#language", "en");
+    await waitFor("form: the page in English again", 10, () => teacher.evaluate(() => document.documentElement.lang === "en"));
+    const english = await formWords();
+    check(JSON.stringify(russian) === JSON.stringify(["Вопросы", "наибольшее … за движение", "OA от", "Убрать вопрос 1", "Сделать ссылку"]) &&
+          JSON.stringify(english) === JSON.stringify(["Questions", "largest … over the run", "OA from", "Remove question 1", "Make link"]),
+          `form: its words follow the language (${russian}; ${english})`);
     await fillValues(teacher, values);
     await teacher.getByLabel("Title").fill("Homework 3: the slider");
     await teacher.getByLabel("Instruction for the student").fill("Answer from the printout after hand-in.");
