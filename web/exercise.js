@@ -69,7 +69,9 @@
   var KINDS = ["at", "max", "min", "tmax", "tmin"];
   function questionText(q, l) { return wordIn(l === undefined ? lang() : l, "q-" + q.k, q); }
   var questionWords = function(q) { return el("span", {words: "q-" + q.k, params: q}); };
-  function toleranceText(tol, l) { return wordIn(l === undefined ? lang() : l, "tol-" + tol.k, tol); }
+  // The tolerance is a 40-bit real (read by the program's number syntax):
+  // shown with that real's 12 digits, 0.01 rather than 0.010000000000005116.
+  function toleranceText(tol, l) { return wordIn(l === undefined ? lang() : l, "tol-" + tol.k, {v: +(+tol.v).toPrecision(12)}); }
   // What a question expects of a set's report: {value, text, block, times}
   // (times: where a time question is right), or {why}.
   function expected(tools, q, report) {

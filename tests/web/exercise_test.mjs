@@ -115,7 +115,8 @@ export async function exerciseTests(t) {
       const panel = await page.textContent("#exercise");
       check(panel.includes("Homework 3: the slider") && panel.includes("Answer from the printout") &&
             panel.includes(`AB = ${values[1]}`) && panel.includes(`Vb at t = ${atT.t}`) && panel.includes("largest Wm") &&
-            panel.includes("time t at which Vm is largest"), `student (${size}): the panel shows title, instruction, values, questions`);
+            panel.includes("time t at which Vm is largest") && panel.includes("Tolerance ±0.01."),
+            `student (${size}): the panel shows title, instruction, values, questions and the tolerance as typed`);
       check(!(await visible(page, "printer")) && !(await visible(page, "plots")) && !(await visible(page, "download-raw")),
             `student (${size}): the printer, the plots and the downloads are hidden`);
       check(await page.evaluate(() => /not the animation's value strip/.test(document.getElementById("exercise").textContent)),
