@@ -92,7 +92,7 @@ function bundle(dir) {
   // ones run; the WebAssembly first: the page's script compiles it as it starts.
   const wasm = fs.readFileSync(path.join(dir, "slidercrank.wasm")).toString("base64");
   let scripts = `<script id="sc-wasm" type="application/octet-stream">${wasm}</script>\n`;
-  for (const name of ["exercise_link.js", "exercise.js", "language.js", "module.js", "plots.js", "qr.js", "page.js",
+  for (const name of ["language.js", "exercise_link.js", "exercise.js", "module.js", "plots.js", "qr.js", "page.js",
                       "slidercrank.js"]) {
     html = replaceOnce(html, `<script defer src="${name}${v}"></script>\n`, "");
     scripts += `<script>\n${scriptText(read(name))}</script>\n`;

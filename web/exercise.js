@@ -18,28 +18,19 @@
   function wordIn(code, key, values) { return scLanguage.word(key, values, code); }
   function word(key, values) { return scLanguage.word(key, values); }
 
-  function el(tag, props, children) {
-    var e = document.createElement(tag);
-    Object.keys(props || {}).forEach(function(k) {
-      var v = props[k];
-      if (k === "text") e.textContent = v;
-      else if (k.slice(0, 2) === "on") e.addEventListener(k.slice(2), v);
-      else if (k === "value" || k === "checked" || k === "hidden" || k === "readOnly" || k === "disabled") e[k] = v;
-      else e.setAttribute(k, v);
-    });
-    (children || []).forEach(function(c) { if (c !== null) e.appendChild(typeof c === "string" ? document.createTextNode(c) : c); });
-    return e;
-  }
+  var el = scLanguage.el;
   var ids = 0;
-  // An input with its label: [label, input].
-  function field(text, props) {
+  // An input with its label (the props of a label): [label, input]; its
+  // options [value, props of the option] make it a select.
+  function field(label, props) {
     var input = el(props.rows ? "textarea" : props.options ? "select" : "input", Object.assign({id: "ex-f" + ++ids}, props.attrs));
-    (props.options || []).forEach(function(o) { input.add(new Option(o[1], o[0])); });
+    (props.options || []).forEach(function(o) { input.add(el("option", Object.assign({value: o[0]}, o[1]))); });
     if (props.value !== undefined) input.value = props.value;
-    return [el("label", {"for": input.id, text: text}), input];
+    return [el("label", Object.assign({"for": input.id}, label)), input];
   }
-  function button(text, onclick, props) {
-    return el("button", Object.assign({type: "button", text: text, onclick: onclick}, props));
+  // A button of a word.
+  function button(key, onclick, props) {
+    return el("button", Object.assign({type: "button", words: key, onclick: onclick}, props));
   }
 
   // --- Reports of sets, computed without the display once per set.
@@ -50,18 +41,14 @@
     var key = JSON.stringify(texts);
     if (!reports[key]) {
       reports[key] = withTools(function(tools) {
-        var check = tools.checkValues(texts);
-        if (check.error) return {why: page.refused(check)};
-        var hidden = scModule.report(check.typed);
-        var timer = setTimeout(hidden.stop, 20000);
-        return hidden.done.then(function(o) {
-          clearTimeout(timer);
+        return scModule.report(texts, 20000).done.then(function(o) {
           if (o.status === "complete") {
-            return o.blocks.length ? {typed: check.typed, labels: tools.printoutLabels(), blocks: o.blocks}
+            return o.blocks.length ? {typed: o.typed, labels: tools.printoutLabels(), blocks: o.blocks}
                                    : {why: word("ex-no-steps")};
           }
+          if (o.status === "refused") return {why: page.refused(o.error)};
           if (o.status === "fault") return {why: word("ex-fault", {code: o.code})};
-          return {why: o.status === "stopped" ? word("ex-too-long") : String(o.why || o.error)};
+          return {why: o.status === "stopped" ? word("ex-too-long") : o.why};
         });
       }).catch(function(e) { return {why: String(e && e.message || e)}; });
     }
@@ -81,7 +68,10 @@
   // --- Questions: {k: at|max|min|tmax|tmin, n: the printed label, t: a time (at)}.
   var KINDS = ["at", "max", "min", "tmax", "tmin"];
   function questionText(q, l) { return wordIn(l === undefined ? lang() : l, "q-" + q.k, q); }
-  function toleranceText(tol, l) { return wordIn(l === undefined ? lang() : l, "tol-" + tol.k, tol); }
+  var questionWords = function(q) { return el("span", {words: "q-" + q.k, params: q}); };
+  // The tolerance is a 40-bit real (read by the program's number syntax):
+  // shown with that real's 12 digits, 0.01 rather than 0.010000000000005116.
+  function toleranceText(tol, l) { return wordIn(l === undefined ? lang() : l, "tol-" + tol.k, {v: +(+tol.v).toPrecision(12)}); }
   // What a question expects of a set's report: {value, text, block, times}
   // (times: where a time question is right), or {why}.
   function expected(tools, q, report) {
@@ -144,8 +134,8 @@
   function showBroken(key, params) {
     var p = panel();
     p.hidden = false;
-    p.replaceChildren(el("h2", {id: "exercise-title", text: word("ex-panel")}),
-                      el("p", {"class": "ex-broken", role: "alert", text: word(key, params)}));
+    p.replaceChildren(el("h2", {id: "exercise-title", words: "ex-panel"}),
+                      el("p", {"class": "ex-broken", role: "alert", words: key, params: params}));
     page.say(key, params);
   }
 
@@ -197,7 +187,7 @@
     if (ex.text) kids.push(el("p", {"class": "ex-text", text: ex.text}));
     if (ex.sets.length > 1) {
       if (s.variant < 0) {
-        var v = field(word("ex-variant-ask", {of: ex.sets.length}), {attrs: {inputmode: "numeric", size: 4}});
+        var v = field({words: "ex-variant-ask", params: {of: ex.sets.length}}, {attrs: {inputmode: "numeric", size: 4}});
         var take = function() {
           var n = /^\s*\d+\s*$/.test(v[1].value) ? +v[1].value : 0;
           if (!(n >= 1 && n <= ex.sets.length && n % 1 === 0)) {
@@ -209,21 +199,21 @@
           page.relink();
         };
         v[1].addEventListener("keydown", function(e) { if (e.key === "Enter") take(); });
-        kids.push(el("div", {"class": "ex-row"}, [v[0], v[1], button(word("ex-variant-take"), take)]));
-        p.replaceChildren.apply(p, kids);
+        kids.push(el("div", {"class": "ex-row"}, [v[0], v[1], button("ex-variant-take", take)]));
+        p.replaceChildren(...kids);
         return;
       }
-      kids.push(el("p", {text: word("ex-variant", {n: s.variant + 1, of: ex.sets.length})}));
+      kids.push(el("p", {words: "ex-variant", params: {n: s.variant + 1, of: ex.sets.length}}));
     }
     var names = page.names();
     kids.push(el("p", {"class": "ex-values"}, [el("b", {text: word("ex-values") + ": "}), ex.sets[s.variant].map(function(v, i) {
       return names[i] + " = " + v;
     }).join(", ")]));
     if (!s.expected) {
-      p.replaceChildren.apply(p, kids.concat([el("p", {text: word("ex-checking")})]));
+      p.replaceChildren(...kids, el("p", {words: "ex-checking"}));
       return;
     }
-    var name = field(word("ex-name"), {value: s.name, attrs: {autocomplete: "name"}});
+    var name = field({words: "ex-name"}, {value: s.name, attrs: {autocomplete: "name"}});
     name[1].addEventListener("input", function() { s.name = name[1].value; });
     name[1].readOnly = !!s.handedIn;
     kids.push(el("div", {"class": "ex-row"}, name));
@@ -233,19 +223,19 @@
                                readOnly: !!s.handedIn, "aria-describedby": "ex-v" + i,
                                oninput: function() { s.answers[i] = input.value; }});
       var mark = showVerdict(el("span", {id: "ex-v" + i}), s.ok[i]);
-      list.appendChild(el("li", {}, [el("label", {"for": input.id, text: questionText(q) + " "}), input, " ", mark]));
+      list.append(el("li", {}, [el("label", {"for": input.id, text: questionText(q) + " "}), input, " ", mark]));
     });
     kids.push(list);
     kids.push(el("p", {"class": "ex-note", text: word("f-tolerance") + " " + toleranceText(ex.tol) + ". " + word("ex-expected-from")}));
     if (!s.handedIn) {
-      kids.push(el("div", {"class": "ex-row"}, [button(word("ex-check"), check), button(word("ex-hand-in"), handIn)]));
+      kids.push(el("div", {"class": "ex-row"}, [button("ex-check", check), button("ex-hand-in", handIn)]));
       kids.push(el("p", {id: "ex-status", role: "status", text: s.checks ? word("ex-checks", {n: s.checks, right: s.ok.filter(Boolean).length, of: ex.q.length}) : ""}));
-      if (ex.hide !== false) kids.push(el("p", {"class": "ex-note", text: word("ex-sealed")}));
+      if (ex.hide !== false) kids.push(el("p", {"class": "ex-note", words: "ex-sealed"}));
     } else {
       kids.push(results());
     }
-    kids.push(el("p", {"class": "ex-note", text: word("ex-forgeable")}));
-    p.replaceChildren.apply(p, kids);
+    kids.push(el("p", {"class": "ex-note", words: "ex-forgeable"}));
+    p.replaceChildren(...kids);
   }
 
   // A question's verdict: right, wrong, or none before it is checked.
@@ -309,25 +299,22 @@
     });
     var box = el("textarea", {id: "ex-receipt", rows: 8, readOnly: true, value: st.receipt, "aria-label": word("ex-receipt")});
     return el("div", {id: "ex-results", tabindex: "-1"}, [
-      el("p", {role: "status", text: word("ex-handed-in", {at: timeText(st.handedIn.toISOString()), score: score(st.ok)})}),
+      el("p", {role: "status", words: "ex-handed-in", params: {at: timeText(st.handedIn.toISOString()), score: score(st.ok)}}),
       el("table", {}, [el("thead", {}, [el("tr", {}, [word("ex-question"), word("ex-your-answer"), word("ex-expected"), word("ex-verdict")]
         .map(function(h) { return el("th", {text: h}); }))]), el("tbody", {}, rows)]),
-      el("details", {open: ""}, [el("summary", {text: word("ex-block")})].concat(blocks)),
-      el("h3", {text: word("ex-receipt")}), box,
-      el("div", {"class": "ex-row"}, [button(word("ex-copy"), function() { copy(box); }),
-                                      button(word("ex-print-receipt"), printReceipt)]),
+      el("details", {open: ""}, [el("summary", {words: "ex-block"})].concat(blocks)),
+      el("h3", {words: "ex-receipt"}), box,
+      el("div", {"class": "ex-row"}, [button("ex-copy", function() { copy(box); }),
+                                      button("ex-print-receipt", printReceipt)]),
     ]);
   }
 
   function copy(box) {
-    var done = function() { page.say("ex-copied"); };
-    var byHand = function() {
+    page.copy(box.value).then(function() { page.say("ex-copied"); }, function() {
       box.focus();
       box.select();
       page.say("ex-copy-by-hand");
-    };
-    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(box.value).then(done, byHand);
-    else byHand();
+    });
   }
 
   // --- Receipts: lines to read, and a Code line that holds them.
@@ -341,7 +328,7 @@
   function receiptLines(r, l) {
     var w = function(key, values) { return wordIn(l, key, values); };
     var names = r.names;
-    var lines = [w("r-head"), w("r-name") + ": " + r.name, w("r-exercise") + ": " + r.title];
+    var lines = [w("r-head"), w("r-name") + ": " + r.name, w("ex-panel") + ": " + r.title];
     if (r.variant) lines.push(w("r-variant") + ": " + r.variant + " / " + r.of);
     lines.push(w("ex-values") + ": " + r.set.map(function(v, i) { return names[i] + "=" + v; }).join(", "));
     r.q.forEach(function(q, i) {
@@ -353,27 +340,22 @@
   }
   function receiptText(r) { return receiptLines(r, r.lang).join("\n") + "\nCode: " + X.encode(r).slice(3) + "\n"; }
 
-  // The print view: the receipt, with the values and the page numbers in
-  // each page's header; nothing of the printout while it is sealed.
+  // The print view (an empty one given): the receipt, with the values and
+  // the page numbers in each page's header; nothing of the printout while it
+  // is sealed. The page's margins of it, or null when the page prints the
+  // printout.
   var printingReceipt = false;
   function printReceipt() {
     printingReceipt = true;
     window.print();
   }
   function printView(view) {
-    var head = $("ex-page-head");
-    if (head) head.remove();
     var receipt = printingReceipt && st && st.receipt;
-    if (!receipt && !document.body.classList.contains("exercise-sealed")) return false;
-    view.textContent = "";
-    if (!receipt) return true;
+    if (!receipt) return document.body.classList.contains("exercise-sealed") ? {} : null;
     var r = receiptOf(), names = page.names();
-    var header = (r.title + " · " + r.name + " · " + r.set.map(function(v, i) { return names[i] + "=" + v; }).join(" "))
-      .replace(/["\\]/g, "\\$&");
-    document.head.appendChild(el("style", {id: "ex-page-head", text: "@page { @top-left { content: \"" + header +
-      "\"; font: 8pt sans-serif; } @top-right { content: counter(page) \" / \" counter(pages); font: 8pt sans-serif; } }"}));
-    view.appendChild(el("pre", {"class": "block ex-receipt", text: st.receipt}));
-    return true;
+    view.append(el("pre", {"class": "block ex-receipt", text: st.receipt}));
+    return {"top-left": r.title + " · " + r.name + " · " + r.set.map(function(v, i) { return names[i] + "=" + v; }).join(" "),
+            "top-right": "{page} / {pages}"};
   }
 
   // --- The platform around the page: the parent frame's message, and the
@@ -439,11 +421,7 @@
     lms.api.LMSFinish("");
     lms.api = null;
   });
-  window.addEventListener("afterprint", function() {
-    printingReceipt = false;
-    var head = $("ex-page-head");
-    if (head) head.remove();
-  });
+  window.addEventListener("afterprint", function() { printingReceipt = false; });
 
   // What a frame around the page takes away, said instead of failing.
   function frameNote() {
@@ -459,7 +437,7 @@
   }
 
   // --- The teacher's form.
-  var EXAMPLE = ["1", "2", "0.2", "0.5", "-0.2", "1.5", "0.1", "2", "1.5", "0.02"];
+  var EXAMPLE = "1 2 0.2 0.5 -0.2 1.5 0.1 2 1.5 0.02".split(" ");
   var form = null;  // its inputs
   var made = null;  // the exercise of the last link made
 
@@ -476,44 +454,44 @@
   function drawForm() {
     var body = $("exercise-form-body"), names = page.names(), base = page.confirmed() || EXAMPLE;
     form = {values: [], from: [], to: [], questions: []};
-    var grid = el("div", {"class": "ex-grid", role: "group", "aria-label": word("ex-values")},
-                  [el("span"), el("span", {text: word("ex-values")}), el("span", {text: word("f-from")}), el("span", {text: word("f-to")})]);
+    var grid = el("div", {"class": "ex-grid", role: "group", "data-words-attr": "aria-label:ex-values"},
+                  [el("span"), el("span", {words: "ex-values"}), el("span", {words: "f-from"}), el("span", {words: "f-to"})]);
     names.forEach(function(n, i) {
-      var v = field(n, {value: base[i], attrs: {size: 8}});
-      var from = el("input", {size: 6, "aria-label": n + " " + word("f-from")});
-      var to = el("input", {size: 6, "aria-label": n + " " + word("f-to")});
+      var v = field({text: n}, {value: base[i], attrs: {size: 8}});
+      var from = el("input", {size: 6, "data-words-attr": "aria-label:f-value-from", params: {name: n}});
+      var to = el("input", {size: 6, "data-words-attr": "aria-label:f-value-to", params: {name: n}});
       form.values.push(v[1]);
       form.from.push(from);
       form.to.push(to);
       grid.append(v[0], v[1], from, to);
     });
-    var title = field(word("f-title"), {attrs: {size: 40}});
-    var text = field(word("f-text"), {rows: 2, attrs: {rows: 3, cols: 40}});
+    var title = field({words: "f-title"}, {attrs: {size: 40}});
+    var text = field({words: "f-text"}, {rows: 2, attrs: {rows: 3, cols: 40}});
     form.title = title[1];
     form.text = text[1];
     form.list = el("ol", {"class": "ex-questions"});
-    var tolKind = field(word("f-tolerance"), {options: [["abs", word("f-tol-abs")], ["rel", word("f-tol-rel")]]});
-    var tolValue = el("input", {size: 6, value: "0.01", "aria-label": word("f-tolerance")});
+    var tolKind = field({words: "f-tolerance"}, {options: [["abs", {words: "f-tol-abs"}], ["rel", {words: "f-tol-rel"}]]});
+    var tolValue = el("input", {size: 6, value: "0.01", "data-words-attr": "aria-label:f-tolerance"});
     var hide = el("input", {type: "checkbox", id: "ex-f-hide", checked: true});
-    var pass = field(word("f-pass"), {value: "50", attrs: {size: 4, inputmode: "numeric"}});
-    var variants = field(word("f-variants"), {attrs: {rows: 4, cols: 50}, rows: true});
-    var count = field(word("f-count"), {value: "5", attrs: {size: 4, inputmode: "numeric"}});
+    var pass = field({words: "f-pass"}, {value: "50", attrs: {size: 4, inputmode: "numeric"}});
+    var variants = field({words: "f-variants"}, {attrs: {rows: 4, cols: 50}, rows: true});
+    var count = field({words: "f-count"}, {value: "5", attrs: {size: 4, inputmode: "numeric"}});
     Object.assign(form, {tolKind: tolKind[1], tolValue: tolValue, hide: hide, pass: pass[1], variants: variants[1], count: count[1]});
     form.out = el("div", {id: "ex-made", "aria-live": "polite"});
-    var receipts = field(word("f-receipts-paste"), {rows: true, attrs: {rows: 5, cols: 50}});
+    var receipts = field({words: "f-receipts-paste"}, {rows: true, attrs: {rows: 5, cols: 50}});
     form.receipts = receipts[1];
     form.table = el("div", {id: "ex-class", "aria-live": "polite"});
     body.replaceChildren(
       grid, el("div", {"class": "ex-row"}, title), el("div", {"class": "ex-row"}, text),
-      el("h3", {text: word("f-questions")}), form.list, button(word("f-add"), function() { addQuestion(); }),
+      el("h3", {words: "f-questions"}), form.list, button("f-add", function() { addQuestion(); }),
       el("div", {"class": "ex-row"}, [tolKind[0], tolKind[1], tolValue]),
-      el("div", {"class": "ex-row"}, [hide, el("label", {"for": "ex-f-hide", text: word("f-hide")})]),
+      el("div", {"class": "ex-row"}, [hide, el("label", {"for": "ex-f-hide", words: "f-hide"})]),
       el("div", {"class": "ex-row"}, pass),
       el("div", {"class": "ex-row ex-column"}, variants),
-      el("div", {"class": "ex-row"}, count.concat([button(word("f-generate"), generate)])),
-      el("div", {"class": "ex-row"}, [button(word("f-make-link"), makeLink, {"class": "ex-main"})]), form.out,
-      el("h3", {text: word("f-receipts")}), el("div", {"class": "ex-row ex-column"}, receipts),
-      button(word("f-receipts"), checkReceipts), form.table);
+      el("div", {"class": "ex-row"}, count.concat([button("f-generate", generate)])),
+      el("div", {"class": "ex-row"}, [button("f-make-link", makeLink, {"class": "ex-main"})]), form.out,
+      el("h3", {words: "f-receipts"}), el("div", {"class": "ex-row ex-column"}, receipts),
+      button("f-receipts", checkReceipts), form.table);
     addQuestion({k: "at", n: "Vb", t: "0.5"});
     addQuestion({k: "max", n: "Wm"});
   }
@@ -522,22 +500,23 @@
     q = q || {k: "at", n: "Vm", t: ""};
     withTools(function(tools) {
       var labels = tools.printoutLabels().filter(function(n) { return n !== "t"; });
-      var kind = field(word("f-kind"), {options: KINDS.map(function(k) { return [k, wordIn(lang(), "q-" + k, {n: "…", t: "…"})]; }), value: q.k});
-      var quantity = field(word("f-quantity"), {options: labels.map(function(n) { return [n, n]; }), value: q.n});
-      var time = field(word("f-time"), {value: q.t || "", attrs: {size: 6, inputmode: "decimal"}});
+      var kind = field({words: "f-kind"}, {options: KINDS.map(function(k) { return [k, {words: "q-" + k, params: {n: "…", t: "…"}}]; }), value: q.k});
+      var quantity = field({words: "f-quantity"}, {options: labels.map(function(n) { return [n, {text: n}]; }), value: q.n});
+      var time = field({words: "f-time"}, {value: q.t || "", attrs: {size: 6, inputmode: "decimal"}});
       var row = {kind: kind[1], n: quantity[1], t: time[1]};
       kind[0].className = quantity[0].className = "offscreen";  // the row reads as its question
       var li = el("li", {"class": "ex-question"}, kind.concat(quantity, time));
-      var remove = button("✕", function() {
+      var remove = el("button", {type: "button", text: "✕", "data-words-attr": "aria-label:f-remove",
+                                 params: {n: form.questions.length + 1}, onclick: function() {
         form.questions.splice(form.questions.indexOf(row), 1);
         li.remove();
-      }, {"aria-label": word("f-remove", {n: form.questions.length + 1})});
-      li.appendChild(remove);
+      }});
+      li.append(remove);
       var timeShown = function() { time[0].hidden = time[1].hidden = kind[1].value !== "at"; };
       kind[1].addEventListener("change", timeShown);
       timeShown();
       form.questions.push(row);
-      form.list.appendChild(li);
+      form.list.append(li);
     });
   }
 
@@ -580,7 +559,7 @@
   }
 
   function makeLink() {
-    form.out.replaceChildren(el("p", {text: word("ex-checking")}));
+    form.out.replaceChildren(el("p", {words: "ex-checking"}));
     withTools(function(tools) {
       var x = formExercise(tools);
       return x.why ? x : checkExercise(x).then(function(all) { return all.why ? all : {x: x, all: all}; });
@@ -593,15 +572,15 @@
       made = x;
       var link = location.href.replace(/[?#].*$/, "") + "#" + X.encode(x);
       var input = el("input", {id: "ex-link", readOnly: true, value: link, size: 50});
-      var table = el("table", {"class": "ex-expected"}, [el("caption", {text: word("f-expected")}),
-        el("tr", {}, [el("th", {text: word("r-variant")})].concat(x.q.map(function(q, i) { return el("th", {text: (i + 1) + ". " + questionText(q)}); })))]
+      var table = el("table", {"class": "ex-expected"}, [el("caption", {words: "f-expected"}),
+        el("tr", {}, [el("th", {words: "r-variant"})].concat(x.q.map(function(q, i) { return el("th", {}, [(i + 1) + ". ", questionWords(q)]); })))]
         .concat(all.map(function(r, v) {
           return el("tr", {}, [el("td", {text: String(v + 1)})].concat(r.expected.map(function(e) { return el("td", {text: e.text}); })));
         })));
-      form.out.replaceChildren(el("label", {"for": "ex-link", text: word("f-link")}), input,
-        el("div", {"class": "ex-row"}, [button(word("ex-copy"), function() { copy(input); }),
-                                        el("a", {href: link, target: "_blank", rel: "noopener", text: word("f-open")}),
-                                        button(word("f-lms"), function() { downloadPackage(x); })]),
+      form.out.replaceChildren(el("label", {"for": "ex-link", words: "f-link"}), input,
+        el("div", {"class": "ex-row"}, [button("ex-copy", function() { copy(input); }),
+                                        el("a", {href: link, target: "_blank", rel: "noopener", words: "f-open"}),
+                                        button("f-lms", function() { downloadPackage(x); })]),
         qr(link), table);
     });
   }
@@ -613,7 +592,7 @@
     try {
       code = window.leanQr.generate(text);
     } catch (e) {
-      return el("p", {text: word("f-qr-none")});
+      return el("p", {words: "f-qr-none"});
     }
     var d = "";
     for (var y = 0; y < code.size; ++y) for (var x = 0; x < code.size; ++x) if (code.get(x, y)) d += "M" + x + " " + y + "h1v1h-1z";
@@ -621,7 +600,8 @@
     var n = code.size + 8;
     svg.setAttribute("viewBox", "-4 -4 " + n + " " + n);
     svg.setAttribute("role", "img");
-    svg.setAttribute("aria-label", word("f-qr"));
+    svg.dataset.wordsAttr = "aria-label:f-qr";
+    scLanguage.label(svg);
     svg.setAttribute("class", "ex-qr");
     svg.innerHTML = '<rect x="-4" y="-4" width="' + n + '" height="' + n + '" fill="#fff"/><path fill="#000" d="' + d + '"/>';
     return svg;
@@ -633,7 +613,7 @@
       return r.text();
     }).then(function(html) {
       page.download("slidercrank-scorm.zip", X.scormPackage(html, x), "application/zip");
-    }).catch(function(e) { form.out.appendChild(el("p", {"class": "ex-broken", text: word("f-lms-failed", {why: e.message})})); });
+    }).catch(function(e) { form.out.append(el("p", {"class": "ex-broken", words: "f-lms-failed", params: {why: e.message}})); });
   }
 
   // Variants from the ranges: each value drawn between its from and to and
@@ -646,9 +626,9 @@
       var a = readNumber(tools, form.from[i].value), b = readNumber(tools, form.to[i].value);
       return a !== null && b !== null ? [a, b] : null;
     });
-    var say = function(text) { form.out.replaceChildren(el("p", {role: "status", text: text})); };
+    var say = function(key, n) { form.out.replaceChildren(el("p", {role: "status", words: key, params: {n: n}})); };
     if (!ranges.some(Boolean)) {
-      say(word("f-no-range"));
+      say("f-no-range");
       return;
     }
     var want = Math.max(1, Math.min(100, Math.round(readNumber(tools, form.count.value) || 1)));
@@ -657,7 +637,7 @@
     var next = function() {
       if (sets.length >= want || tries >= 4 * want) {
         form.variants.value = sets.map(function(s) { return s.join(","); }).join("\n");
-        say(sets.length < want ? word("f-generated-short", {n: sets.length}) : word("f-generated", {n: sets.length}));
+        say(sets.length < want ? "f-generated-short" : "f-generated", sets.length);
         return;
       }
       ++tries;
@@ -672,7 +652,7 @@
         next();
       });
     };
-    say(word("ex-checking"));
+    say("ex-checking");
     next();
   }
 
@@ -687,21 +667,21 @@
     var heads = scLanguages.map(function(code) { return wordIn(code, "r-head"); });
     while ((m = re.exec(text))) {
       var part = text.slice(start, m.index);
-      var at = Math.max.apply(null, heads.map(function(h) { return part.lastIndexOf(h); }));
+      var at = Math.max(...heads.map(function(h) { return part.lastIndexOf(h); }));
       found.push({text: part.slice(Math.max(0, at)).trim(), code: m[1]});
       start = re.lastIndex;
     }
     if (!found.length) {
-      form.table.replaceChildren(el("p", {text: word("f-receipts-none")}));
+      form.table.replaceChildren(el("p", {words: "f-receipts-none"}));
       return;
     }
     Promise.all(found.map(recheck)).then(function(rows) {
-      var n = Math.max.apply(null, rows.map(function(r) { return r.data ? r.data.q.length : 0; }));
-      var head = [word("r-name"), word("r-variant"), word("r-score")];
-      for (var i = 1; i <= n; ++i) head.push(String(i));
-      head.push(word("r-tries"), word("r-time"), word("r-check"));
-      form.table.replaceChildren(el("p", {"class": "ex-note", text: word("f-receipts-note")}),
-        el("table", {"class": "ex-class"}, [el("tr", {}, head.map(function(h) { return el("th", {text: h}); }))].concat(rows.map(function(r) {
+      var n = Math.max(...rows.map(function(r) { return r.data ? r.data.q.length : 0; }));
+      var head = ["r-name", "r-variant", "r-score"];  // words, and the questions' numbers
+      for (var i = 1; i <= n; ++i) head.push(i);
+      head.push("r-tries", "r-time", "r-check");
+      form.table.replaceChildren(el("p", {"class": "ex-note", words: "f-receipts-note"}),
+        el("table", {"class": "ex-class"}, [el("tr", {}, head.map(function(h) { return el("th", h > 0 ? {text: h} : {words: h}); }))].concat(rows.map(function(r) {
           var d = r.data || {q: [], tries: []}, cells = [d.name || "?", d.variant ? String(d.variant) : "–", r.score === undefined ? "–" : String(r.score)];
           for (var i = 0; i < n; ++i) cells.push(i < d.q.length && r.ok ? (r.ok[i] ? "✓ " : "✗ ") + d.answers[i] : "");
           cells.push(String((d.tries || []).reduce(function(a, b) { return a + b; }, 0)), d.at ? timeText(d.at) : "",
@@ -749,10 +729,11 @@
     // hooks: say(key, params) (a message in the page's words), relink() (the
     // address anew), names() (the ten values' names), confirmed() (the last
     // confirmed texts or null), refused(check) (checkValues's refusal in
-    // words), download(name, bytes, type).
+    // words), download(name, bytes, type), copy(text) (onto the clipboard: a
+    // promise).
     attach: function(hooks) {
       page = hooks;
-      [].forEach.call(document.querySelectorAll(".make-exercise"), function(b) { b.addEventListener("click", openForm); });
+      document.querySelectorAll(".make-exercise").forEach(function(b) { b.addEventListener("click", openForm); });
       $("exercise-form").addEventListener("toggle", function() { if ($("exercise-form").open && !form) drawForm(); });
       scLanguage.onChange(function() { if (st && st.expected) drawStudent(); });
       frameNote();

@@ -9,7 +9,7 @@
 // of the screens:
 //   data-words="KEY"        the element's text
 //   data-words-html="KEY"   its HTML (the guide's paragraphs)
-//   data-params='{...}'     the params of either (JSON)
+//   data-params='{...}'     the params of any of them (JSON)
 //   data-words-attr="title:KEY aria-label:KEY"  attributes
 //   <q data-text="KEY ...">  the screen's texts of those keys, joined by
 //                            blanks, in the page's language; inside an
@@ -25,8 +25,9 @@
 // whether it is), onChange(f) (f(code) after every change), screenText(key)
 // (a text of the program's in the page's language, once the module has
 // given them), apply(root) (the words and quotes of the elements under
-// root, by default the whole page), textsLoaded(table) (tools.texts()'s
-// answer).
+// root, by default the whole page), label(e) (the words of the element e),
+// el(tag, props, children) (an element with its words), textsLoaded(table)
+// (tools.texts()'s answer).
 // A param is text, {text, lang} (text in a language of its own), {html}
 // (HTML made with html()) or {word, params} (a word of its own, in the
 // language of the one it is put into).
@@ -53,7 +54,7 @@ var scLanguage = (function() {
           script.remove();
           reject(new Error(script.src));
         };
-        document.head.appendChild(script);
+        document.head.append(script);
       });
     }
     return loading[code];
@@ -71,23 +72,15 @@ var scLanguage = (function() {
   api.has = function(key) { return scWords[api.code][key] !== undefined; };
   function fill(text, params, escape, code) {
     return text.replace(/\{(\w+)\}/g, function(all, name) {
-      if (!params || !(name in params)) return all;
-      var p = params[name];
-      if (p !== null && typeof p === "object" && p.word !== undefined) {
-        return fill(entry(p.word, code, p.params), p.params, escape, code);
-      }
-      if (p !== null && typeof p === "object" && p.html !== undefined) {
-        return escape ? p.html : p.html.replace(/<[^>]*>/g, "");
-      }
-      if (p !== null && typeof p === "object") {
-        return escape ? "<span lang=\"" + p.lang + "\">" + escapeHtml(String(p.text)) + "</span>" : String(p.text);
-      }
+      var p = params ? params[name] : undefined;
+      if (p === undefined) return all;
+      if (p.word !== undefined) return fill(entry(p.word, code, p.params), p.params, escape, code);
+      if (p.html !== undefined) return escape ? p.html : p.html.replace(/<[^>]*>/g, "");
+      if (p.lang) return escape ? "<span lang=\"" + p.lang + "\">" + escapeHtml(String(p.text)) + "</span>" : String(p.text);
       return escape ? escapeHtml(String(p)) : String(p);
     });
   }
-  function escapeHtml(s) {
-    return s.replace(/[&<>"]/g, function(c) { return {"&": "&amp;", "<": "&lt;", ">": "&gt;", "\"": "&quot;"}[c]; });
-  }
+  var escapeHtml = function(s) { return s.replace(/[&<>"]/g, function(c) { return "&#" + c.charCodeAt(0) + ";"; }); };
   api.word = function(key, params, code) {
     code = code || api.code;
     return fill(entry(key, code, params), params, false, code);
@@ -113,18 +106,9 @@ var scLanguage = (function() {
       var next = q.nextSibling;
       if (next && next.nodeType === 1 && next.classList.contains("edition")) next.remove();
       if (!q.closest("[data-editions]")) return;
-      var other = document.createElement("span");
-      other.className = "edition";
-      other.appendChild(document.createTextNode(" (" + api.word("other-edition") + ": "));
-      scLanguages.forEach(function(code) {
-        if (code === api.code) return;
-        var q2 = document.createElement("q");
-        q2.lang = code;
-        q2.textContent = quote(code);
-        other.appendChild(q2);
-      });
-      other.appendChild(document.createTextNode(")"));
-      q.after(other);
+      var others = scLanguages.filter(function(code) { return code !== api.code; });
+      q.after(api.el("span", {"class": "edition"}, [" (" + api.word("other-edition") + ": "].concat(
+        others.map(function(code) { return api.el("q", {lang: code, text: quote(code)}); }), ")")));
     });
   }
 
@@ -136,16 +120,38 @@ var scLanguage = (function() {
       var description = document.querySelector("meta[name=description]");
       if (description) description.content = api.word("page-description");
     }
-    var params = function(e) { return e.dataset.params ? JSON.parse(e.dataset.params) : undefined; };
-    root.querySelectorAll("[data-words]").forEach(function(e) { e.textContent = api.word(e.dataset.words, params(e)); });
-    root.querySelectorAll("[data-words-html]").forEach(function(e) { e.innerHTML = api.html(e.dataset.wordsHtml, params(e)); });
-    root.querySelectorAll("[data-words-attr]").forEach(function(e) {
-      e.dataset.wordsAttr.split(" ").forEach(function(pair) {
-        var colon = pair.indexOf(":");
-        e.setAttribute(pair.slice(0, colon), api.word(pair.slice(colon + 1)));
-      });
-    });
+    root.querySelectorAll("[data-words],[data-words-html],[data-words-attr]").forEach(api.label);
     fillQuotes(root);
+  };
+  // The words of one element (its data-words, data-words-html and
+  // data-words-attr, with its data-params).
+  api.label = function(e) {
+    var d = e.dataset, params = d.params ? JSON.parse(d.params) : undefined;
+    if (d.words) e.textContent = api.word(d.words, params);
+    if (d.wordsHtml) e.innerHTML = api.html(d.wordsHtml, params);
+    (d.wordsAttr || "").split(" ").forEach(function(pair) {
+      var colon = pair.indexOf(":");
+      if (colon > 0) e.setAttribute(pair.slice(0, colon), api.word(pair.slice(colon + 1), params));
+    });
+  };
+  // An element of props (text; words, the key of its text, and
+  // "data-words-attr", its attributes', with their params: said again in a
+  // new language; onEVENT; value, checked, readOnly; other attributes) and
+  // children (texts and nodes; null for none).
+  api.el = function(tag, props, children) {
+    var e = document.createElement(tag);
+    for (var k in props) {
+      var v = props[k];
+      if (k === "text") e.textContent = v;
+      else if (k === "words") e.dataset.words = v;
+      else if (k === "params") { if (v) e.dataset.params = JSON.stringify(v); }
+      else if (k.slice(0, 2) === "on") e.addEventListener(k.slice(2), v);
+      else if (k === "value" || k === "checked" || k === "readOnly") e[k] = v;
+      else e.setAttribute(k, v);
+    }
+    api.label(e);
+    (children || []).forEach(function(c) { if (c !== null) e.append(c); });
+    return e;
   };
 
   var wanted = null;  // the last language chosen

@@ -28,13 +28,11 @@
 //       the title; lang "ru" or "en"), onCurrentLine(line, lang) (the
 //       screen's current line: the prompt as it is typed, the question, the
 //       value strip during the animation), onAbort(what) (the module could not go on, e.g. "OOM":
-//       the run is over without a status), print(line) (its standard output,
-//       e.g. "Runtime error 106 at 0D5E:1A2B."), language (the language of
-//       its texts, "ru" or "en", from its first screen on).
+//       the run is over without a status), language (the language of
+//       its texts, "ru" or "en", from its first screen on). Its standard
+//       output (e.g. "Runtime error 106 at 0D5E:1A2B.") goes to the console.
 //     run.started, run.ended
 //     run.keys(text): types ASCII keys ("\r" Enter, "\x1b" Esc, "\b" Backspace)
-//     run.ctrlBreak(): types Ctrl-Break (it acts at the program's next key
-//       read, line read or text write)
 //     run.stop(): ends the run at once, as closing the window does (status 255)
 //     run.setPace(value) -> {ok: true} | {why}: "refresh", "realtime" or
 //       frames per second, from the next animation on; `why` is the
@@ -72,13 +70,14 @@
 //     tools.printoutGroups() -> [[[line, ...], ...], ...]: each report's
 //       blocks and legend as lines of text, for the print view
 //
-//   report(texts, options) -> HiddenRun: the report of the ten values (as
-//     for checkValues) computed without the display: the program's own report
+//   report(texts, ms) -> HiddenRun: the report of the ten values (as for
+//     checkValues) computed without the display: the program's own report
 //     run into a printer file of its own, the same bytes the printer gets. It
-//     yields to the browser as a run does.
-//     options: onProgress(bytes) (its printout has grown to `bytes`)
+//     yields to the browser as a run does, and is stopped after ms
+//     milliseconds when ms is given.
 //     hidden.stop(): ends it (within 100 ms)
-//     hidden.done -> Promise of one of
+//     hidden.done -> Promise of one of (each with `typed`, what the dialog
+//     takes of each value as checkValues gives it, once they are checked)
 //       {status: "complete", printout, blocks}  the report and its legend;
 //         blocks: its whole blocks, [{texts: [each value as printed, in
 //         the order of printoutLabels], values: [the same, read], lines:
@@ -96,18 +95,11 @@
   var compiled = null;  // Promise of the compiled WebAssembly module
   var printerFile = {bytes: new Uint8Array(0), size: 0};
 
-  function base64Bytes(text) {
-    var s = atob(text.replace(/\s+/g, ""));
-    var bytes = new Uint8Array(s.length);
-    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
-    return bytes;
-  }
-
   function load() {
     if (compiled) return compiled;
     var inline = document.getElementById("sc-wasm");
     if (inline) {
-      compiled = WebAssembly.compile(base64Bytes(inline.textContent));
+      compiled = WebAssembly.compile(Uint8Array.from(atob(inline.textContent), function(c) { return c.charCodeAt(0); }));
     } else {
       var build = document.querySelector('meta[name="slidercrank-build"]');
       var address = "slidercrank.wasm" + (build ? "?v=" + build.content : "");
@@ -141,7 +133,7 @@
   function call(m, name, args) {
     var stack = m.stackSave();
     try {
-      var answer = m["_" + name].apply(null, args.map(function(text) {
+      var answer = m["_" + name](...args.map(function(text) {
         var size = m.lengthBytesUTF8(text) + 1, at = m.stackAlloc(size);
         m.stringToUTF8(text, at, size);
         return at;
@@ -163,22 +155,24 @@
       printerFile: printerFile,
       canvas: options.canvas,
       fullscreenTarget: options.fullscreenTarget,
-      print: options.print || function(line) { console.log(line); },
+      print: function(line) { console.log(line); },
       printErr: function(line) { console.warn(line); },
       onLoadFailed: options.onLoadFailed,
+    };
+    // The export `name` called with the texts given to the function, while
+    // the program runs.
+    var running = function(name) {
+      return function(...texts) { return r.started && !r.ended ? call(m, name, texts) : {ok: false}; };
     };
     var r = {
       started: false,
       ended: false,
-      keys: function(text) { if (r.started && !r.ended) call(m, "sc_page_keys", [text]); },
-      ctrlBreak: function() { if (r.started && !r.ended) call(m, "sc_page_break", []); },
+      keys: running("sc_page_keys"),
       stop: function() { if (m.close) m.close(); },
-      setPace: function(value) { return r.started && !r.ended ? call(m, "sc_page_set_pace", [value]) : {ok: false}; },
-      setOverlay: function(vectors, paths) {
-        return r.started && !r.ended ? call(m, "sc_page_set_overlay", [vectors, paths]) : {ok: false};
-      },
-      hold: function(request) { if (r.started && !r.ended) call(m, "sc_page_hold", [request]); },
-      readValues: function() { if (r.started && !r.ended) call(m, "sc_page_read_values", []); },
+      setPace: running("sc_page_set_pace"),
+      setOverlay: running("sc_page_set_overlay"),
+      hold: running("sc_page_hold"),
+      readValues: running("sc_page_read_values"),
       setLanguage: function(code) {
         language = code;
         return initialized && !r.ended ? call(m, "sc_page_set_language", [code]) : {ok: true};
@@ -199,7 +193,7 @@
       r.started = true;
       if (options.onStart) options.onStart();
     };
-    m.onPrintout = function() { if (options.onPrintout) options.onPrintout(); };
+    m.onPrintout = options.onPrintout;
     m.onSay = options.onSay;
     m.onCurrentLine = options.onCurrentLine;
     m.onEnd = function(status) {
@@ -236,15 +230,15 @@
     return toolsModule;
   }
 
-  function report(texts, options) {
-    options = options || {};
+  function report(texts, ms) {
     var file = {bytes: new Uint8Array(0), size: 0};
     var lines = [];
-    var m = null, stopped = false;
-    var printout = function() { return file.bytes.slice(0, file.size); };
+    var m = null, stopped = false, typed;
     var done = new Promise(function(resolve) {
       var settle = function(outcome) {
-        outcome.printout = printout();
+        clearTimeout(timer);
+        outcome.printout = file.bytes.slice(0, file.size);
+        outcome.typed = typed;
         resolve(outcome);
       };
       instance({
@@ -252,7 +246,6 @@
         printerFile: file,
         print: function(line) { lines.push(line); },
         printErr: function() {},
-        onPrintout: function() { if (options.onProgress) options.onProgress(file.size); },
         onEnd: function(status) {
           if (stopped || status === 255) {
             settle({status: "stopped"});
@@ -266,13 +259,10 @@
         onLoadFailed: function(e) { settle({status: "aborted", why: e && e.message ? e.message : String(e)}); },
       }).then(function(module) {
         m = module;
-        if (stopped) {
-          settle({status: "stopped"});
-          return;
-        }
         var check = call(m, "sc_check_values", texts.slice(0, 10)), answer;
-        if (check.error) {
-          settle({status: "refused", error: check});
+        typed = check.typed;
+        if (check.error || stopped) {
+          settle(check.error ? {status: "refused", error: check} : {status: "stopped"});
           return;
         }
         try {
@@ -286,13 +276,12 @@
         });
       });
     });
-    return {
-      done: done,
-      stop: function() {
-        stopped = true;
-        if (m && m.close) m.close();
-      },
+    var stop = function() {
+      stopped = true;
+      if (m && m.close) m.close();
     };
+    var timer = ms && setTimeout(stop, ms);
+    return {done: done, stop: stop};
   }
 
   window.scModule = {load: load, printerFile: printerFile, run: run, tools: tools, report: report};

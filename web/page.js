@@ -9,6 +9,7 @@
 "use strict";
 (function() {
   var $ = function(id) { return document.getElementById(id); };
+  var el = scLanguage.el;
   var printerFile = scModule.printerFile;
   var build = document.querySelector('meta[name="slidercrank-build"]');
   var sc = window.slidercrank = {
@@ -40,11 +41,7 @@
   // A note that stays beside the controls (the pace chosen for less motion,
   // a page that cannot work offline): a word, with its params.
   function note(key, params) {
-    var p = document.createElement("p");
-    p.dataset.wordsHtml = key;
-    p.innerHTML = scLanguage.html(key, params);
-    if (params) p.dataset.params = JSON.stringify(params);
-    $("notes").appendChild(p);
+    $("notes").append(el("p", {"data-words-html": key, params: params}));
     $("notes").hidden = false;
   }
 
@@ -65,8 +62,7 @@
   // rules, through the module, judge its values and settings.
   var SETTINGS = ["pace", "vectors", "paths", "lang"];
   // The name of value i as the dialog's label has it in the page's language.
-  var LABELS = ["label-oa", "label-ab", "label-r", "label-fi1o", "label-fi2", "label-am", "label-g", "label-e", "label-t",
-                "label-dt"];
+  var LABELS = "oa ab r fi1o fi2 am g e t dt".split(" ").map(function(n) { return "label-" + n; });
   var valueName = function(i) { return scLanguage.screenText(LABELS[i]).replace(/^ *| *=$/g, "") || String(i + 1); };
 
   function linkText() {
@@ -74,11 +70,11 @@
     return location.search.length > 1 ? location.search.slice(1) : builtInExercise || "";
   }
 
-  // {values, pace, vectors, paths, lang} of the link's text, or {error: [key,
-  // params]}; null for none.
+  // {values, pace, vectors, paths, lang, exercise} of the link's text (those
+  // it has), or {error: [key, params]}; null for none.
   function parseLink(text) {
     if (!text) return null;
-    var out = {values: null, pace: null, vectors: null, paths: null, lang: null, exercise: null};
+    var out = {};
     var parts = text.split("&");
     for (var i = 0; i < parts.length; ++i) {
       var eq = parts[i].indexOf("=");
@@ -144,7 +140,7 @@
     checked.ready = toolsReady().then(function(t) {
       for (var i = 0; i < SETTINGS.length; ++i) {
         var name = SETTINGS[i];
-        if (parsed[name] === null) continue;
+        if (parsed[name] == null) continue;
         var verdict = t.checkSetting(name, parsed[name]);
         if (!verdict.ok) {
           broken(["setting-refused", {setting: name + "=" + parsed[name], why: program(verdict.why)}]);
@@ -152,40 +148,34 @@
         }
       }
       if (link !== checked) return;
-      if (parsed.lang !== null) chooseLanguage(parsed.lang);
-      if (parsed.pace !== null) {
+      if (parsed.lang != null) chooseLanguage(parsed.lang);
+      if (parsed.pace != null) {
         var pace = $("pace");
-        if (![].some.call(pace.options, function(o) { return o.value === parsed.pace; })) {
+        if (![...pace.options].some(function(o) { return o.value === parsed.pace; })) {
           var option = new Option("", parsed.pace);
           option.dataset.words = "frames-per-second";
           option.dataset.params = JSON.stringify({n: parsed.pace});
-          option.textContent = scLanguage.word("frames-per-second", {n: parsed.pace});
+          scLanguage.label(option);
           pace.add(option);
         }
         pace.value = parsed.pace;
         setPace();
       }
-      if (parsed.vectors !== null) $("vectors").value = parsed.vectors;
-      if (parsed.paths !== null) $("paths").value = parsed.paths;
-      if (parsed.vectors !== null || parsed.paths !== null) setOverlay();
-      if (parsed.exercise !== null) {
+      if (parsed.vectors != null) $("vectors").value = parsed.vectors;
+      if (parsed.paths != null) $("paths").value = parsed.paths;
+      if (parsed.vectors != null || parsed.paths != null) setOverlay();
+      if (parsed.exercise != null) {
         return scExercise.open(parsed.exercise).then(function(values) { if (link === checked) checked.values = values; });
       }
       if (!parsed.values) return;
-      var check = t.checkValues(parsed.values);
-      if (check.error) {
-        broken(valuesRefused(check));
-        return;
-      }
-      var hidden = scModule.report(check.typed);
-      var timer = setTimeout(hidden.stop, kCheckMs);
-      return hidden.done.then(function(outcome) {
-        clearTimeout(timer);
-        if (outcome.status === "fault") {
+      return scModule.report(parsed.values, kCheckMs).done.then(function(outcome) {
+        if (outcome.status === "refused") {
+          broken(valuesRefused(outcome.error));
+        } else if (outcome.status === "fault") {
           broken(["link-fault", {code: outcome.code, what: {html: scLanguage.html(ending(outcome.code)[0], {})
                                                                      .replace(/^[^:]*: /, "")}}]);
-        } else if (link === checked) {
-          checked.values = check.typed;
+        } else if (link === checked && outcome.typed) {
+          checked.values = outcome.typed;
         }
       });
     }, function(e) { broken(["link-not-loaded", {why: program(e.message)}]); });
@@ -279,10 +269,8 @@
   // reader reads politely, one line at a time (the last few kept); the
   // current line into the line under the screen.
   function mirrorSay(line, lang) {
-    var log = $("mirror"), p = document.createElement("p");
-    p.lang = lang;
-    p.textContent = line;
-    log.appendChild(p);
+    var log = $("mirror");
+    log.append(el("p", {lang: lang, text: line}));
     while (log.childNodes.length > 12) log.removeChild(log.firstChild);
   }
   function mirrorCurrent(line, lang) {
@@ -294,27 +282,16 @@
   // --- The printout, its plots and its print view, read by the module's
   // printout reader as the printer file grows: the panel and the plots get
   // only what is new.
-  var printed = {text: "", open: "", labels: null, reports: [], blocks: 0};  // reports: {blocks, complete, title, plots}
+  var printed = {text: "", open: "", labels: null, reports: [], blocks: 0};  // reports: {blocks, complete, cut, title, plots}
   var panel = $("printout");
-  var openLine = document.createElement("span");
-  panel.appendChild(openLine);
+  var openLine = el("span");
+  panel.append(openLine);
 
   // Printed text as nodes: the lines of a Russian legend in Russian, the rest
   // (the labels and values, an English legend) in English.
   var CYRILLIC = /[\u0400-\u04ff]/;
   function printedLines(text) {
-    var nodes = document.createDocumentFragment();
-    text.split(/(?<=\n)/).forEach(function(line) {
-      if (!CYRILLIC.test(line)) {
-        nodes.appendChild(document.createTextNode(line));
-        return;
-      }
-      var span = document.createElement("span");
-      span.lang = "ru";
-      span.textContent = line;
-      nodes.appendChild(span);
-    });
-    return nodes;
+    return text.split(/(?<=\n)/).map(function(line) { return CYRILLIC.test(line) ? el("span", {lang: "ru", text: line}) : line; });
   }
 
   // What was printed since the last update, as much as the module reads at
@@ -330,20 +307,21 @@
     var atEnd = panel.scrollTop + panel.clientHeight >= panel.scrollHeight - 4;
     if (u.text) {
       printed.text += u.text;
-      var part = document.createElement("span");
-      part.appendChild(printedLines(u.text));
-      panel.insertBefore(part, openLine);
+      panel.insertBefore(el("span", {}, printedLines(u.text)), openLine);
     }
     printed.open = u.open;
     if (openLine.textContent !== u.open) openLine.textContent = u.open;
     if (atEnd) panel.scrollTop = panel.scrollHeight;
     u.reports.forEach(function(news) {
       var report = printed.reports[news.report];
-      if (!report) report = printed.reports[news.report] = {blocks: 0, complete: false, title: null, plots: null};
+      if (!report) {
+        report = printed.reports[news.report] = {blocks: 0, complete: false, cut: sc.status !== null, title: null, plots: null};
+      }
       printed.blocks += news.blocks - report.blocks;
       report.blocks = news.blocks;
       report.complete = news.complete;
       if (news.panels) plotNews.push(news);
+      else if (report.title) reportTitle(news.report);
     });
     if (plotNews.length > 0 && (now || !u.text)) drawPlots();
     else if (plotNews.length > 0) plotsSoon.port2.postMessage(0);
@@ -353,10 +331,9 @@
     plotNews.splice(0).forEach(function(news) {
       var report = printed.reports[news.report];
       if (!report.plots) {
-        report.title = document.createElement("h2");
+        report.title = el("h2");
         report.plots = new scPlots.Report(plotSpec || (plotSpec = tools.plotSpec()));
-        $("plots").appendChild(report.title);
-        report.plots.elements.forEach(function(e) { $("plots").appendChild(e); });
+        $("plots").append(report.title, ...report.plots.elements);
         $("plots").hidden = false;
       }
       report.plots.update(news);
@@ -380,20 +357,25 @@
     return d.getFullYear() + "-" + pad2(d.getMonth() + 1) + "-" + pad2(d.getDate()) + " " + pad2(d.getHours()) + ":" +
            pad2(d.getMinutes());
   }
+  // A report's state as a param of its heading: nothing once it is
+  // complete, else so far while its run goes on, cut short after it.
   function reportState(report) {
-    return report.complete ? "" : scLanguage.word(sc.status === null ? "state-so-far" : "state-cut-short");
+    return report.complete ? "" : {word: report.cut ? "state-cut-short" : "state-so-far"};
   }
 
-  // The heading of report r's plots.
+  // The heading of report r's plots, said again in a new language; brought
+  // up to date with every news of the report and at the run's end.
   function reportTitle(r) {
     var report = printed.reports[r];
-    report.title.textContent = scLanguage.word("report-plots", {n: r + 1, state: reportState(report), steps: report.blocks});
+    report.title.dataset.words = "report-plots";
+    report.title.dataset.params = JSON.stringify({n: r + 1, state: reportState(report), steps: report.blocks});
+    scLanguage.label(report.title);
   }
-  function retitlePlots() {
+  // The run has ended: what it left incomplete is cut short.
+  function reportsEnded() {
     printed.reports.forEach(function(report, r) {
-      if (!report.plots) return;
-      reportTitle(r);
-      report.plots.retitle();
+      report.cut = true;
+      if (report.title) reportTitle(r);
     });
   }
 
@@ -444,45 +426,36 @@
   }
 
   // The print view: each report under a header with its values, every page
-  // with the date and its number.
+  // with the date and its number; or what the exercise prints, with its own
+  // page margins. The margins' texts ({"top-left": text, ...}) may hold the
+  // page's number and their count ({page}, {pages}).
   function buildPrintView() {
     var view = $("print-view");
     view.textContent = "";
     if (!tools) return;
     while (readPrintout(true)) {}  // all that has been printed, read and drawn at once
     noteReports();
-    if (scExercise.printView(view)) return;
-    var style = document.createElement("style");
-    var css = function(text) { return "\"" + text.replace(/["\\]/g, "\\$&") + "\""; };
-    style.textContent = "@page { @top-left { content: " + css(scLanguage.word("print-head")) + "; font: 8pt sans-serif; } " +
-                        "@top-right { content: \"" + dateText(new Date()) + "\"; font: 8pt sans-serif; } " +
-                        "@bottom-center { content: " + css(scLanguage.word("print-page")).replace("{page}", "\" counter(page) \"")
-                                                         .replace("{pages}", "\" counter(pages) \"") +
-                        "; font: 8pt sans-serif; } }";
-    view.appendChild(style);
+    var margins = scExercise.printView(view) || printoutView(view);
+    view.append(el("style", {text: "@page{" + Object.keys(margins).map(function(box) {
+      return "@" + box + "{content:\"" + margins[box].replace(/["\\]/g, "\\$&").replace("{page}", "\" counter(page) \"")
+                                                 .replace("{pages}", "\" counter(pages) \"") + "\";font:8pt sans-serif}";
+    }).join("") + "}"}));
+  }
+  function printoutView(view) {
     var reports = tools.printoutGroups();
     reports.forEach(function(groups, r) {
       var report = printed.reports[r];
-      var head = document.createElement("p");
-      head.className = "report-head";
-      head.textContent = scLanguage.word("print-report-head", {
+      view.append(el("p", {"class": "report-head", text: scLanguage.word("print-report-head", {
         n: r + 1, of: reports.length, state: report ? reportState(report) : "",
         printed: reportsSeen[r] ? scLanguage.word("print-printed", {date: dateText(reportsSeen[r].printed)}) : "",
-      }) + "\n" + reportValues(r);
-      view.appendChild(head);
-      groups.forEach(function(lines) {
-        var pre = document.createElement("pre");
-        pre.className = "block";
-        pre.appendChild(printedLines(lines.join("\n")));
-        view.appendChild(pre);
-      });
+      }) + "\n" + reportValues(r)}));
+      groups.forEach(function(lines) { view.append(el("pre", {"class": "block"}, printedLines(lines.join("\n")))); });
       if (report && report.plots) {
-        var div = document.createElement("div");
-        div.className = "report-plots";
-        report.plots.elements.forEach(function(e) { div.appendChild(e.cloneNode(true)); });
-        view.appendChild(div);
+        view.append(el("div", {"class": "report-plots"}, report.plots.elements.map(function(e) { return e.cloneNode(true); })));
       }
     });
+    return {"top-left": scLanguage.word("print-head"), "top-right": dateText(new Date()),
+            "bottom-center": scLanguage.word("print-page")};
   }
   // Built for every print, the button's or the browser's own (window.print
   // fires beforeprint too).
@@ -491,10 +464,8 @@
 
   function download(name, data, type) {
     var url = URL.createObjectURL(new Blob([data], {type: type}));
-    var a = document.createElement("a");
-    a.href = url;
-    a.download = name;
-    document.body.appendChild(a);
+    var a = el("a", {href: url, download: name});
+    document.body.append(a);
     a.click();
     a.remove();
     setTimeout(function() { URL.revokeObjectURL(url); }, 1000);
@@ -525,14 +496,12 @@
       return;
     }
     sc.lastLink = text;
-    var done = function() { say("link-copied", {link: text}); };
-    var here = function() { say("link-copy-here", {link: text}); };
-    if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).then(done, here);
-    } else {
-      here();
-    }
+    copy(text).then(function() { say("link-copied", {link: text}); }, function() { say("link-copy-here", {link: text}); });
   });
+  // A text onto the clipboard: a promise, refused where there is none.
+  function copy(text) {
+    return new Promise(function(resolve) { resolve(navigator.clipboard.writeText(text)); });
+  }
   // The pace and the overlay hold from the next animation on.
   $("pace").addEventListener("change", setPace);
   $("vectors").addEventListener("change", setOverlay);
@@ -595,6 +564,7 @@
         sc.status = status;
         noteConfirmed();
         showEnd(ending(status));
+        reportsEnded();
         printoutChanged();
       },
       onAbort: function(what) {
@@ -602,6 +572,7 @@
         sc.status = "aborted";
         var after = printed.blocks > 0 ? {word: "end-aborted-after", params: {n: printed.blocks}} : "";
         showEnd(["end-aborted", {what: program(what), after: after}]);
+        reportsEnded();
         printoutChanged();
       },
       onLoadFailed: loadFailed,
@@ -622,10 +593,10 @@
     }
   }
   window.addEventListener("hashchange", relink);
-  var builtInExercise = scExercise.attach({say: say, relink: relink, download: download,
+  var builtInExercise = scExercise.attach({say: say, relink: relink, download: download, copy: copy,
     names: function() { return LABELS.map(function(label, i) { return valueName(i); }); },
     confirmed: function() { noteConfirmed(); return lastConfirmed; },
-    refused: function(check) { return scLanguage.word.apply(null, valuesRefused(check)); }});
+    refused: function(check) { return scLanguage.word(...valuesRefused(check)); }});
 
   // --- The language: the page's words, the guide's quotes of the screens, and
   // the run's texts from its next screen on.
@@ -643,18 +614,14 @@
     var list = $("labels");
     list.textContent = "";
     (printed.labels || []).forEach(function(label) {
-      var term = document.createElement("dt"), meaning = document.createElement("dd");
-      term.textContent = label;
-      meaning.dataset.words = "printed-" + label;
-      list.append(term, meaning);
+      list.append(el("dt", {text: label}), el("dd", {words: "printed-" + label}));
     });
-    scLanguage.apply(list);
   }
   scLanguage.onChange(function() {
     if (message) say(message.key, message.params);
     if (end && !$("ended").hidden) showEnd(end);
     showBlockCount();
-    retitlePlots();
+    printed.reports.forEach(function(report) { if (report.plots) report.plots.retitle(); });
   });
   showBlockCount();
 

@@ -28,25 +28,25 @@
     var svg = this.svg = el("svg", {viewBox: "0 0 " + W + " " + H, role: "img",
                                     "font-family": "DejaVu Sans, sans-serif", "font-size": "10"});
     this.title = el("text", {x: 8, y: 14, "font-size": "11.5", "font-weight": "600"});
-    svg.appendChild(this.title);
+    svg.append(this.title);
     this.retitle();
     // The key, right-aligned under the title: a stroke of each curve's style and its name.
     var keyX = RIGHT;
     for (var i = panel.curves.length - 1; i >= 0; --i) {
       var name = panel.curves[i], style = spec.styles[i];
       keyX -= 6.2 * name.length;
-      svg.appendChild(el("text", {x: round(keyX), y: 28, "font-size": "10"}, name));
+      svg.append(el("text", {x: round(keyX), y: 28, "font-size": "10"}, name));
       keyX -= 24;
-      svg.appendChild(el("line", {x1: round(keyX), y1: 24.5, x2: round(keyX + 20), y2: 24.5, stroke: style.colour,
+      svg.append(el("line", {x1: round(keyX), y1: 24.5, x2: round(keyX + 20), y2: 24.5, stroke: style.colour,
                                   "stroke-width": 1.6, "stroke-dasharray": style.dash.join(" ")}));
       keyX -= 12;
     }
     this.axes = el("g");
-    svg.appendChild(this.axes);
-    svg.appendChild(el("rect", {x: LEFT, y: TOP, width: RIGHT - LEFT, height: BOTTOM - TOP, fill: "none",
+    svg.append(this.axes);
+    svg.append(el("rect", {x: LEFT, y: TOP, width: RIGHT - LEFT, height: BOTTOM - TOP, fill: "none",
                                 stroke: "#000", "stroke-width": 0.9}));
-    svg.appendChild(el("text", {x: (LEFT + RIGHT) / 2, y: H - 6, "text-anchor": "middle", "font-size": "11.5"}, "t"));
-    svg.appendChild(el("text", {transform: "translate(13 " + (TOP + BOTTOM) / 2 + ") rotate(-90)",
+    svg.append(el("text", {x: (LEFT + RIGHT) / 2, y: H - 6, "text-anchor": "middle", "font-size": "11.5"}, "t"));
+    svg.append(el("text", {transform: "translate(13 " + (TOP + BOTTOM) / 2 + ") rotate(-90)",
                                 "text-anchor": "middle", "font-size": "11.5"}, panel.y));
     var group = el("g", {fill: "none", "stroke-width": 1.3, "stroke-linejoin": "round"});
     this.curves = panel.curves.map(function(name, i) {
@@ -54,14 +54,13 @@
       var line = el("polyline", {points: "", stroke: style.colour, "stroke-dasharray": style.dash.join(" "),
                                  "data-label": name});
       var marks = el("g", {fill: style.colour, stroke: "none"});
-      group.appendChild(line);
-      group.appendChild(marks);
+      group.append(line, marks);
       return {line: line, marks: marks, runs: [], first: null, last: null};
     });
-    svg.appendChild(group);
+    svg.append(group);
     this.element = document.createElement("div");
     this.element.className = "plot";
-    this.element.appendChild(svg);
+    this.element.append(svg);
   }
 
   // The title in the page's language.
@@ -82,21 +81,19 @@
     var labelsX = el("g", {"text-anchor": "middle"}), labelsY = el("g", {"text-anchor": "end"});
     for (var k = 0; k < t.labels.length; ++k) {
       var x = round(this.X(t.first + k * t.step));
-      axes.appendChild(el("line", {x1: x, y1: TOP, x2: x, y2: BOTTOM, stroke: this.spec.grid}));
-      axes.appendChild(el("line", {x1: x, y1: BOTTOM, x2: x, y2: BOTTOM + 3, stroke: "#000"}));
-      labelsX.appendChild(el("text", {x: x, y: BOTTOM + 13}, t.labels[k]));
+      axes.append(el("line", {x1: x, y1: TOP, x2: x, y2: BOTTOM, stroke: this.spec.grid}));
+      axes.append(el("line", {x1: x, y1: BOTTOM, x2: x, y2: BOTTOM + 3, stroke: "#000"}));
+      labelsX.append(el("text", {x: x, y: BOTTOM + 13}, t.labels[k]));
     }
     for (k = 0; k < v.labels.length; ++k) {
       var value = v.first + k * v.step, y = round(this.Y(value));
       var zero = Math.abs(value) < v.step * 1e-6;
-      axes.appendChild(el("line", {x1: LEFT, y1: y, x2: RIGHT, y2: y, stroke: zero ? this.spec.zero : this.spec.grid}));
-      axes.appendChild(el("line", {x1: LEFT - 3, y1: y, x2: LEFT, y2: y, stroke: "#000"}));
-      labelsY.appendChild(el("text", {x: LEFT - 5, y: round(y + 3.5)}, v.labels[k]));
+      axes.append(el("line", {x1: LEFT, y1: y, x2: RIGHT, y2: y, stroke: zero ? this.spec.zero : this.spec.grid}));
+      axes.append(el("line", {x1: LEFT - 3, y1: y, x2: LEFT, y2: y, stroke: "#000"}));
+      labelsY.append(el("text", {x: LEFT - 5, y: round(y + 3.5)}, v.labels[k]));
     }
     var all = el("g");
-    all.appendChild(axes);
-    all.appendChild(labelsX);
-    all.appendChild(labelsY);
+    all.append(axes, labelsX, labelsY);
     this.svg.replaceChild(all, this.axes);
     this.axes = all;
     // For scripts: the scale of the curves' y, as value first, last at y bottom, top.
@@ -148,7 +145,7 @@
       c.marks.textContent = "";
       if (steps <= self.spec.marked) {  // each run is one step
         for (k = 0; k < c.runs.length; k += 4) {
-          c.marks.appendChild(el("circle", {cx: round(self.X(c.runs[k])), cy: round(self.Y(c.runs[k + 1])), r: 1.9}));
+          c.marks.append(el("circle", {cx: round(self.X(c.runs[k])), cy: round(self.Y(c.runs[k + 1])), r: 1.9}));
         }
       }
     });

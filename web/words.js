@@ -24,10 +24,9 @@ var scLanguages = ["ru", "en"];
 var scWords = {
   "language-name": ["Русский", "English"],
   // --- The page.
-  "page-title": ["slidercrank: кривошипно-шатунный механизм", "slidercrank: slider-crank mechanism"],
+  "page-title": ["slidercrank: кривошипно-шатунный механизм", "slidercrank: slider-crank mechanism"],  // and the heading
   "page-description": ["Кривошипно-шатунный механизм: введите десять значений, посмотрите движение, получите все величины напечатанными и на графиках",
                        "Slider-crank mechanism: type ten values, watch the motion, get every quantity printed and plotted"],
-  "page-heading": ["slidercrank: кривошипно-шатунный механизм", "slidercrank: a slider-crank mechanism"],
   "skip-to-controls": ["К кнопкам управления", "Skip to the controls"],
   "mirror": ["Что говорит экран", "What the screen says"],
   "read-values": ["Прочитать значения", "Read the values"],
@@ -55,14 +54,13 @@ var scWords = {
   "pace-4": ["4 кадра/с", "4 frames/s"],
   "frames-per-second": ["{n} кадр./с", "{n} frames/s"],
   "vectors": ["Векторы", "Vectors"],
-  "vectors-off": ["нет", "off"],
+  "off": ["нет", "off"],  // vectors, paths
   "vectors-velocities": ["скорости", "velocities"],
   "vectors-accelerations": ["ускорения", "accelerations"],
   "vectors-both": ["все", "both"],
   "vectors-velocities-centre": ["скорости, центр P", "velocities, centre P"],
   "vectors-both-centre": ["все, центр P", "both, centre P"],
   "paths": ["Траектории", "Paths"],
-  "paths-off": ["нет", "off"],
   "paths-on": ["да", "on"],
   "copy-link": ["Копировать ссылку", "Copy link"],
   "copy-link-title": ["Ссылка, которая вводит последние подтверждённые значения",

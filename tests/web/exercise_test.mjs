@@ -57,6 +57,22 @@ export async function exerciseTests(t) {
     const teacher = await open(url, laptop);
     await titleShown(teacher);
     await form(teacher);
+    // The form's own words follow the Language control, as the page's do.
+    const formWords = () => teacher.evaluate(() => {
+      const body = document.getElementById("exercise-form-body");
+      return [body.querySelector("h3").textContent, body.querySelector(".ex-question select option[value=max]").textContent,
+              body.querySelector(".ex-grid input[aria-label]").getAttribute("aria-label"),
+              body.querySelector(".ex-question button").getAttribute("aria-label"), body.querySelector("button.ex-main").textContent];
+    });
+    await teacher.selectOption("#language", "ru");
+    await waitFor("form: the page in Russian", 10, () => teacher.evaluate(() => document.documentElement.lang === "ru"));
+    const russian = await formWords();
+    await teacher.selectOption("#language", "en");
+    await waitFor("form: the page in English again", 10, () => teacher.evaluate(() => document.documentElement.lang === "en"));
+    const english = await formWords();
+    check(JSON.stringify(russian) === JSON.stringify(["Вопросы", "наибольшее … за движение", "OA от", "Убрать вопрос 1", "Сделать ссылку"]) &&
+          JSON.stringify(english) === JSON.stringify(["Questions", "largest … over the run", "OA from", "Remove question 1", "Make link"]),
+          `form: its words follow the language (${russian}; ${english})`);
     await fillValues(teacher, values);
     await teacher.getByLabel("Title").fill("Homework 3: the slider");
     await teacher.getByLabel("Instruction for the student").fill("Answer from the printout after hand-in.");
@@ -99,7 +115,8 @@ export async function exerciseTests(t) {
       const panel = await page.textContent("#exercise");
       check(panel.includes("Homework 3: the slider") && panel.includes("Answer from the printout") &&
             panel.includes(`AB = ${values[1]}`) && panel.includes(`Vb at t = ${atT.t}`) && panel.includes("largest Wm") &&
-            panel.includes("time t at which Vm is largest"), `student (${size}): the panel shows title, instruction, values, questions`);
+            panel.includes("time t at which Vm is largest") && panel.includes("Tolerance ±0.01."),
+            `student (${size}): the panel shows title, instruction, values, questions and the tolerance as typed`);
       check(!(await visible(page, "printer")) && !(await visible(page, "plots")) && !(await visible(page, "download-raw")),
             `student (${size}): the printer, the plots and the downloads are hidden`);
       check(await page.evaluate(() => /not the animation's value strip/.test(document.getElementById("exercise").textContent)),

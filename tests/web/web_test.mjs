@@ -337,6 +337,8 @@ async function phonePass() {
   await ended(page);
   await axeClean(page, "on a phone at the end");
   check(await page.evaluate(() => window.slidercrank.status) === 1, "phone: status 1 after Esc at the final question");
+  const endTitle = await page.textContent("#plots h2");
+  check(endTitle === "Report 1: 5 steps against t", `phone: at the end, the finished report's plots are not "so far" or "cut short" ("${endTitle}")`);
   const printedBytes = await printoutBytes(page);
   check(printedBytes.equals(expected), `phone: the printout of taps equals the desktop's byte for byte (${printedBytes.length} bytes)`);
 
@@ -503,6 +505,13 @@ async function linkPass() {
   const copied = await page.evaluate(() => window.slidercrank.lastLink || "");
   check(copied.endsWith(`#v=${values.join(",")}&pace=refresh&vectors=both&paths=on&lang=en`),
         `link: "Copy link" gives the confirmed values and the pace (${copied.replace(/^.*#/, "#")})`);
+  // The note that gives the link keeps it inside its box (the link wraps).
+  await waitFor("link: the copied link is said", 5, () => page.evaluate(() => document.getElementById("message").textContent.includes("#v=")));
+  const note = await page.evaluate(() => {
+    const m = document.getElementById("message"), column = document.getElementById("screen-column").getBoundingClientRect();
+    return {scroll: m.scrollWidth, width: m.clientWidth, right: m.getBoundingClientRect().right, column: column.right};
+  });
+  check(note.scroll <= note.width && note.right <= note.column, `laptop: the copied link fits its note (${JSON.stringify(note)})`);
   await page.keyboard.press("Escape");
   await ended(page);
   const ending = await page.textContent("#ended-text");
