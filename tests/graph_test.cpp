@@ -461,64 +461,69 @@ TEST_F(Graph, TextClipsAtTheScreenEdge) {
 // A tracked page keeps the boxes drawn on it and a Bar of 0 clears only
 // those: drawn alike, it stays equal to a page that is not tracked, through
 // every routine, colour 0 draws, clears of part of the page and more boxes
-// than are kept.
+// than are kept, with wide texts kept as pixels and without.
 TEST(RasterTracking, ATrackedPageDrawsAsAnUntrackedOne) {
-  constexpr int kSize = kScreenWidth * kScreenHeight;
-  static uint8_t tracked[kSize], plain[kSize];
-  std::memset(tracked, 0, kSize);
-  std::memset(plain, 0, kSize);
-  RasterTrackPage(tracked);
-  std::mt19937 rng(7);
-  auto coord = [&](int limit) { return static_cast<int>(rng() % unsigned(limit + 200)) - 100; };
-  auto colour = [&] { return static_cast<uint8_t>(rng() % 3 == 0 ? 0 : rng() % 16); };
-  auto fill = [&] { return FillStyle{static_cast<int>(rng() % 5), colour()}; };
-  // Texts alike in their first characters and length, and more of them than
-  // are kept as pixels.
-  std::vector<std::string> texts = {"Wb=-1.25", "Wb=-1.25 Vm= 0.50", "Wb=-1.25 Vm= 0.51", "o"};
-  for (int i = 0; i < 20; ++i) texts.push_back("Slider-crank no. " + std::to_string(i * 7));
-  for (int step = 0; step < 4000; ++step) {
-    const int x = coord(kScreenWidth), y = coord(kScreenHeight);
-    // Mostly small shapes, so that the boxes are many; now and then a large one.
-    const bool large = rng() % 8 == 0;
-    const int x2 = large ? coord(kScreenWidth) : x + static_cast<int>(rng() % 41) - 20;
-    const int y2 = large ? coord(kScreenHeight) : y + static_cast<int>(rng() % 41) - 20;
-    const int rx = static_cast<int>(rng() % (large ? 300 : 20)), ry = static_cast<int>(rng() % (large ? 200 : 15));
-    std::function<void(uint8_t*)> draw;
-    std::string what;
-    // Whole clears now and then, and after 150 steps without one.
-    const bool clear = step % 150 == 149 || rng() % 200 == 0;
-    const unsigned pick = rng() % 28;  // part of the page cleared 1 time in 28
-    switch (clear ? 10 : pick < 27 ? pick % 9 : 9) {
-      case 0: what = "pixel", draw = [&, c = colour()](uint8_t* p) { RasterPixel(p, x, y, c); }; break;
-      case 1: what = "line", draw = [&, c = colour()](uint8_t* p) { RasterLine(p, x, y, x2, y2, c); }; break;
-      case 2: what = "span", draw = [&, f = fill()](uint8_t* p) { RasterSpan(p, y, std::min(x, x2), std::max(x, x2), f); }; break;
-      case 3: what = "bar", draw = [&, f = fill()](uint8_t* p) { RasterBar(p, x, y, x2, y2, f); }; break;
-      case 4: what = "outline", draw = [&, c = colour()](uint8_t* p) { RasterEllipseOutline(p, x, y, rx, ry, c); }; break;
-      case 5: what = "arc", draw = [&, c = colour()](uint8_t* p) { RasterEllipseOutline(p, x, y, rx, ry, c, 30, 200); }; break;
-      case 6: what = "area", draw = [&, f = fill()](uint8_t* p) { RasterEllipseArea(p, x, y, rx, ry, f); }; break;
-      case 7:
-        what = "text", draw = [&, c = colour(), n = int(rng() % 3) + 1, t = rng() % texts.size()](uint8_t* p) {
-          RasterText(p, x, y, texts[t], n, c);
-        };
-        break;
-      case 8: what = "flood", draw = [&, f = fill(), b = colour()](uint8_t* p) { RasterFloodFill(p, x, y, b, f); }; break;
-      case 9: what = "clear part", draw = [&](uint8_t* p) { RasterBar(p, x, y, x2, y2, {kEmptyFill, 9}); }; break;
-      default: what = "clear", draw = [&, f = FillStyle{kSolidFill, 0}](uint8_t* p) { RasterBar(p, -5, -5, 700, 400, f); }; break;
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "texts kept" : "texts drawn");
+    RasterKeepTexts(keep);
+    constexpr int kSize = kScreenWidth * kScreenHeight;
+    static uint8_t tracked[kSize], plain[kSize];
+    std::memset(tracked, 0, kSize);
+    std::memset(plain, 0, kSize);
+    RasterTrackPage(tracked);
+    std::mt19937 rng(7);
+    auto coord = [&](int limit) { return static_cast<int>(rng() % unsigned(limit + 200)) - 100; };
+    auto colour = [&] { return static_cast<uint8_t>(rng() % 3 == 0 ? 0 : rng() % 16); };
+    auto fill = [&] { return FillStyle{static_cast<int>(rng() % 5), colour()}; };
+    // Texts alike in their first characters and length, and more of them than
+    // are kept as pixels.
+    std::vector<std::string> texts = {"Wb=-1.25", "Wb=-1.25 Vm= 0.50", "Wb=-1.25 Vm= 0.51", "o"};
+    for (int i = 0; i < 20; ++i) texts.push_back("Slider-crank no. " + std::to_string(i * 7));
+    for (int step = 0; step < 4000; ++step) {
+      const int x = coord(kScreenWidth), y = coord(kScreenHeight);
+      // Mostly small shapes, so that the boxes are many; now and then a large one.
+      const bool large = rng() % 8 == 0;
+      const int x2 = large ? coord(kScreenWidth) : x + static_cast<int>(rng() % 41) - 20;
+      const int y2 = large ? coord(kScreenHeight) : y + static_cast<int>(rng() % 41) - 20;
+      const int rx = static_cast<int>(rng() % (large ? 300 : 20)), ry = static_cast<int>(rng() % (large ? 200 : 15));
+      std::function<void(uint8_t*)> draw;
+      std::string what;
+      // Whole clears now and then, and after 150 steps without one.
+      const bool clear = step % 150 == 149 || rng() % 200 == 0;
+      const unsigned pick = rng() % 28;  // part of the page cleared 1 time in 28
+      switch (clear ? 10 : pick < 27 ? pick % 9 : 9) {
+        case 0: what = "pixel", draw = [&, c = colour()](uint8_t* p) { RasterPixel(p, x, y, c); }; break;
+        case 1: what = "line", draw = [&, c = colour()](uint8_t* p) { RasterLine(p, x, y, x2, y2, c); }; break;
+        case 2: what = "span", draw = [&, f = fill()](uint8_t* p) { RasterSpan(p, y, std::min(x, x2), std::max(x, x2), f); }; break;
+        case 3: what = "bar", draw = [&, f = fill()](uint8_t* p) { RasterBar(p, x, y, x2, y2, f); }; break;
+        case 4: what = "outline", draw = [&, c = colour()](uint8_t* p) { RasterEllipseOutline(p, x, y, rx, ry, c); }; break;
+        case 5: what = "arc", draw = [&, c = colour()](uint8_t* p) { RasterEllipseOutline(p, x, y, rx, ry, c, 30, 200); }; break;
+        case 6: what = "area", draw = [&, f = fill()](uint8_t* p) { RasterEllipseArea(p, x, y, rx, ry, f); }; break;
+        case 7:
+          what = "text", draw = [&, c = colour(), n = int(rng() % 3) + 1, t = rng() % texts.size()](uint8_t* p) {
+            RasterText(p, x, y, texts[t], n, c);
+          };
+          break;
+        case 8: what = "flood", draw = [&, f = fill(), b = colour()](uint8_t* p) { RasterFloodFill(p, x, y, b, f); }; break;
+        case 9: what = "clear part", draw = [&](uint8_t* p) { RasterBar(p, x, y, x2, y2, {kEmptyFill, 9}); }; break;
+        default: what = "clear", draw = [&, f = FillStyle{kSolidFill, 0}](uint8_t* p) { RasterBar(p, -5, -5, 700, 400, f); }; break;
+      }
+      draw(tracked);
+      draw(plain);
+      ASSERT_EQ(std::memcmp(tracked, plain, kSize), 0) << "step " << step << ": " << what;
     }
-    draw(tracked);
-    draw(plain);
-    ASSERT_EQ(std::memcmp(tracked, plain, kSize), 0) << "step " << step << ": " << what;
-  }
-  // More boxes than are kept, in a corner: their bounding box stands for them.
-  for (int round = 0; round < 3; ++round) {
-    for (int i = 0; i < 150; ++i) {
-      RasterPixel(tracked, 10 + (i * 13) % 100, 10 + (i * 7) % 100, 5);
-      RasterPixel(plain, 10 + (i * 13) % 100, 10 + (i * 7) % 100, 5);
+    // More boxes than are kept, in a corner: their bounding box stands for them.
+    for (int round = 0; round < 3; ++round) {
+      for (int i = 0; i < 150; ++i) {
+        RasterPixel(tracked, 10 + (i * 13) % 100, 10 + (i * 7) % 100, 5);
+        RasterPixel(plain, 10 + (i * 13) % 100, 10 + (i * 7) % 100, 5);
+      }
+      RasterBar(tracked, 0, 0, kScreenWidth - 1, kScreenHeight - 1, {kSolidFill, 0});
+      RasterBar(plain, 0, 0, kScreenWidth - 1, kScreenHeight - 1, {kSolidFill, 0});
+      ASSERT_EQ(std::memcmp(tracked, plain, kSize), 0) << "round " << round;
     }
-    RasterBar(tracked, 0, 0, kScreenWidth - 1, kScreenHeight - 1, {kSolidFill, 0});
-    RasterBar(plain, 0, 0, kScreenWidth - 1, kScreenHeight - 1, {kSolidFill, 0});
-    ASSERT_EQ(std::memcmp(tracked, plain, kSize), 0) << "round " << round;
   }
+  RasterKeepTexts(false);
 }
 
 // A wide text drawn whole on blank cells of a tracked page is copied from the
@@ -530,6 +535,7 @@ TEST(RasterTracking, ATextDrawnAgainShowsItsOwnDots) {
   static uint8_t tracked[kSize], plain[kSize];
   std::memset(tracked, 0, kSize);
   RasterTrackPage(tracked);
+  RasterKeepTexts(true);
   std::vector<std::string> texts = {"Wb=-1.25", "Wb=-1.25 Vm= 0.50", "Wb=-1.25 Vm= 0.51"};
   for (int i = 0; i < 20; ++i) texts.push_back("Slider-crank no. " + std::to_string(i * 7));
   for (int round = 0; round < 2; ++round)
@@ -541,6 +547,7 @@ TEST(RasterTracking, ATextDrawnAgainShowsItsOwnDots) {
         RasterText(plain, 24, 40, text, n, static_cast<uint8_t>(c));
         ASSERT_EQ(std::memcmp(tracked, plain, kSize), 0) << text << " at size " << n << " in " << c << ", round " << round;
       }
+  RasterKeepTexts(false);
 }
 
 // Every drawing operation needs an open surface; the queries never do.

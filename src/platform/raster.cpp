@@ -541,6 +541,12 @@ inline void BlendGlyph(uint8_t* dst, uint64_t rows, uint64_t colour8) {
   }
 }
 
+template <int n>
+inline void DrawGlyph(uint8_t* dst, uint64_t rows, bool blank, uint64_t colour8) {
+  if (blank) StoreGlyph<n>(dst, kW, rows, colour8);
+  else BlendGlyph<n>(dst, rows, colour8);
+}
+
 inline uint64_t GlyphRows(char ch) {
   uint64_t rows;  // the glyph's 8 rows in one load
   std::memcpy(&rows, kFont8x8[static_cast<uint8_t>(ch)], 8);
@@ -548,11 +554,15 @@ inline uint64_t GlyphRows(char ch) {
 }
 
 // Wide texts drawn whole on blank cells, kept as their pixels for the next
-// time: the scene draws the same title frame after frame, and a wide text's
-// rows copied as blocks are quicker than its glyphs drawn again (in
-// WebAssembly, where a block copy runs at the machine's speed and a loop of
-// stores does not; natively the two are alike). Narrower rows are quicker
-// drawn. The least recently used one makes room.
+// time: the scene draws the same title frame after frame, and in WebAssembly
+// a wide text's rows copied as blocks (at the machine's speed) are quicker
+// than its glyphs' stores (at half of it); natively the two are alike.
+// Narrower rows are quicker drawn. The least recently used one makes room.
+#ifdef __EMSCRIPTEN__
+bool gKeepTexts = true;
+#else
+bool gKeepTexts = false;
+#endif
 constexpr int kKeptTextWidth = 128;  // the narrowest kept, in pixels
 constexpr size_t kKeptTextChars = 64;
 constexpr int kKeptTextPixels = 8192;  // a title of 32 characters of size 2
@@ -597,6 +607,8 @@ const uint8_t* KeptTextPixels(std::string_view text, int n, uint8_t c) {
 }
 
 }  // namespace
+
+void RasterKeepTexts(bool keep) { gKeepTexts = keep; }
 
 void RasterBar(uint8_t* page, int x1, int y1, int x2, int y2, FillStyle fill) {
   if (x1 > x2) std::swap(x1, x2);
@@ -645,7 +657,7 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
   }
   if (c != 0 && !text.empty()) MarkDrawn(page, left, top, right, bottom);
   const bool rowsInside = top >= 0 && top + cell <= kH;
-  if (metCount == 0 && rowsInside && left >= 0 && right < kW && (n == 1 || n == 2)) {
+  if (gKeepTexts && metCount == 0 && rowsInside && left >= 0 && right < kW && (n == 1 || n == 2)) {
     // Wholly on blank cells of the page: the text's rows as they are kept.
     if (const uint8_t* pixels = KeptTextPixels(text, n, c)) {
       const size_t width = text.size() * size_t(cell);
@@ -663,11 +675,8 @@ void RasterText(uint8_t* page, int left, int top, std::string_view text, int n, 
     for (int k = 0; k < metCount && blank; ++k) blank = met[k].x1 >= cellX + cell || met[k].x2 < cellX;
     if (inside && (n == 1 || n == 2)) {
       uint8_t* dst = page + top * kW + cellX;
-      const uint64_t rows = GlyphRows(text[i]);
-      if (n == 1 && blank) StoreGlyph<1>(dst, kW, rows, colour8);
-      else if (n == 1) BlendGlyph<1>(dst, rows, colour8);
-      else if (blank) StoreGlyph<2>(dst, kW, rows, colour8);
-      else BlendGlyph<2>(dst, rows, colour8);
+      if (n == 1) DrawGlyph<1>(dst, GlyphRows(text[i]), blank, colour8);
+      else DrawGlyph<2>(dst, GlyphRows(text[i]), blank, colour8);
       continue;
     }
     for (int row = 0; row < 8; ++row) {

@@ -24,6 +24,11 @@ struct FillStyle {
 // tracked), so that a Bar of colour 0 sets only the pixels in them that it
 // covers, the others being 0 already. Drawing in colour 0 records nothing.
 void RasterTrackPage(uint8_t* page);
+// Whether a wide text drawn whole on blank cells of a tracked page is kept as
+// its pixels and copied the next time rather than drawn again: on where a
+// block copy is quicker than the glyphs' stores (WebAssembly), off where they
+// are alike (natively).
+void RasterKeepTexts(bool keep);
 
 // A layer under the tracked pages, for drawings that only grow (the paths of
 // a run): while it is set, the pixels outside a tracked page's boxes are the
