@@ -63,7 +63,7 @@ xdotool type -- 1
 xdotool key Return
 xdotool type -- 0,5
 xdotool key Return
-wait_for 10 grep -q '^Runtime error 106' "$work/fault/out" || fail "no report on the standard output"
+wait_for 30 grep -q '^Runtime error 106' "$work/fault/out" || fail "no report on the standard output"
 ended() { xdotool getwindowname "$window" 2>/dev/null | grep -q 'ended, status 106'; }
 wait_for 5 ended || fail "the title does not say the program ended: $(xdotool getwindowname "$window")"
 

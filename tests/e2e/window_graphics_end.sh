@@ -95,7 +95,7 @@ check_ended_window() {
 start_program fault
 type_values 1 2 0.2 0.5 -0.2 1.5 1e8 1 0.5 0.1
 xdotool key Return
-wait_for 10 grep -q '^Runtime error 207' "$work/fault/out" || fail "no fault report: $(cat "$work/fault/out")"
+wait_for 30 grep -q '^Runtime error 207' "$work/fault/out" || fail "no fault report: $(cat "$work/fault/out")"
 check_ended_window "fault" "$work/fault" 207
 [ "$(find "$work/fault/frames" -mindepth 1 -maxdepth 1 | wc -l)" -gt 1 ] || fail "the fault came before the frames"
 xdotool key space
@@ -108,7 +108,7 @@ start_program break
 type_values 1 2 0.2 0.5 -0.2 1.5 0.1 1 0.5 0.1
 xdotool key Return
 # t = 0.5 by 0.1 / 4: 20 frames, then the question waits.
-wait_for 10 test -e "$work/break/frames/frame-00020.png" || fail "the animation did not run"
+wait_for 30 test -e "$work/break/frames/frame-00020.png" || fail "the animation did not run"
 sleep 1
 xdotool key ctrl+c
 check_ended_window "Ctrl+C" "$work/break" 255

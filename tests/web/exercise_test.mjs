@@ -21,7 +21,7 @@ function blocksOf(text) {
 const extreme = (blocks, label, sign) => blocks.reduce((best, b) => (sign * (+b[label] - +best[label]) > 0 ? b : best));
 
 export async function exerciseTests(t) {
-  const {browser, url, check, waitFor, sleep, titleShown, dialogWaitsEmpty, atPrintQuestion, startServer, decode, axeClean, shots} = t;
+  const {browser, url, check, waitFor, sleep, titleShown, dialogWaitsEmpty, atPrintQuestion, startServer, decode, axeClean, navigation, shots} = t;
   // A page in a context of its own (a fresh browser profile).
   const open = async (address, options) => (await t.openPage(browser, address, options)).page;
   const values = t.values, receipts = [];
@@ -301,7 +301,7 @@ export async function exerciseTests(t) {
       <script>window.got = []; addEventListener("message", (e) => got.push({origin: e.origin, data: e.data}));</script>`);
     const own = await startServer(dir);
     const page = await browser.newPage(laptop);
-    await page.goto(own.url);
+    await page.goto(own.url, navigation);
     await page.focus("#mine");
     const inner = page.frameLocator("iframe:not([sandbox])");
     await waitFor("framed: the exercise is ready", 20, async () => (await inner.locator("#ex-a0").count()) === 1);
@@ -345,7 +345,7 @@ export async function exerciseTests(t) {
     const own = await startServer(dir);
     const page = await browser.newPage(laptop);
     page.on("pageerror", (e) => check(false, `scorm: no error on the page: ${e.message}`));
-    await page.goto(own.url + "lms.html");
+    await page.goto(own.url + "lms.html", navigation);
     const inner = page.frameLocator("iframe");
     await waitFor("scorm: the built-in exercise is ready", 20, async () => (await inner.locator("#ex-a2").count()) === 1);
     const long = blocksOf(decode(fs.readFileSync(t.longPrintout)));

@@ -122,6 +122,10 @@ function differingPixels(rgba, rgb) {
 const expectedQuestion = args.bench ? null : fs.readFileSync(args.question);
 const equalsQuestion = (rgba) => differingPixels(rgba, expectedQuestion);
 
+// Navigations may take long on a slow machine with every test's page
+// loading at once (two cores): bounded generously, as the other waits are.
+const kNavigation = {timeout: 120000};
+
 async function openPage(browser, url, options = {viewport: {width: 1600, height: 1000}}, prepare = async () => {}) {
   const context = await browser.newContext(options);  // axe wants a page of a context of its own
   const page = await context.newPage();
@@ -165,7 +169,7 @@ async function openPage(browser, url, options = {viewport: {width: 1600, height:
     requestAnimationFrame(poll);
   });
   await prepare(page);
-  await page.goto(url);
+  await page.goto(url, kNavigation);
   return {page, console: console_};
 }
 
@@ -726,7 +730,7 @@ async function longPrintoutIn(browser) {
   const page = await browser.newPage({viewport: {width: 800, height: 600}});
   page.on("pageerror", (e) => check(false, `long printout: no error on the page: ${e.message}`));
   await page.clock.install();
-  await page.goto(`${url}#v=${args["huge-values"].split(" ").join(",")}&pace=1000`);
+  await page.goto(`${url}#v=${args["huge-values"].split(" ").join(",")}&pace=1000`, kNavigation);
   await page.addStyleTag({content: "#screen { opacity: 0; }"});
   const one = fs.readFileSync(args["huge-printout"]);
   const blocks = (one.toString("latin1").match(/^-{70}\r$/gm) || []).length;
@@ -841,7 +845,7 @@ async function updatedBuild() {
   const context = await browser.newContext();
   try {
     const first = await context.newPage();
-    await first.goto(own.url);
+    await first.goto(own.url, kNavigation);
     await waitFor("updates: the service worker controls the page", 15,
                   () => first.evaluate(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)));
     const old = await first.evaluate(() => window.slidercrank.build);
@@ -851,7 +855,7 @@ async function updatedBuild() {
       fs.writeFileSync(file, fs.readFileSync(file, "utf8").split(old).join(next));
     }
     const again = await context.newPage();
-    await again.goto(own.url);
+    await again.goto(own.url, kNavigation);
     const seen = await again.evaluate(() => window.slidercrank.build);
     check(/^[0-9a-f]{12}$/.test(old) && seen === next, `updates: a new visit shows the new build (${old}, then ${seen})`);
     await waitFor("updates: the open page is told that a new version is ready", 15,
@@ -1350,7 +1354,7 @@ if (args.bench) {
 try {
   const guarded = (test) => test().catch((e) => check(false, `${test.name}: ${String(e.message).split("\n")[0]}`));
   const exercises = () => exerciseTests({browser, url, openPage, check, waitFor, canvasPixels, sleep, titleShown,
-    dialogWaitsEmpty, startServer, decode, axeClean, atPrintQuestion: async (page) => equalsQuestion(await canvasPixels(page)) === 0,
+    dialogWaitsEmpty, startServer, decode, axeClean, navigation: kNavigation, atPrintQuestion: async (page) => equalsQuestion(await canvasPixels(page)) === 0,
     values, web: args.web, printout: args.printout, longPrintout: args["long-printout"], shots: args.shots});
   await Promise.all([wholePass, malformedNumber, phonePass, linkPass, russianPass, malformedLink, checkedLinks, longPrintout,
                      fromDisk, offline, updatedBuild, faults, paced, mirror, phoneLoad, keyboard, phoneLandscape,
