@@ -238,6 +238,16 @@ TEST_F(Graph, PatternThreeIsThinLinesRisingRightFixedToTheScreen) {
   EXPECT_EQ(GetPixel(105, 103), 7);
   EXPECT_EQ(GetPixel(106, 102), 7);
   EXPECT_EQ(GetPixel(99, 100), 4);  // outside untouched
+  // Bars of every width up to 20, and one cut at the screen's edge: the
+  // grid inside, the pixels beside them untouched.
+  for (int w = 1; w <= 21; ++w) {
+    const int x1 = w <= 20 ? 20 + 30 * (w - 1) : 625, x2 = w <= 20 ? x1 + w - 1 : 700, y = 200 + w % 8;
+    Bar(x1, y, x2, y);
+    for (int x = x1 - 1; x <= std::min(x2 + 1, 639); ++x) {
+      const int want = x < x1 || x > x2 ? 4 : (x + y) % 8 == 0 ? 7 : 0;
+      ASSERT_EQ(GetPixel(x, y), want) << "width " << w << ": " << x << "," << y;
+    }
+  }
 }
 
 
