@@ -90,7 +90,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REM
 # needs it. The runtime reads only the options of Module that web/module.js
 # gives it (the libraries read their own), and decodes text with the
 # browser's TextDecoder alone.
-set(SC_WEB_EXPORTS main sc_page_keys sc_page_break sc_page_key_down sc_page_confirmed_values sc_page_set_pace
+set(SC_WEB_EXPORTS main sc_page_keys sc_page_key_down sc_page_confirmed_values sc_page_set_pace
   sc_page_set_overlay sc_page_hold sc_page_read_values sc_page_texts sc_page_set_language sc_check_values sc_parse_real
   sc_check_setting sc_report sc_report_blocks sc_printout_update sc_printout_labels sc_printout_groups
   sc_plot_spec)

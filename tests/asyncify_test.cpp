@@ -229,9 +229,9 @@ const std::set<std::string> kNoProgramCode = {
     // A display of its own, whose waits are virtual time, never the page's.
     "(anonymous namespace)::HeadlessBackend::*",
     // What the page calls from its events, with no run's stack below it.
-    "(anonymous namespace)::BrowserBackend::DropKeys*", "(anonymous namespace)::BrowserBackend::PageKeys*",
+    "(anonymous namespace)::BrowserBackend::DropKeys*",
     "sc_page_key_down*", "sc_printout_*", "sc_page_confirmed_values*", "sc_page_set_pace*",
-    "sc_page_set_overlay*", "sc_page_keys*", "sc_page_break*", "sc_page_hold*", "sc_page_read_values*", "sc_check_*", "sc_parse_real*",
+    "sc_page_set_overlay*", "sc_page_keys*", "sc_page_hold*", "sc_page_read_values*", "sc_check_*", "sc_parse_real*",
     "sc_page_texts*", "sc_page_set_language*", "sc_plot_spec*",
     // The printout's reader and plot specification, for the page's panel and
     // plots: its library links no display at all (the link check of

@@ -76,10 +76,9 @@ class BrowserBackend final : public DisplayBackend {
 
   // Keys from the page itself (its on-screen keys, a link's values): into
   // the same queue as the keyboard's.
-  static void PageKeys(std::string_view bytes, bool breakTyped) {
+  static void PageKeys(std::string_view bytes) {
     if (gBrowser == nullptr || gBrowser->ended_) return;
     sc_page_unlock_audio();
-    if (breakTyped) gBrowser->keys_.breakTyped = true;
     gBrowser->keys_.Add(bytes);
     sc_page_wake();
   }
@@ -202,10 +201,7 @@ class BrowserBackend final : public DisplayBackend {
 
 // The page's keys: a text of key bytes as the keyboard's would be (Enter 13,
 // Backspace 8, Esc 27).
-extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_keys(const char* text) { BrowserBackend::PageKeys(text, false); }
-
-// The page's Ctrl-Break.
-extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_break() { BrowserBackend::PageKeys({}, true); }
+extern "C" EMSCRIPTEN_KEEPALIVE void sc_page_keys(const char* text) { BrowserBackend::PageKeys(text); }
 
 // A key-down event of the canvas, as the browser reports it: 1 when it is
 // the program's (the page then takes no default action). `flags`: 1 Shift,
