@@ -43,7 +43,7 @@ set(SC_FLOW_SOURCES src/flow/command_line.cpp src/flow/dialog.cpp src/flow/main_
 
 # The printout's parser and text writer, for the converter and the page.
 set(SC_PRINTOUT_CORE_SOURCES src/printout/printout.cpp src/printout/text.cpp src/printout/plot_points.cpp
-  src/printout/plot_spec.cpp)
+  src/printout/plot_layout.cpp)
 
 # What the web page asks of the program besides its display: the printout
 # converter's parser for the page's printer panel, plots and print view, the

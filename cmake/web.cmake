@@ -93,7 +93,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SC_ASYNCIFY_REM
 set(SC_WEB_EXPORTS main sc_page_keys sc_page_key_down sc_page_confirmed_values sc_page_set_pace
   sc_page_set_overlay sc_page_hold sc_page_read_values sc_page_texts sc_page_set_language sc_check_values sc_parse_real
   sc_check_setting sc_report sc_report_blocks sc_printout_update sc_printout_labels sc_printout_groups
-  sc_plot_spec)
+  sc_plot_layout)
 list(TRANSFORM SC_WEB_EXPORTS PREPEND _)
 list(JOIN SC_WEB_EXPORTS "," SC_WEB_EXPORTS)
 set(SC_WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/web/printer_file.js ${CMAKE_SOURCE_DIR}/web/browser_display.js)

@@ -232,8 +232,8 @@ const std::set<std::string> kNoProgramCode = {
     "(anonymous namespace)::BrowserBackend::DropKeys*",
     "sc_page_key_down*", "sc_printout_*", "sc_page_confirmed_values*", "sc_page_set_pace*",
     "sc_page_set_overlay*", "sc_page_keys*", "sc_page_hold*", "sc_page_read_values*", "sc_check_*", "sc_parse_real*",
-    "sc_page_texts*", "sc_page_set_language*", "sc_plot_spec*",
-    // The printout's reader and plot specification, for the page's panel and
+    "sc_page_texts*", "sc_page_set_language*", "sc_plot_layout*",
+    // The printout's reader and plot layout, for the page's panel and
     // plots: its library links no display at all (the link check of
     // sc_printout_core), nor do the page's units around it.
     "PrintoutReader::*", "HexColour*", "(anonymous namespace)::Plotter::*",

@@ -16,7 +16,7 @@
 #include "platform/cp866.h"
 #include "printout/pdf.h"
 #include "printout/plot_points.h"
-#include "printout/plot_spec.h"
+#include "printout/plot_layout.h"
 #include "test_support.h"
 
 namespace {

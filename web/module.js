@@ -65,7 +65,7 @@
 //       {text, open, reports: [{report, blocks, ended, complete, from,
 //       panels}], more}: the panel's new lines and open last line, and each
 //       changed report's plot axes and new points (src/web/printout_page.cpp)
-//     tools.plotSpec() -> the plots' panels, curves, styles and grid
+//     tools.plotLayout() -> the plots' panels, curves, styles and grid
 //     tools.printoutLabels() -> ["t", "fi1", ...]: a block's values in order
 //     tools.printoutGroups() -> [[[line, ...], ...], ...]: each report's
 //       blocks and legend as lines of text, for the print view
@@ -220,7 +220,7 @@
             printoutUpdate: function() { return call(m, "sc_printout_update", []); },
             printoutLabels: function() { return call(m, "sc_printout_labels", []); },
             printoutGroups: function() { return call(m, "sc_printout_groups", []); },
-            plotSpec: function() { return call(m, "sc_plot_spec", []); },
+            plotLayout: function() { return call(m, "sc_plot_layout", []); },
             texts: function() { return call(m, "sc_page_texts", []); },
           });
         }, reject);

@@ -299,7 +299,7 @@
   // last line apart), the news of its reports to their plots (drawn in a
   // task of their own when the part also had lines, `now` draws them at
   // once). True when there is more.
-  var plotNews = [], plotSpec = null;
+  var plotNews = [], plotLayout = null;
   var plotsSoon = new MessageChannel();
   plotsSoon.port1.onmessage = drawPlots;
   function readPrintout(now) {
@@ -332,7 +332,7 @@
       var report = printed.reports[news.report];
       if (!report.plots) {
         report.title = el("h2");
-        report.plots = new scPlots.Report(plotSpec || (plotSpec = tools.plotSpec()));
+        report.plots = new scPlots.Report(plotLayout || (plotLayout = tools.plotLayout()));
         $("plots").append(report.title, ...report.plots.elements);
         $("plots").hidden = false;
       }

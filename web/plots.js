@@ -1,7 +1,7 @@
 // The four plot panels of a report against t, as the printout converter's PDF
 // has them, drawn as plain SVG: titles, keys, a grid with ticks and labels,
 // and a curve per value with a mark at each step when there are few. What
-// is drawn comes from the module (web/module.js): the plot specification
+// is drawn comes from the module (web/module.js): the plot layout
 // (panels, curves, styles, grid) and, as the report is printed, the axes
 // and the new points of its curves (tools.printoutUpdate). A panel extends
 // its curves by the new points; only a change of its axes moves them all.
@@ -20,10 +20,10 @@
   }
   var sameTicks = function(a, b) { return a && a.first === b.first && a.last === b.last && a.step === b.step; };
 
-  // One panel of the specification `spec` (for its styles and grid) and
+  // One panel of the layout `layout` (for its styles and grid) and
   // its entry `panel`: an <svg> in a <div class="plot">.
-  function Panel(spec, panel) {
-    this.spec = spec;
+  function Panel(layout, panel) {
+    this.layout = layout;
     this.panel = panel;
     var svg = this.svg = el("svg", {viewBox: "0 0 " + W + " " + H, role: "img",
                                     "font-family": "DejaVu Sans, sans-serif", "font-size": "10"});
@@ -33,7 +33,7 @@
     // The key, right-aligned under the title: a stroke of each curve's style and its name.
     var keyX = RIGHT;
     for (var i = panel.curves.length - 1; i >= 0; --i) {
-      var name = panel.curves[i], style = spec.styles[i];
+      var name = panel.curves[i], style = layout.styles[i];
       keyX -= 6.2 * name.length;
       svg.append(el("text", {x: round(keyX), y: 28, "font-size": "10"}, name));
       keyX -= 24;
@@ -50,7 +50,7 @@
                                 "text-anchor": "middle", "font-size": "11.5"}, panel.y));
     var group = el("g", {fill: "none", "stroke-width": 1.3, "stroke-linejoin": "round"});
     this.curves = panel.curves.map(function(name, i) {
-      var style = spec.styles[i];
+      var style = layout.styles[i];
       var line = el("polyline", {points: "", stroke: style.colour, "stroke-dasharray": style.dash.join(" "),
                                  "data-label": name});
       var marks = el("g", {fill: style.colour, stroke: "none"});
@@ -81,14 +81,14 @@
     var labelsX = el("g", {"text-anchor": "middle"}), labelsY = el("g", {"text-anchor": "end"});
     for (var k = 0; k < t.labels.length; ++k) {
       var x = round(this.X(t.first + k * t.step));
-      axes.append(el("line", {x1: x, y1: TOP, x2: x, y2: BOTTOM, stroke: this.spec.grid}));
+      axes.append(el("line", {x1: x, y1: TOP, x2: x, y2: BOTTOM, stroke: this.layout.grid}));
       axes.append(el("line", {x1: x, y1: BOTTOM, x2: x, y2: BOTTOM + 3, stroke: "#000"}));
       labelsX.append(el("text", {x: x, y: BOTTOM + 13}, t.labels[k]));
     }
     for (k = 0; k < v.labels.length; ++k) {
       var value = v.first + k * v.step, y = round(this.Y(value));
       var zero = Math.abs(value) < v.step * 1e-6;
-      axes.append(el("line", {x1: LEFT, y1: y, x2: RIGHT, y2: y, stroke: zero ? this.spec.zero : this.spec.grid}));
+      axes.append(el("line", {x1: LEFT, y1: y, x2: RIGHT, y2: y, stroke: zero ? this.layout.zero : this.layout.grid}));
       axes.append(el("line", {x1: LEFT - 3, y1: y, x2: LEFT, y2: y, stroke: "#000"}));
       labelsY.append(el("text", {x: LEFT - 5, y: round(y + 3.5)}, v.labels[k]));
     }
@@ -143,7 +143,7 @@
         list.appendItem(self.point(c.last[0], c.last[1]));
       }
       c.marks.textContent = "";
-      if (steps <= self.spec.marked) {  // each run is one step
+      if (steps <= self.layout.marked) {  // each run is one step
         for (k = 0; k < c.runs.length; k += 4) {
           c.marks.append(el("circle", {cx: round(self.X(c.runs[k])), cy: round(self.Y(c.runs[k + 1])), r: 1.9}));
         }
@@ -151,10 +151,10 @@
     });
   };
 
-  // The panels of one report, drawn by the specification `spec`
-  // (tools.plotSpec()); `elements` are their <div class="plot">s.
-  function Report(spec) {
-    this.panels = spec.panels.map(function(panel) { return new Panel(spec, panel); });
+  // The panels of one report, drawn by the layout `layout`
+  // (tools.plotLayout()); `elements` are their <div class="plot">s.
+  function Report(layout) {
+    this.panels = layout.panels.map(function(panel) { return new Panel(layout, panel); });
     this.elements = this.panels.map(function(p) { return p.element; });
   }
   Report.prototype.retitle = function() { this.panels.forEach(function(p) { p.retitle(); }); };

@@ -14,7 +14,7 @@
 #include "platform/cp866.h"
 #include "printout/pdf_file.h"
 #include "printout/plot_points.h"
-#include "printout/plot_spec.h"
+#include "printout/plot_layout.h"
 #include "printout/truetype.h"
 
 namespace {

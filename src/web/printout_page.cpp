@@ -1,6 +1,6 @@
 // The printer file as the page shows it: its text for the printer panel, the
 // points of its plots and its blocks for the print view, read by the
-// converter's own parser and plotted by its plot specification, so that the
+// converter's own parser and plotted by its plot layout, so that the
 // page draws what the PDF would. It keeps the plot points of the report
 // being read, a few per point of a panel's width, and nothing of the rest.
 // The page's printer file only grows; this module reads it on from where it
@@ -16,7 +16,7 @@
 
 #include "platform/cp866.h"
 #include "platform/output_names.h"
-#include "printout/plot_spec.h"
+#include "printout/plot_layout.h"
 #include "printout/printout.h"
 #include "web/json.h"
 #include "web/printer_file.h"
@@ -216,7 +216,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_printout_labels() {
 //      {"report": R (from 0), "blocks": its whole blocks so far, "ended",
 //       "complete": it has its whole legend (it ends complete unless the
 //       file goes on where a line could still change that), and once it has blocks
-//       "from": K, "panels": [for each panel of the plot specification
+//       "from": K, "panels": [for each panel of the plot layout
 //         {"t": ticks, "v": ticks, "curves": [for each of its curves
 //          {"first": [t, v], "last": [t, v], "runs": [t, v, t, v, ...: the
 //           lowest and the highest point of each run of steps from run K
@@ -270,12 +270,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_printout_update() {
   return gAnswer.c_str();
 }
 
-// The plot specification, for the page's drawing:
+// The plot layout, for the page's drawing:
 //   {"panels": [{"id", "title", "y", "curves": [names]}], "styles": [{"colour":
 //    "#rrggbb", "dash": [lengths]}] (a panel's first curve the first style,
 //    ...), "grid": colour, "zero": colour of the line at 0, "marked": up to
 //    this many steps get a mark each}
-extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_plot_spec() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sc_plot_layout() {
   gAnswer = "{\"panels\":[";
   for (const PlotPanel& panel : kPlotPanels) {
     if (gAnswer.back() != '[') gAnswer += ',';

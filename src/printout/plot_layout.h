@@ -1,4 +1,4 @@
-// The plots of a report against t, one specification for the converter's
+// The plots of a report against t, one layout for the converter's
 // PDF and the web page's SVG (which the page reads as JSON from the module):
 // the panels and their curves, the curves' styles, the grid, and the rules
 // of the axes and their tick labels. Each drawing keeps its own sizes.

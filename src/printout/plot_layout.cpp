@@ -1,4 +1,4 @@
-#include "printout/plot_spec.h"
+#include "printout/plot_layout.h"
 
 #include <algorithm>
 #include <cmath>
